@@ -1,0 +1,48 @@
+// A file descriptor owned by one object and closed when it goes away, with the
+// few whole-buffer reads and writes that both programs need.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <utility>
+
+namespace vexal {
+
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) Reset(std::exchange(other.fd_, -1));
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { Reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  explicit operator bool() const { return valid(); }
+
+  /// Closes the descriptor held, if any, and takes `fd` instead.
+  /// Returns false when closing the old descriptor reported an error.
+  bool Reset(int fd = -1);
+
+ private:
+  int fd_ = -1;
+};
+
+/// Reads from `offset` until `buffer` is full, the file ends or a read fails;
+/// interrupted reads are retried. Returns the number of bytes read.
+std::size_t ReadFullAt(int fd, std::span<unsigned char> buffer, long long offset);
+
+/// Writes all of `data` at `offset`; interrupted and partial writes are retried.
+/// Returns false when a write fails or writes nothing.
+bool WriteFullAt(int fd, std::span<const unsigned char> data, long long offset);
+
+/// Writes all of `data` at the file's current position (or its end, for a
+/// descriptor opened with O_APPEND). Returns false when a write fails.
+bool WriteFull(int fd, std::span<const unsigned char> data);
+
+}  // namespace vexal
