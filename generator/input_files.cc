@@ -1,0 +1,38 @@
+#include "generator/input_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vexal {
+namespace {
+
+UniqueFd OpenForReading(const std::string& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd || !ClearNonBlocking(fd.get())) return {};
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
+  return fd;
+}
+
+}  // namespace
+
+bool ClearNonBlocking(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags != -1 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != -1;
+}
+
+UniqueFd OpenConfigFile(const std::string& path) {
+  UniqueFd fd = OpenForReading(path);
+  if (fd && ::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) return {};
+  return fd;
+}
+
+UniqueFd OpenUserFile(const std::string& path) { return OpenForReading(path); }
+
+UniqueFd OpenRunLog(const std::string& path) {
+  return UniqueFd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+}
+
+}  // namespace vexal

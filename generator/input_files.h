@@ -1,0 +1,28 @@
+// Opening the files the generator reads, and the run log it appends to.
+#pragma once
+
+#include <string>
+
+#include "common/unique_fd.h"
+
+namespace vexal {
+
+/// Opens the configuration file read-only and holds a shared lock on it for as
+/// long as it stays open, so that the editor cannot take it over mid-run.
+/// Returns an invalid descriptor when the path cannot be opened, names a
+/// directory, or is locked exclusively by another holder.
+UniqueFd OpenConfigFile(const std::string& path);
+
+/// Opens the board's user file read-only, without a lock: the board may keep
+/// changing it. Returns an invalid descriptor for a path that cannot be opened
+/// or names a directory.
+UniqueFd OpenUserFile(const std::string& path);
+
+/// Opens the run log for appending, creating it (0644 before the umask).
+UniqueFd OpenRunLog(const std::string& path);
+
+/// Clears O_NONBLOCK, with which every file is opened so that a FIFO cannot
+/// hold the run up in open(). Returns false on failure.
+bool ClearNonBlocking(int fd);
+
+}  // namespace vexal

@@ -1,0 +1,163 @@
+#include "generator/run.h"
+
+#include <optional>
+
+#include "common/confrec.h"
+#include "generator/bulletin_colors.h"
+#include "generator/bulletin_file.h"
+#include "generator/input_files.h"
+#include "generator/list_writer.h"
+#include "generator/ranked_list.h"
+#include "generator/tally.h"
+#include "generator/text_out.h"
+#include "generator/user_scan.h"
+#include "generator/version.h"
+
+namespace vexal {
+namespace {
+
+constexpr char kBanner[] = "--------------------  %d.%d.%d, %02d.%02d  -------------------\n";
+constexpr char kVersionLine[] = "* VEXAL version %s execution began\n";
+constexpr char kApexBegins[] = "* APEX bulletin is now being written\n";
+constexpr char kApexDone[] = "* APEX bulletin has been created\n";
+constexpr char kDregsBegins[] = "* DREGS bulleting is now being written\n";
+constexpr char kDregsDone[] = "* DREGS bulletin has been created\n";
+constexpr char kTallyBegins[] = "* TALLY bulletin is now being written\n";
+constexpr char kTallyDone[] = "* TALLY bulletin has been created\n";
+constexpr char kSuccess[] = "* VEXAL is terminating: Execution SUCCESSFULL\n";
+
+constexpr char kConsoleLogOpen[] = "Can't open file %s for at!\n";
+constexpr char kConsoleNoArgs[] = "Error: Not enough parameters!\nUSAGE: APEX <cfgfile>\n";
+constexpr char kLogNoArgs[] = "* ERROR: Not enough parameters!\n";
+constexpr char kConsoleConfigOpen[] = "Can't open file %s for rb!\n";
+constexpr char kLogConfigOpen[] = "* ERROR: Can't open file %s for binary read!\n";
+constexpr char kConsoleConfigRead[] = "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n";
+constexpr char kLogConfigRead[] = "* ERROR: Can't read configuration file %s!\n";
+constexpr char kConsoleUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
+constexpr char kLogUserOpen[] = "* ERROR: Can't open BBBS user file %s for binary read!\n";
+constexpr char kConsoleBulletinOpen[] = "Can't open file %s for writing!\n";
+constexpr char kLogBulletinOpen[] = "* ERROR: Can't open file %s for text write!\n";
+constexpr char kLogTallyOpen[] = "Can't open file %s for text write!\n";
+constexpr char kConsoleWrite[] = "Can't write file %s!\n";
+constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
+
+/// A failed run: its console text and its log line (empty when there is none).
+struct Failure {
+  std::string console;
+  std::string log;
+};
+
+Failure PathFailure(const char* console_format, const char* log_format, const std::string& path) {
+  Failure f;
+  AppendFormat(f.console, console_format, path.c_str());
+  AppendFormat(f.log, log_format, path.c_str());
+  return f;
+}
+
+/// The run log: each line goes to the file as soon as it is written. Write
+/// errors on the log are not checked.
+class LogFile : public ByteSink {
+ public:
+  explicit LogFile(UniqueFd fd) : fd_(std::move(fd)) {}
+  void Put(std::string_view bytes) override {
+    WriteFull(fd_.get(), std::span<const unsigned char>(
+                             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+  }
+
+ private:
+  UniqueFd fd_;
+};
+
+/// Steps 5 to 13 of a run, after the log has been opened and its first two
+/// lines written. Every file opened here is closed when it returns.
+std::optional<Failure> Generate(std::span<const std::string> args,
+                                const GeneratorPlatform& platform, const ClockReading& start,
+                                TextOut& log) {
+  if (args.empty()) return Failure{kConsoleNoArgs, kLogNoArgs};
+
+  const std::string& config_path = args[0];
+  UniqueFd config_fd = OpenConfigFile(config_path);
+  if (!config_fd) return PathFailure(kConsoleConfigOpen, kLogConfigOpen, config_path);
+  ConfrecImage image;
+  if (ReadFullAt(config_fd.get(), image, 0) != image.size()) {
+    return PathFailure(kConsoleConfigRead, kLogConfigRead, config_path);
+  }
+  const Confrec config = DecodeConfrec(image);
+  const BulletinColors colors = ColorsOf(config);
+
+  const std::string user_path(FieldText(config.userfile));
+  UniqueFd user_fd = OpenUserFile(user_path);
+  if (!user_fd) return PathFailure(kConsoleUserOpen, kLogUserOpen, user_path);
+
+  const std::string apex_path(FieldText(config.toplistfile));
+  const std::string dregs_path(FieldText(config.bottomlistfile));
+  const std::string tally_path(FieldText(config.statsfile));
+  UniqueFd apex_fd = OpenBulletin(apex_path);
+  if (!apex_fd) return PathFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path);
+  UniqueFd dregs_fd = OpenBulletin(dregs_path);
+  if (!dregs_fd) return PathFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path);
+  UniqueFd tally_fd = OpenBulletin(tally_path);
+  if (!tally_fd) return PathFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path);
+
+  UserScan scan(user_fd.get());
+
+  log.Write(kApexBegins);
+  {
+    BulletinFile file(std::move(apex_fd));
+    TextOut out(file);
+    BuildList(scan, kApexLayout, config, colors, start, out, log);
+    if (!file.Close()) return PathFailure(kConsoleWrite, kLogWrite, apex_path);
+  }
+  log.Write(kApexDone);
+
+  log.Write(kDregsBegins);
+  {
+    const ClockReading when = platform.clock();
+    BulletinFile file(std::move(dregs_fd));
+    TextOut out(file);
+    BuildList(scan, kDregsLayout, config, colors, when, out, log);
+    if (!file.Close()) return PathFailure(kConsoleWrite, kLogWrite, dregs_path);
+  }
+  log.Write(kDregsDone);
+
+  log.Write(kTallyBegins);
+  // The TALLY file stays open until the run ends, but everything written to it
+  // is flushed and checked before its success line.
+  BulletinFile tally(std::move(tally_fd));
+  {
+    const ClockReading when = platform.clock();
+    TextOut out(tally);
+    const TallySums sums = SumUsers(scan, config);
+    WriteTally(out, log, sums, colors, when);
+    if (!tally.Flush()) return PathFailure(kConsoleWrite, kLogWrite, tally_path);
+  }
+  log.Write(kTallyDone);
+
+  log.Write(kSuccess);
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& platform) {
+  const ClockReading start = platform.clock();
+  UniqueFd log_fd = OpenRunLog(platform.log_path);
+  if (!log_fd) {
+    std::string message;
+    AppendFormat(message, kConsoleLogOpen, platform.log_path.c_str());
+    platform.console(message);
+    return kExitFailure;
+  }
+  LogFile log_file(std::move(log_fd));
+  TextOut log(log_file);
+  log.Printf(kBanner, start.day, start.month, start.year, start.hour, start.minute);
+  log.Printf(kVersionLine, kVersion);
+
+  std::optional<Failure> failure = Generate(args, platform, start, log);
+  if (!failure) return kExitSuccess;
+  platform.console(failure->console);
+  if (!failure->log.empty()) log.Write(failure->log);
+  return kExitFailure;
+}
+
+}  // namespace vexal

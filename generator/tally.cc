@@ -1,0 +1,154 @@
+#include "generator/tally.h"
+
+#include <cmath>
+
+#include "generator/points.h"
+#include "generator/version.h"
+
+namespace vexal {
+namespace {
+
+// 76 CP437 horizontal line characters, the rule of the TALLY bulletin.
+constexpr std::string_view kTallyRule =
+    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
+    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
+    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
+    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4";
+static_assert(kTallyRule.size() == 76);
+
+constexpr char kRuleLine[] = "%s%s\n";  // colour, rule
+constexpr char kTitle[] = "\x1b[1;37m                    TALLY v%s %s                     \n";
+constexpr char kTotals[] =
+    "\n   \x1b[1;36mTotal users: \x1b[1;32m%.0f    \x1b[1;36mUsers rejected: \x1b[1;32m%d    "
+    "\x1b[1;36mLast updated:\x1b[1;32m %d.%d.%d, %02d.%02d\n\x1b[0;37m";
+
+constexpr char kTotalMsgs[] = "\n                %s  Total messages left               : %s%.0f\n";
+constexpr char kTotalMbUp[] = "                  %sTotal MB uploaded                 : %s%.2f\n";
+constexpr char kTotalMbDown[] = "                  %sTotal MB downloaded               : %s%.2f\n";
+constexpr char kTotalCalls[] = "                  %sTotal calls                       : %s%.0f\n";
+constexpr char kTotalFilesUp[] = "                  %sTotal files uploaded              : %s%.0f\n";
+constexpr char kTotalFilesDown[] =
+    "                  %sTotal files downloaded            : %s%.0f\n";
+
+constexpr char kAvgMsgs[] = "\n                  %sAverage messages left per user    : %s%.2f\n";
+constexpr char kAvgKbUp[] = "                  %sAverage KB uploaded per user      : %s%.2f\n";
+constexpr char kAvgKbDown[] = "                  %sAverage KB downloaded per user    : %s%.2f\n";
+constexpr char kAvgCalls[] = "                  %sAverage calls per user            : %s%.2f\n";
+constexpr char kAvgFilesUp[] = "                  %sAverage files uploaded per user   : %s%.2f\n";
+constexpr char kAvgFilesDown[] = "                  %sAverage files downloaded per user : %s%.2f\n";
+constexpr char kFilesRatio[] = "                  %sAverage up/down ratio (files)     : %s1:%.2f\n";
+constexpr char kBytesRatio[] = "                  %sAverage ratio (bytes)             : %s1:%.2f\n";
+constexpr char kAvgTimeInBank[] =
+    "                  %sAverage amount of time in bank    : %s%.2f\n\n";
+constexpr char kResumes[] = "                  %sNumber of resumes written         : %s%d\n\n";
+constexpr char kKudos[] =
+    "   %sThis BBBS has Kudos of %s%lu %spoints. This rank may be used to compare\n   "
+    "different bulletin board systems in the fields of activity and popularity.%s\n\n";
+
+constexpr char kHeaderWritten[] = "TALLY header written\n";
+constexpr char kFirstPartWritten[] = "TALLY first part written\n";
+constexpr char kSecondPartWritten[] = "TALLY second part written\n";
+
+constexpr double kKbToMb = 0.0009765625;
+constexpr double kMaxKudos = 4294967295.0;
+
+/// `a` ÷ `b`, or 0 where `b` is zero.
+double Quotient(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
+
+}  // namespace
+
+void TallySums::Add(const Userrec& user) {
+  if (user.resume != 0) ++resumes;
+  timeinbank += user.timeinbank;
+  msgs += static_cast<float>(user.msgsleft);
+  kbup += static_cast<float>(WholeKilobytes(user.bytesup));
+  kbdown += static_cast<float>(WholeKilobytes(user.bytesdown));
+  calls += static_cast<float>(user.calls);
+  filesup += static_cast<float>(user.filesup);
+  filesdown += static_cast<float>(user.filesdown);
+}
+
+TallyFigures ComputeTally(const TallySums& s) {
+  TallyFigures f;
+  const double counted = static_cast<double>(s.records) - static_cast<double>(s.rejected);
+  const float reciprocal = counted == 0.0 ? 0.0f : static_cast<float>(1.0 / counted);
+  auto average = [reciprocal](float sum) {
+    return static_cast<float>(static_cast<double>(sum) * static_cast<double>(reciprocal));
+  };
+  f.mb_up = static_cast<double>(s.kbup) * kKbToMb;
+  f.mb_down = static_cast<double>(s.kbdown) * kKbToMb;
+  f.avg_msgs = average(s.msgs);
+  f.avg_kbup = average(s.kbup);
+  f.avg_kbdown = average(s.kbdown);
+  f.avg_calls = average(s.calls);
+  f.avg_filesup = average(s.filesup);
+  f.avg_filesdown = average(s.filesdown);
+  f.files_ratio = Quotient(f.avg_filesdown, f.avg_filesup);
+  f.bytes_ratio = Quotient(f.avg_kbdown, f.avg_kbup);
+  f.avg_timeinbank = static_cast<double>(s.timeinbank) * static_cast<double>(reciprocal);
+
+  double score = 50.0 * Quotient(s.filesup, s.filesdown);
+  score = score + 50.0 * Quotient(s.kbup, s.kbdown);
+  score = score + 5000.0 * static_cast<double>(f.avg_msgs);
+  score = score + 5.0 * static_cast<double>(f.avg_calls);
+  score = score + 50.0 * static_cast<double>(s.resumes);
+  score = std::trunc(score);
+  if (score >= kMaxKudos) {
+    f.kudos = 4294967295u;
+  } else if (score > 0.0) {
+    f.kudos = static_cast<std::uint32_t>(score);
+  }
+  return f;
+}
+
+TallySums SumUsers(UserScan& scan, const Confrec& config) {
+  const Exclusions excluded(config);
+  TallySums sums;
+  PassCounts counts =
+      scan.Pass(excluded, nullptr, [&sums](const Userrec& user) { sums.Add(user); });
+  // The record count is a single-precision float, one added per record.
+  for (std::int32_t i = 0; i < counts.total; ++i) sums.records += 1.0f;
+  sums.rejected = counts.rejected;
+  return sums;
+}
+
+void WriteTally(TextOut& out, TextOut& log, const TallySums& s, const BulletinColors& c,
+                const ClockReading& when) {
+  const TallyFigures f = ComputeTally(s);
+  const std::string rule(kTallyRule);
+  out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
+  out.Printf(kTitle, kVersion, kCredit);
+  out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
+  out.Printf(kTotals, static_cast<double>(s.records), s.rejected, when.day, when.month, when.year,
+             when.hour, when.minute);
+  log.Write(kHeaderWritten);
+
+  const char* label = c.points.c_str();
+  const char* value = c.rank.c_str();
+  out.Printf(kTotalMsgs, label, value, static_cast<double>(s.msgs));
+  out.Printf(kTotalMbUp, label, value, f.mb_up);
+  out.Printf(kTotalMbDown, label, value, f.mb_down);
+  out.Printf(kTotalCalls, label, value, static_cast<double>(s.calls));
+  out.Printf(kTotalFilesUp, label, value, static_cast<double>(s.filesup));
+  out.Printf(kTotalFilesDown, label, value, static_cast<double>(s.filesdown));
+  log.Write(kFirstPartWritten);
+
+  label = c.bup.c_str();
+  value = c.bdown.c_str();
+  out.Printf(kAvgMsgs, label, value, static_cast<double>(f.avg_msgs));
+  out.Printf(kAvgKbUp, label, value, static_cast<double>(f.avg_kbup));
+  out.Printf(kAvgKbDown, label, value, static_cast<double>(f.avg_kbdown));
+  out.Printf(kAvgCalls, label, value, static_cast<double>(f.avg_calls));
+  out.Printf(kAvgFilesUp, label, value, static_cast<double>(f.avg_filesup));
+  out.Printf(kAvgFilesDown, label, value, static_cast<double>(f.avg_filesdown));
+  out.Printf(kFilesRatio, label, value, f.files_ratio);
+  out.Printf(kBytesRatio, label, value, f.bytes_ratio);
+  out.Printf(kAvgTimeInBank, label, value, f.avg_timeinbank);
+  log.Write(kSecondPartWritten);
+
+  out.Printf(kResumes, c.calls.c_str(), c.msg.c_str(), s.resumes);
+  out.Printf(kKudos, c.points.c_str(), c.calls.c_str(), static_cast<unsigned long>(f.kudos),
+             c.points.c_str(), c.end.c_str());
+}
+
+}  // namespace vexal

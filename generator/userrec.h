@@ -1,0 +1,72 @@
+// One record of the board's user file: 239 bytes, little-endian, unsigned
+// numbers. The generator reads the name and eight figures; every other byte is
+// the board's own data and is left uninterpreted.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vexal {
+
+inline constexpr std::size_t kUserrecSize = 239;
+/// The name starts at offset 0 and ends at its NUL, which the board puts before
+/// the first figure; a record without such a NUL has a name of all these bytes.
+inline constexpr std::size_t kUsernameWidth = 155;
+
+namespace userrec_offset {
+inline constexpr std::size_t kUsername = 0;
+inline constexpr std::size_t kCalls = 155;
+inline constexpr std::size_t kMsgsleft = 157;
+inline constexpr std::size_t kFilesup = 159;
+inline constexpr std::size_t kFilesdown = 161;
+inline constexpr std::size_t kTimeinbank = 173;
+inline constexpr std::size_t kResume = 175;
+inline constexpr std::size_t kBytesup = 203;
+inline constexpr std::size_t kBytesdown = 207;
+}  // namespace userrec_offset
+
+static_assert(userrec_offset::kCalls == userrec_offset::kUsername + kUsernameWidth);
+static_assert(userrec_offset::kBytesdown + 4 <= kUserrecSize);
+
+/// The name and figures of one record; `username` points into the record bytes.
+struct Userrec {
+  std::string_view username;
+  std::uint16_t calls = 0;
+  std::uint16_t msgsleft = 0;
+  std::uint16_t filesup = 0;
+  std::uint16_t filesdown = 0;
+  std::uint16_t timeinbank = 0;
+  std::uint16_t resume = 0;
+  std::uint32_t bytesup = 0;
+  std::uint32_t bytesdown = 0;
+};
+
+/// The name held by a record: the bytes before the first NUL within the name
+/// field, or the whole field when it holds no NUL.
+std::string_view UsernameOf(const unsigned char* record);
+
+/// Decodes the fields the generator reads. The result points into `record`.
+Userrec DecodeUserrec(std::span<const unsigned char, kUserrecSize> record);
+
+/// The fields of a record to be written by a tool or a test.
+struct UserrecFields {
+  std::string name;  // up to 155 bytes; shorter names get their NUL
+  std::uint16_t calls = 0;
+  std::uint16_t msgsleft = 0;
+  std::uint16_t filesup = 0;
+  std::uint16_t filesdown = 0;
+  std::uint16_t timeinbank = 0;
+  std::uint16_t resume = 0;
+  std::uint32_t bytesup = 0;
+  std::uint32_t bytesdown = 0;
+};
+
+/// Encodes a record. The bytes the generator does not read are filled with
+/// `filler`, so that a reader which strays outside its fields is noticed.
+void EncodeUserrec(const UserrecFields& fields, std::span<unsigned char, kUserrecSize> out,
+                   unsigned char filler = 0xA5);
+
+}  // namespace vexal
