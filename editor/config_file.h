@@ -1,0 +1,49 @@
+// The configuration file as the editor holds it: opened (or created) and
+// locked exclusively for the whole run, so that vexal, which takes a shared
+// lock, cannot read a half-edited file, and nothing is ever cut before the
+// lock is held.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/confrec.h"
+#include "common/unique_fd.h"
+
+namespace vexal {
+
+class ConfigFile {
+ public:
+  enum class OpenResult {
+    kOpened,     // open and locked
+    kNotOpened,  // cannot be opened for update (absent, or no permission)
+    kLocked,     // open, but another process holds a lock on it
+  };
+
+  /// Opens the existing file at `path` for update, without creating it, and
+  /// takes the exclusive lock.
+  OpenResult OpenExisting(const std::string& path);
+
+  /// Opens or creates the file at `path` (mode 0644 before the umask), takes
+  /// the exclusive lock and only then cuts it to zero length. Returns false
+  /// when any step fails; the file then keeps its content.
+  bool Create(const std::string& path);
+
+  /// Reads the record's image from the start of the file into `image`.
+  /// Returns the number of bytes that arrived; the rest of `image` is left as
+  /// it was.
+  std::size_t Read(ConfrecImage& image) const;
+
+  /// Writes `image` at offset 0 (bytes beyond it stay) and syncs the file.
+  /// Returns false when the write is short or fails, or the sync fails.
+  bool Write(const ConfrecImage& image) const;
+
+  /// Deletes the file at `path`, then closes it. Returns false when the file
+  /// could not be deleted.
+  bool Remove(const std::string& path);
+
+ private:
+  UniqueFd fd_;
+};
+
+}  // namespace vexal

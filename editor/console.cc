@@ -1,0 +1,73 @@
+#include "editor/console.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace vexal {
+
+bool Key::Is(char c) const {
+  if (kind != Kind::kByte) return false;
+  auto upper = [](unsigned char b) {
+    return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+  };
+  return upper(byte) == upper(static_cast<unsigned char>(c));
+}
+
+Key ByteStreamConsole::DoReadKey() {
+  std::optional<unsigned char> byte = NextByte();
+  return byte ? Key::Byte(*byte) : Key::End();
+}
+
+std::optional<std::string> ByteStreamConsole::DoReadLine() {
+  return ReadLineOfBytes([this] { return NextByte(); });
+}
+
+void PipedConsole::Flush() {
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    ssize_t n = ::write(out_fd_, pending_.data() + done, pending_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the console is gone; the dialogue goes on unseen
+    done += static_cast<std::size_t>(n);
+  }
+  pending_.clear();
+}
+
+std::optional<unsigned char> PipedConsole::NextByte() {
+  while (buffer_pos_ == buffer_len_) {
+    if (at_end_) return std::nullopt;
+    ssize_t n = ::read(in_fd_, buffer_, sizeof buffer_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      at_end_ = true;  // a read error ends the input as the end of file does
+      return std::nullopt;
+    }
+    buffer_pos_ = 0;
+    buffer_len_ = static_cast<std::size_t>(n);
+  }
+  return buffer_[buffer_pos_++];
+}
+
+bool ScriptedConsole::TakeRead() {
+  if (max_reads_ && reads_ >= *max_reads_) return false;
+  ++reads_;
+  return true;
+}
+
+Key ScriptedConsole::DoReadKey() {
+  if (!TakeRead()) return Key::End();
+  return ByteStreamConsole::DoReadKey();
+}
+
+std::optional<std::string> ScriptedConsole::DoReadLine() {
+  if (!TakeRead()) return std::nullopt;
+  return ByteStreamConsole::DoReadLine();
+}
+
+std::optional<unsigned char> ScriptedConsole::NextByte() {
+  if (pos_ == input_.size()) return std::nullopt;
+  return static_cast<unsigned char>(input_[pos_++]);
+}
+
+}  // namespace vexal

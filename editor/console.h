@@ -1,0 +1,149 @@
+// The editor's console: where its keys and lines come from and where its text
+// goes. The dialogue is written against the abstract Console only, so the same
+// code runs on a terminal, on piped standard input, and in tests over a string.
+//
+// Every read flushes the output first, so a prompt is on the screen before the
+// editor waits for its answer.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace vexal {
+
+/// One key press: a byte, some other key (a whole escape sequence, such as a
+/// cursor or function key sends), or the end of input.
+struct Key {
+  enum class Kind { kByte, kOther, kEnd };
+
+  static Key Byte(unsigned char byte) { return Key{Kind::kByte, byte}; }
+  static Key Other() { return Key{Kind::kOther, 0}; }
+  static Key End() { return Key{Kind::kEnd, 0}; }
+
+  bool is_end() const { return kind == Kind::kEnd; }
+  /// True when the key is `c`; a letter matches in either case.
+  bool Is(char c) const;
+
+  Kind kind = Kind::kEnd;
+  unsigned char byte = 0;  // the key's byte when kind is kByte
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  /// Flushes the output, then reads one key.
+  Key ReadKey() {
+    Flush();
+    return DoReadKey();
+  }
+  /// Flushes the output, then reads one line, without its line end. Returns
+  /// nullopt at the end of input; a last line without a line end still counts.
+  std::optional<std::string> ReadLine() {
+    Flush();
+    return DoReadLine();
+  }
+  virtual void Write(std::string_view text) = 0;
+  virtual void Flush() = 0;
+
+ protected:
+  virtual Key DoReadKey() = 0;
+  virtual std::optional<std::string> DoReadLine() = 0;
+};
+
+/// Splits a stream of bytes into lines: a line ends at "\n", with a "\r"
+/// just before it dropped, and a last line without "\n" still counts.
+/// `next_byte` returns std::optional<unsigned char>, nullopt at the end of
+/// input. Returns nullopt when the input ends before any byte of the line.
+template <typename NextByte>
+std::optional<std::string> ReadLineOfBytes(NextByte&& next_byte) {
+  std::string line;
+  bool any = false;
+  while (std::optional<unsigned char> byte = next_byte()) {
+    any = true;
+    if (*byte == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line;
+    }
+    line.push_back(static_cast<char>(*byte));
+  }
+  if (!any) return std::nullopt;
+  return line;
+}
+
+/// A console over a plain stream of bytes, as piped standard input delivers
+/// them: a key is one byte, and a line ends at "\n", with a "\r" just before it
+/// dropped. Subclasses deliver the bytes and take the output.
+class ByteStreamConsole : public Console {
+ protected:
+  /// The next input byte, or nullopt at the end of input.
+  virtual std::optional<unsigned char> NextByte() = 0;
+
+  Key DoReadKey() override;
+  std::optional<std::string> DoReadLine() override;
+};
+
+/// Reads standard input (or any descriptor) as a byte stream and writes to
+/// standard output. For input that is not a terminal.
+class PipedConsole : public ByteStreamConsole {
+ public:
+  PipedConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+  ~PipedConsole() override { Flush(); }
+  PipedConsole(const PipedConsole&) = delete;
+  PipedConsole& operator=(const PipedConsole&) = delete;
+
+  void Write(std::string_view text) override { pending_.append(text); }
+  void Flush() override;
+
+ protected:
+  std::optional<unsigned char> NextByte() override;
+
+ private:
+  int in_fd_;
+  int out_fd_;
+  std::string pending_;
+  unsigned char buffer_[4096];
+  std::size_t buffer_pos_ = 0;
+  std::size_t buffer_len_ = 0;
+  bool at_end_ = false;
+};
+
+/// A console over an input held in memory that records everything written.
+/// With `max_reads`, every key or line read after that many reports the end
+/// of input, so a dialogue can be cut off at any read.
+class ScriptedConsole : public ByteStreamConsole {
+ public:
+  explicit ScriptedConsole(std::string input, std::optional<std::size_t> max_reads = std::nullopt)
+      : input_(std::move(input)), max_reads_(max_reads) {}
+
+  void Write(std::string_view text) override { output_.append(text); }
+  void Flush() override { ++flushes_; }
+
+  /// Everything written so far.
+  const std::string& output() const { return output_; }
+  /// The number of key and line reads made so far.
+  std::size_t reads() const { return reads_; }
+  /// The number of flushes so far (every read makes one).
+  std::size_t flushes() const { return flushes_; }
+
+ protected:
+  Key DoReadKey() override;
+  std::optional<std::string> DoReadLine() override;
+  std::optional<unsigned char> NextByte() override;
+
+ private:
+  /// Counts one read; false once the bound has been reached.
+  bool TakeRead();
+
+  std::string input_;
+  std::size_t pos_ = 0;
+  std::optional<std::size_t> max_reads_;
+  std::size_t reads_ = 0;
+  std::size_t flushes_ = 0;
+  std::string output_;
+};
+
+}  // namespace vexal

@@ -1,0 +1,117 @@
+#include "editor/editor.h"
+
+#include "common/confrec.h"
+#include "editor/colour_config.h"
+#include "editor/config_file.h"
+#include "editor/main_menu.h"
+#include "editor/prompts.h"
+#include "editor/session.h"
+#include "editor/text_format.h"
+
+namespace vexal {
+namespace {
+
+constexpr std::string_view kNotEnoughParameters = "Error: Not enough parameters!\n";
+constexpr std::string_view kUsage = "USAGE: VEXALCFG <cfgfile>\n";
+constexpr std::string_view kDamagedFile =
+    "An error occured when reading VEXAL configuration file %s: Press A to\nabort, any other key "
+    "to DELETE it and continue\n";
+constexpr std::string_view kCannotRemove = "Can't remove file %s! Terminating...\n";
+constexpr std::string_view kCannotCreate = "Can't open file %s for wb!\n";
+constexpr std::string_view kCannotWrite = "Can't write file %s!\n";
+
+/// How a run of the editor ended.
+enum class Outcome {
+  kSaved,
+  kAborted,
+  kNoArgument,
+  kDamagedFileKept,  // the user chose to abort at the damaged-file question
+  kEndOfInput,
+  kRemoveFailed,
+  kCreateFailed,  // also: the file is locked by another process
+  kWriteFailed,
+};
+
+/// The whole dialogue after the argument check; returns how it ended.
+Outcome Edit(const std::string& path, Console& console) {
+  ConfigFile file;
+  ConfrecImage image{};
+  bool loaded = false;
+  switch (file.OpenExisting(path)) {
+    case ConfigFile::OpenResult::kLocked:
+      // Creating now would race with the process that holds the file.
+      return Outcome::kCreateFailed;
+    case ConfigFile::OpenResult::kNotOpened:
+      break;
+    case ConfigFile::OpenResult::kOpened:
+      if (file.Read(image) == image.size()) {
+        loaded = true;
+        break;
+      }
+      console.Write(FormatText(kDamagedFile, {path}));
+      {
+        Key key = console.ReadKey();
+        if (key.is_end() || key.Is('A')) return Outcome::kDamagedFileKept;
+      }
+      if (!file.Remove(path)) return Outcome::kRemoveFailed;
+      break;
+  }
+  if (!loaded && !file.Create(path)) return Outcome::kCreateFailed;
+
+  // What a failed read delivered stays in the record; the full pass then
+  // overwrites everything but the excluded names.
+  Confrec record = DecodeConfrec(image);
+  Session session{console, record};
+  if (!loaded) {
+    if (RunSettingPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
+    if (RunColourPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
+  }
+  switch (RunMainMenu(session)) {
+    case MenuExit::kEndOfInput:
+      return Outcome::kEndOfInput;
+    case MenuExit::kAbort:
+      return Outcome::kAborted;
+    case MenuExit::kSave:
+      break;
+  }
+  return file.Write(EncodeConfrec(record)) ? Outcome::kSaved : Outcome::kWriteFailed;
+}
+
+constexpr int kExitOk = 0;
+constexpr int kExitUsage = 1;
+constexpr int kExitFailure = 99;
+
+}  // namespace
+
+int RunEditor(std::span<const std::string> args, Console& console) {
+  Outcome outcome = args.empty() ? Outcome::kNoArgument : Edit(args[0], console);
+  const std::string_view path = args.empty() ? std::string_view() : std::string_view(args[0]);
+  int code = kExitFailure;
+  switch (outcome) {
+    case Outcome::kSaved:
+    case Outcome::kAborted:
+      code = kExitOk;
+      break;
+    case Outcome::kNoArgument:
+      console.Write(kNotEnoughParameters);
+      console.Write(kUsage);
+      code = kExitUsage;
+      break;
+    case Outcome::kDamagedFileKept:
+    case Outcome::kEndOfInput:
+      break;
+    case Outcome::kRemoveFailed:
+      console.Write(FormatText(kCannotRemove, {path}));
+      break;
+    case Outcome::kCreateFailed:
+      console.Write(FormatText(kCannotCreate, {path}));
+      break;
+    case Outcome::kWriteFailed:
+      console.Write(FormatText(kCannotWrite, {path}));
+      break;
+  }
+  console.Flush();
+  return code;
+}
+
+}  // namespace vexal

@@ -1,0 +1,21 @@
+// The configuration editor vexalcfg: loads or creates the configuration file
+// named by its first argument, walks the user through every setting of a new
+// file, and then edits the record from its main menu until the user saves or
+// aborts.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "editor/console.h"
+
+namespace vexal {
+
+/// Runs the whole editor over `console`. `args` are the arguments after the
+/// program name; the first is the configuration file's path, the others are
+/// ignored. Returns the exit code: 0 after a save or an abort, 1 without an
+/// argument, 99 when the file cannot be read, deleted, created, locked or
+/// written, when the user keeps a damaged file, or at the end of input.
+int RunEditor(std::span<const std::string> args, Console& console);
+
+}  // namespace vexal

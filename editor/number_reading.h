@@ -1,0 +1,29 @@
+// Reading the numbers that the prompts take: the leading number of an answer
+// line, with the rest of the line ignored. The grammar is fixed here and does
+// not depend on the C library's number parsers: no hexadecimal, no "nan" or
+// "inf", no locale, and no wrapping of long integers.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vexal {
+
+/// The largest magnitude that ReadLeadingInteger reports; longer numbers read
+/// as this (with their sign), so they stay out of every range the editor takes.
+inline constexpr std::int64_t kIntegerCap = 1'000'000'000'000;
+
+/// The leading decimal integer of `text`: white space is skipped, then one
+/// optional + or - sign is taken, then the digits up to the first character
+/// that is not a digit. No digits there: 0.
+std::int64_t ReadLeadingInteger(std::string_view text);
+
+/// The leading decimal number of `text`: white space is skipped, then an
+/// optional sign, digits with an optional point and fraction (at least one
+/// digit on either side of the point), and an optional exponent (e or E, an
+/// optional sign, at least one digit). No number there: 0.0. The value is the
+/// one the characters denote, correctly rounded to a double; a magnitude
+/// beyond the doubles reads as an infinity, which no range takes.
+double ReadLeadingDecimal(std::string_view text);
+
+}  // namespace vexal

@@ -1,0 +1,120 @@
+#include "editor/prompts.h"
+
+#include <array>
+#include <string>
+
+#include "editor/number_reading.h"
+
+namespace vexal {
+namespace {
+
+constexpr std::string_view kInvalidValue = "\nInvalid value!\n";
+constexpr std::string_view kNameTooLong = "\nName is too long!\n";
+
+/// A path field holds at most 99 characters, so that its NUL fits.
+constexpr std::size_t kPathMax = kPathWidth - 1;
+
+enum class AnswerKind { kUserCount, kWeight, kPath };
+
+struct SettingPrompt {
+  char key;
+  std::string_view text;
+  AnswerKind kind;
+  double low = 0.0;  // inclusive bounds of a weight
+  double high = 0.0;
+  float Confrec::*weight = nullptr;
+  PathField Confrec::*path = nullptr;
+};
+
+constexpr double kMaxWeight = 100.0;
+
+// In main-menu key order.
+const std::array<SettingPrompt, 11> kPrompts = {{
+    {'A', "How many users will be listed? [1-99]\n", AnswerKind::kUserCount},
+    {'B', "\nHow many points should user get of each uploaded KB? [0.0-100.0]\n",
+     AnswerKind::kWeight, 0.0, kMaxWeight, &Confrec::kbuppoints},
+    {'C', "\nHow many points should user get of each downloaded KB? [-100.0-0.0]\n",
+     AnswerKind::kWeight, -kMaxWeight, 0.0, &Confrec::kbdownpoints},
+    {'D', "\nHow many points should user get of each call? [0.0-100.0]\n", AnswerKind::kWeight, 0.0,
+     kMaxWeight, &Confrec::callpoints},
+    {'E', "\nHow many points should user get of each uploaded file? [0.0-100.0]\n",
+     AnswerKind::kWeight, 0.0, kMaxWeight, &Confrec::fileuppoints},
+    {'F', "\nHow many points should user get of each downloaded file? [-100.0-0.0]\n",
+     AnswerKind::kWeight, -kMaxWeight, 0.0, &Confrec::filedownpoints},
+    {'G', "\nHow many points should user get of each written message? [0.0-100.0]\n",
+     AnswerKind::kWeight, 0.0, kMaxWeight, &Confrec::msgpoints},
+    {'H', "\nName and location of BBBS user file, max. 100 characters\n", AnswerKind::kPath, 0, 0,
+     nullptr, &Confrec::userfile},
+    {'I', "\nName and location of the apex bulletin file, max. 100 characters\n", AnswerKind::kPath,
+     0, 0, nullptr, &Confrec::toplistfile},
+    {'J', "\nName and location of the dregs bulletin file, max. 100 characters\n",
+     AnswerKind::kPath, 0, 0, nullptr, &Confrec::bottomlistfile},
+    {'K', "\nName and location of the tally bulletin file, max. 100 characters\n",
+     AnswerKind::kPath, 0, 0, nullptr, &Confrec::statsfile},
+}};
+
+// The full pass asks the message weight G before the file weights E and F.
+constexpr std::array<char, 11> kFullPassOrder = {'A', 'B', 'C', 'D', 'G', 'E',
+                                                 'F', 'H', 'I', 'J', 'K'};
+
+constexpr std::int64_t kMinUsers = 1;
+constexpr std::int64_t kMaxUsers = 99;
+
+/// Stores `line` when it is a valid answer to `prompt`. Returns the message
+/// of a refused answer, or an empty view for a stored one.
+std::string_view Store(const SettingPrompt& prompt, const std::string& line, Confrec& record) {
+  std::string_view refused = prompt.kind == AnswerKind::kPath ? kNameTooLong : kInvalidValue;
+  if (line.size() > kInputLineMax) return refused;
+  switch (prompt.kind) {
+    case AnswerKind::kUserCount: {
+      std::int64_t value = ReadLeadingInteger(line);
+      if (value < kMinUsers || value > kMaxUsers) return refused;
+      record.userstoshow = static_cast<std::int16_t>(value);
+      return {};
+    }
+    case AnswerKind::kWeight: {
+      // The range is checked on the value read, before it is rounded to a float.
+      double value = ReadLeadingDecimal(line);
+      if (!(value >= prompt.low && value <= prompt.high)) return refused;
+      record.*prompt.weight = static_cast<float>(value);
+      return {};
+    }
+    case AnswerKind::kPath:
+      if (line.size() > kPathMax) return refused;
+      SetFieldText(record.*prompt.path, line);
+      return {};
+  }
+  return refused;
+}
+
+}  // namespace
+
+std::optional<std::size_t> PromptForKey(const Key& key) {
+  for (std::size_t i = 0; i < kPrompts.size(); ++i) {
+    if (key.Is(kPrompts[i].key)) return i;
+  }
+  return std::nullopt;
+}
+
+Flow RunPrompt(Session& session, std::size_t index) {
+  const SettingPrompt& prompt = kPrompts[index];
+  while (true) {
+    session.console.Write(kClearScreen);
+    session.console.Write(prompt.text);
+    std::optional<std::string> line = session.console.ReadLine();
+    if (!line) return Flow::kEndOfInput;
+    std::string_view refused = Store(prompt, *line, session.record);
+    if (refused.empty()) return Flow::kDone;
+    session.console.Write(refused);
+  }
+}
+
+Flow RunSettingPass(Session& session) {
+  for (char key : kFullPassOrder) {
+    std::size_t index = *PromptForKey(Key::Byte(static_cast<unsigned char>(key)));
+    if (RunPrompt(session, index) == Flow::kEndOfInput) return Flow::kEndOfInput;
+  }
+  return Flow::kDone;
+}
+
+}  // namespace vexal

@@ -1,0 +1,25 @@
+// The eleven setting prompts behind main-menu keys A to K: the number of users
+// listed, the six point weights and the four file paths. Each asks on a
+// cleared screen, reads one line and stores it only when it passes the
+// prompt's check; a refused answer repeats the same prompt.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "editor/session.h"
+
+namespace vexal {
+
+/// The index of the prompt behind main-menu key `key` (A to K, either case),
+/// or nullopt for any other key.
+std::optional<std::size_t> PromptForKey(const Key& key);
+
+/// Runs prompt `index` (from PromptForKey) until it stores a valid answer.
+Flow RunPrompt(Session& session, std::size_t index);
+
+/// Runs the setting prompts of the full pass in their order: A, B, C, D, G,
+/// E, F, H, I, J, K.
+Flow RunSettingPass(Session& session);
+
+}  // namespace vexal

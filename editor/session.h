@@ -1,0 +1,27 @@
+// What every part of the dialogue works on: the console and the working
+// record, and how a dialogue step ends.
+#pragma once
+
+#include <cstddef>
+
+#include "common/confrec.h"
+#include "editor/console.h"
+
+namespace vexal {
+
+struct Session {
+  Console& console;
+  Confrec& record;  // changed in place; nothing reaches the file before a save
+};
+
+/// How a dialogue step ended: it did its work, or the input ran out.
+enum class Flow { kDone, kEndOfInput };
+
+/// The longest answer line taken: the input line holds 249 characters and its
+/// terminator. A longer line is read whole and refused by its prompt.
+inline constexpr std::size_t kInputLineMax = 249;
+
+/// The clear-screen sequence that starts every screen.
+inline constexpr std::string_view kClearScreen = "\x1b[2J";
+
+}  // namespace vexal

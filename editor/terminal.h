@@ -1,0 +1,57 @@
+// The console on a terminal. Keys are read in non-canonical mode without echo,
+// so a menu acts on a key press without Enter; a whole escape sequence (a
+// cursor or function key) is one key. Lines are read in canonical mode with
+// echo, so the terminal's own line editing works.
+//
+// The terminal's settings, as found at the start, are restored when the
+// console goes away, and also on SIGINT, SIGTERM and SIGHUP, after which the
+// program dies of the signal as it would have without the console.
+#pragma once
+
+#include <signal.h>
+#include <termios.h>
+
+#include <optional>
+#include <string>
+
+#include "editor/console.h"
+
+namespace vexal {
+
+class TerminalConsole : public Console {
+ public:
+  /// Takes over the terminal on `in_fd` (its settings are saved here and left
+  /// unchanged until the first read); output goes to `out_fd`. Only one
+  /// TerminalConsole may exist at a time.
+  TerminalConsole(int in_fd, int out_fd);
+  ~TerminalConsole() override;
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  void Write(std::string_view text) override { pending_.append(text); }
+  void Flush() override;
+
+ protected:
+  Key DoReadKey() override;
+  std::optional<std::string> DoReadLine() override;
+
+ private:
+  enum class Mode { kAsFound, kKeys, kLines };
+
+  void SetMode(Mode mode);
+  /// The next byte; with `timeout_ms` >= 0, nullopt when none comes in time.
+  std::optional<unsigned char> NextByte(int timeout_ms = -1);
+  /// Reads the rest of an escape sequence whose ESC has been read.
+  void SkipEscapeSequence();
+
+  int in_fd_;
+  int out_fd_;
+  bool have_settings_ = false;
+  termios saved_{};
+  Mode mode_ = Mode::kAsFound;
+  struct sigaction old_actions_[3] = {};
+  bool installed_[3] = {};
+  std::string pending_;
+};
+
+}  // namespace vexal
