@@ -1,0 +1,30 @@
+// Fuzz target for the configuration record codec: any 691 bytes decode to a
+// record that encodes back to the very same bytes, and decoding that image
+// again gives the same record. Inputs shorter than 691 bytes are padded with
+// zero bytes (a file made by other means is read the same way into a cleared
+// record); bytes after the 691st are ignored, as both programs ignore them.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "common/confrec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vexal::ConfrecImage image{};
+  std::memcpy(image.data(), data, size < image.size() ? size : image.size());
+
+  const vexal::Confrec record = vexal::DecodeConfrec(image);
+  const vexal::ConfrecImage encoded = vexal::EncodeConfrec(record);
+  // Images, not records, are compared: a NaN weight never equals itself.
+  if (encoded != image) std::abort();
+
+  const vexal::ConfrecImage again = vexal::EncodeConfrec(vexal::DecodeConfrec(encoded));
+  if (again != encoded) std::abort();
+
+  // Every text field's string ends within the field, whether or not it holds a NUL.
+  if (vexal::FieldText(record.userfile).size() > vexal::kPathWidth) std::abort();
+  if (vexal::FieldText(record.endcolor).size() > vexal::kColorWidth) std::abort();
+  if (vexal::FieldText(record.excluded[4]).size() > vexal::kExcludedWidth) std::abort();
+  return 0;
+}

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus under fuzz/corpus/ (run from the repository root).
+
+The seeds are small, reviewed files kept in git: a few valid and damaged
+configurations, a sample board for whole generator runs and a few editor
+sessions. Rerun this after changing it and commit the files it writes.
+"""
+import math
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def text(value, width):
+    data = value.encode("latin-1")
+    return (data + b"\0" * width)[:width]
+
+
+def confrec(userstoshow=10, weights=(1.0, -0.5, 2.0, 5.0, -1.0, 3.0),
+            paths=("users.dat", "apex.ans", "dregs.ans", "tally.ans"),
+            colors=None, excluded=("Sysop", "", "", "", "")):
+    colors = colors or ["\x1b[0;34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m",
+                        "\x1b[33m", "\x1b[1;37m", "\x1b[1;34m", "\x1b[1;32m", "\x1b[1;36m",
+                        "\x1b[0;37m"]
+    out = struct.pack("<h", userstoshow)
+    out += b"".join(struct.pack("<f", w) for w in weights)
+    out += b"".join(text(p, 100) for p in paths)
+    out += b"".join(text(c, 10) for c in colors)
+    out += b"".join(text(n, 31) for n in excluded)
+    assert len(out) == 691
+    return out
+
+
+def userrec(name, calls=0, msgs=0, fup=0, fdown=0, bank=0, resume=0, bytesup=0, bytesdown=0):
+    rec = bytearray(239)
+    raw = name if isinstance(name, bytes) else name.encode("latin-1")
+    rec[0:len(raw)] = raw[:155]
+    struct.pack_into("<HHHH", rec, 155, calls, msgs, fup, fdown)
+    struct.pack_into("<HH", rec, 173, bank, resume)
+    struct.pack_into("<II", rec, 203, bytesup, bytesdown)
+    return bytes(rec)
+
+
+def sample_board():
+    users = [
+        userrec("Ann Archer", 120, 40, 10, 30, 15, 1, 2 << 20, 5 << 20),
+        userrec("Bob Baker", 80, 40, 10, 30, 0, 0, 2 << 20, 5 << 20),  # ties with Ann
+        userrec("SYSOP", 999, 500, 50, 50, 60, 1, 9 << 20, 9 << 20),  # excluded
+        userrec("Cid Cole", 3, 0, 0, 90, 0, 0, 0, 40 << 20),  # negative points
+        userrec("Dee Dunn", 40000, 65535, 65535, 0, 65535, 1, 0xFFFFFFFF, 0),
+        userrec("", 1, 1, 1, 1),  # empty name
+        userrec(b"Esc\x1b[2Jape\x07", 7, 7, 7, 7),
+        userrec(b"N" * 155, 9, 9, 9, 9),  # no NUL in the name
+    ]
+    return b"".join(users)
+
+
+def write(target, name, data):
+    path = os.path.join(HERE, "corpus", target, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    nan = struct.unpack("<f", b"\x00\x00\xc0\x7f")[0]
+    valid = confrec()
+    write("fuzz_confrec", "valid", valid)
+    write("fuzz_confrec", "foreign_weights",
+          confrec(32767, (nan, -math.inf, math.inf, 1e30, -1e30, 0.0)))
+    write("fuzz_confrec", "no_nul", bytes(range(1, 256)) * 2 + bytes(range(1, 182)))
+    write("fuzz_confrec", "short", valid[:100])
+    write("fuzz_confrec", "long", valid + b"tail-kept")
+
+    board = sample_board()
+    # fuzz_generator: variant byte, 691 configuration bytes, user file bytes.
+    write("fuzz_generator", "sample_board", b"\0" + valid + board)
+    write("fuzz_generator", "ninety_nine", b"\1" + confrec(99) + board + board[:100])
+    write("fuzz_generator", "foreign_weights",
+          b"\2" + confrec(32767, (nan, -math.inf, math.inf, 1e30, -1e30, 0.7)) + board)
+    write("fuzz_generator", "negative_users", b"\3" + confrec(-5) + board)
+    write("fuzz_generator", "missing_userfile", b"\4" + valid + board)
+    write("fuzz_generator", "userfile_is_dir", b"\5" + valid + board)
+    write("fuzz_generator", "tally_is_dir", bytes([6 + 8 * 2]) + valid + board)
+    write("fuzz_generator", "short_config", bytes([7 + 8 * 20]) + valid + board)
+    write("fuzz_generator", "config_is_dir", bytes([7 + 8 * 31]) + valid + board)
+
+
+if __name__ == "__main__":
+    main()
