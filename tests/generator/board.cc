@@ -1,0 +1,74 @@
+#include "board.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace vexal::testing {
+
+TempDir::TempDir() {
+  std::string templ = (std::filesystem::temp_directory_path() / "vexal-test-XXXXXX").string();
+  char* made = ::mkdtemp(templ.data());
+  if (made == nullptr) ADD_FAILURE() << "mkdtemp failed";
+  path_ = templ;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::exists(path, ignored);
+}
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ADD_FAILURE() << "cannot write " << path;
+}
+
+std::string EncodeUsers(const std::vector<UserrecFields>& users) {
+  std::string bytes;
+  std::array<unsigned char, kUserrecSize> record;
+  for (const UserrecFields& user : users) {
+    EncodeUserrec(user, record);
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+  }
+  return bytes;
+}
+
+UserrecFields UserWithCalls(std::string name, std::uint16_t calls) {
+  UserrecFields user;
+  user.name = std::move(name);
+  user.calls = calls;
+  return user;
+}
+
+Confrec PlainConfig(const std::string& dir, std::int16_t userstoshow) {
+  Confrec c;
+  c.userstoshow = userstoshow;
+  c.callpoints = 1.0f;
+  SetFieldText(c.userfile, dir + "/users.dat");
+  SetFieldText(c.toplistfile, dir + "/apex.ans");
+  SetFieldText(c.bottomlistfile, dir + "/dregs.ans");
+  SetFieldText(c.statsfile, dir + "/tally.ans");
+  return c;
+}
+
+std::string EncodeConfig(const Confrec& config) {
+  ConfrecImage image = EncodeConfrec(config);
+  return std::string(reinterpret_cast<const char*>(image.data()), image.size());
+}
+
+}  // namespace vexal::testing
