@@ -1,0 +1,158 @@
+#include "generator/list_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "board.h"
+#include "generator/version.h"
+
+namespace vexal {
+namespace {
+
+// Visible tags in the colour slots, so expected rows show each slot's place.
+#define RANK "<r>"
+#define NAME "<n>"
+#define CALLS "<c>"
+#define FDOWN "<fd>"
+#define BDOWN "<bd>"
+#define FUP "<fu>"
+#define BUP "<bu>"
+#define MSG "<m>"
+#define PTS "<p>"
+#define LINE "<l>"
+#define END "<e>"
+
+Confrec TaggedConfig() {
+  Confrec c;
+  SetFieldText(c.rankcolor, RANK);
+  SetFieldText(c.namecolor, NAME);
+  SetFieldText(c.callscolor, CALLS);
+  SetFieldText(c.fdowncolor, FDOWN);
+  SetFieldText(c.bdowncolor, BDOWN);
+  SetFieldText(c.fupcolor, FUP);
+  SetFieldText(c.bupcolor, BUP);
+  SetFieldText(c.msgcolor, MSG);
+  SetFieldText(c.pointscolor, PTS);
+  SetFieldText(c.linecolor, LINE);
+  SetFieldText(c.endcolor, END);
+  return c;
+}
+
+ListRow Row(std::string_view name, std::uint16_t calls, std::uint16_t filesdown,
+            std::uint32_t kbdown, std::uint16_t filesup, std::uint32_t kbup, std::uint16_t msgsleft,
+            std::int32_t points) {
+  ListRow row;
+  row.set_name(name);
+  row.calls = calls;
+  row.filesdown = filesdown;
+  row.kbdown = kbdown;
+  row.filesup = filesup;
+  row.kbup = kbup;
+  row.msgsleft = msgsleft;
+  row.points = points;
+  return row;
+}
+
+std::string RowText(const ListLayout& layout, const Confrec& config, int rank, const ListRow& row) {
+  testing::StringSink sink;
+  TextOut out(sink);
+  WriteListRow(out, layout, ColorsOf(config), rank, row);
+  return sink.text;
+}
+
+TEST(ListWriter, RowsOfBothLayouts) {
+  const Confrec tagged = TaggedConfig();
+  const ListRow wide = Row("Twentytwo-Characters+X-cut", 40000, 65535, 4194303, 7, 12, 65535, -12);
+  struct Case {
+    const char* what;
+    const ListLayout& layout;
+    int rank;
+    ListRow row;
+    std::string expected;
+  } cases[] = {
+      {"APEX: a rank below 10 gets its filler blank", kApexLayout, 9,
+       Row("Ann", 1, 2, 3, 4, 5, 6, 70),
+       RANK "9.  " NAME "Ann                    " CALLS "1     " FDOWN "2      " BDOWN
+            "3        " FUP "4      " BUP "5        " MSG "6     " PTS "70" END CRLF},
+      {"APEX: rank 10 has none, wide figures are written whole", kApexLayout, 10, wide,
+       RANK "10. " NAME "Twentytwo-Characters+X " CALLS "40000 " FDOWN "65535  " BDOWN
+            "4194303  " FUP "7      " BUP "12       " MSG "65535 " PTS "-12" END CRLF},
+      {"DREGS: its own widths of FDown, Fup and KBup", kDregsLayout, 9,
+       Row("Ann", 1, 2, 3, 4, 5, 6, 70),
+       RANK "9.  " NAME "Ann                    " CALLS "1     " FDOWN "2       " BDOWN
+            "3        " FUP "4     " BUP "5       " MSG "6     " PTS "70" END CRLF},
+      {"DREGS: figures wider than their fields", kDregsLayout, 123, wide,
+       RANK "123. " NAME "Twentytwo-Characters+X " CALLS "40000 " FDOWN "65535   " BDOWN
+            "4194303  " FUP "7     " BUP "12      " MSG "65535 " PTS "-12" END CRLF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RowText(c.layout, tagged, c.rank, c.row), c.expected) << c.what;
+  }
+}
+
+TEST(ListWriter, ControlBytesInANameAreShownAsQuestionMarks) {
+  const std::string name =
+      "\x1b[2J\x01\x1f\x7f"
+      "\x80\xe9 ok";
+  std::string text = RowText(kApexLayout, Confrec{}, 1, Row(name, 0, 0, 0, 0, 0, 0, 0));
+  EXPECT_EQ(text.substr(0, 4 + 23), "1.  ?[2J???\x80\xe9 ok           ");
+}
+
+TEST(ListWriter, EmptyColourSlotsWriteNothing) {
+  std::string text = RowText(kApexLayout, Confrec{}, 1, Row("Bo", 1, 2, 3, 4, 5, 6, 7));
+  EXPECT_EQ(text, "1.  Bo                     1     2      3        4      5        6     7" CRLF);
+}
+
+TEST(ListWriter, HeaderOfEachLayout) {
+  const Confrec tagged = TaggedConfig();
+  const PassCounts counts{12, 3};
+  const std::string totals =
+      "    " BOLD_CYAN "Total users: " BOLD_GREEN "12    " BOLD_CYAN "Users rejected: " BOLD_GREEN
+      "3    " BOLD_CYAN "Last updated:" BOLD_GREEN " 5.3.2026, 07.09" CRLF CRLF;
+  auto title = [](const char* list) {
+    return std::string(BOLD_WHITE "                     ") + list + " v" + kVersion + " " +
+           kCredit + "                     " CRLF;
+  };
+  struct Case {
+    const ListLayout& layout;
+    std::string expected;
+  } cases[] = {
+      {kApexLayout, LINE LIST_RULE CRLF + title("APEX") + LINE LIST_RULE CRLF CRLF + totals +
+                        RANK "Rank       " NAME "Name            " CALLS "Call  " FDOWN
+                             "FDown  " BDOWN "KBDown   " FUP "Fup    " BUP "KBup     " MSG
+                             "Msg   " PTS "Points" CRLF LINE LIST_RULE CRLF},
+      {kDregsLayout, LINE LIST_RULE CRLF + title("DREGS") + LINE LIST_RULE CRLF CRLF + totals +
+                         RANK "Rank       " NAME "Name            " CALLS "Calls  " FDOWN
+                              "FDown  " BDOWN "KBDown   " FUP "Fup   " BUP "KBup    " MSG
+                              "Msg   " PTS "Points" CRLF LINE LIST_RULE CRLF},
+  };
+  for (const Case& c : cases) {
+    testing::StringSink sink;
+    TextOut out(sink);
+    WriteListHeader(out, c.layout, ColorsOf(tagged), counts, ClockReading{5, 3, 2026, 7, 9});
+    EXPECT_EQ(sink.text, c.expected) << c.layout.header_written;
+  }
+}
+
+TEST(ListWriter, FooterShowsTheSixWeights) {
+  Confrec config = TaggedConfig();
+  config.callpoints = 0.5f;
+  config.msgpoints = 100.0f;
+  config.kbuppoints = 0.7f;
+  config.fileuppoints = 1234567.0f;  // wider than its field: written whole
+  config.kbdownpoints = -100.0f;
+  config.filedownpoints = -0.005f;  // stored as -0.00499999989: shows -0.00
+  testing::StringSink sink;
+  TextOut out(sink);
+  WriteListFooter(out, config, ColorsOf(config));
+  EXPECT_EQ(sink.text, CRLF
+            "                               " BOLD_RED
+            "Points given:                                 " CRLF CRLF "             " BOLD_CYAN
+            "CALL: " BOLD_GREEN "0.50    " BOLD_CYAN "   " BOLD_CYAN "MESSAGE: " BOLD_GREEN
+            "100.00  " BOLD_CYAN "       " BOLD_CYAN "UP KB: " BOLD_GREEN "0.70    " BOLD_CYAN CRLF
+            "          " BOLD_CYAN "UP FILE: " BOLD_GREEN "1234567.00 " BOLD_CYAN "     " BOLD_CYAN
+            "DL KB: " BOLD_GREEN "-100.00 " BOLD_CYAN "     " BOLD_CYAN "DL FILE: " BOLD_GREEN
+            "-0.00   " BOLD_CYAN END CRLF CRLF);
+}
+
+}  // namespace
+}  // namespace vexal

@@ -1,0 +1,85 @@
+#include "generator/user_scan.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+
+#include "board.h"
+#include "common/unique_fd.h"
+
+namespace vexal {
+namespace {
+
+class UserScanTest : public ::testing::Test {
+ protected:
+  /// Writes `bytes` as the user file and opens it.
+  UserScan& Open(const std::string& bytes) {
+    testing::WriteFile(dir_.File("users.dat"), bytes);
+    fd_ = UniqueFd(::open(dir_.File("users.dat").c_str(), O_RDONLY));
+    scan_.emplace(fd_.get());
+    return *scan_;
+  }
+
+  std::vector<std::string> Names(const Confrec& config = {}) {
+    std::vector<std::string> names;
+    Exclusions excluded(config);
+    last_ =
+        scan_->Pass(excluded, nullptr, [&](const Userrec& u) { names.emplace_back(u.username); });
+    return names;
+  }
+
+  testing::TempDir dir_;
+  UniqueFd fd_;
+  std::optional<UserScan> scan_;
+  PassCounts last_;
+};
+
+TEST_F(UserScanTest, WholeRecordsOnlyAcrossBlocks) {
+  // More records than one block holds, then a partial record of 238 bytes.
+  const std::size_t n = 2 * UserScan::kBlockRecords + 3;
+  std::vector<UserrecFields> users;
+  for (std::size_t i = 0; i < n; ++i) users.push_back({"u" + std::to_string(i)});
+  std::string bytes = testing::EncodeUsers(users);
+  for (std::size_t k : {std::size_t{0}, std::size_t{1}, kUserrecSize - 1}) {
+    Open(bytes + std::string(k, 'x'));
+    std::vector<std::string> names = Names();
+    ASSERT_EQ(names.size(), n) << k;
+    EXPECT_EQ(names.front(), "u0");
+    EXPECT_EQ(names[UserScan::kBlockRecords], "u" + std::to_string(UserScan::kBlockRecords));
+    EXPECT_EQ(names.back(), "u" + std::to_string(n - 1));
+    EXPECT_EQ(last_.total, static_cast<std::int32_t>(n));
+  }
+  Open("");
+  EXPECT_TRUE(Names().empty());
+  EXPECT_EQ(last_.total, 0);
+}
+
+TEST_F(UserScanTest, NameEndsAtItsNulOrFillsTheField) {
+  std::string full(kUsernameWidth, 'F');
+  Open(testing::EncodeUsers({{"short"}, {full}}));
+  // The encoder fills every other byte with 0xA5: the short name stops at its NUL.
+  EXPECT_EQ(Names(), (std::vector<std::string>{"short", full}));
+}
+
+TEST_F(UserScanTest, ExcludedRecordsAreCountedOnce) {
+  Confrec config;
+  SetFieldText(config.excluded[0], "sysop");
+  SetFieldText(config.excluded[3], "SYSOP");  // the same name twice: counted once
+  SetFieldText(config.excluded[1], "Guest");
+  SetFieldText(config.excluded[2], "x");
+  SetFieldText(config.excluded[4], "y");
+  Open(testing::EncodeUsers(
+      {{"SysOp"}, {"Ann"}, {"guest"}, {"sysop "}, {"sysops"}, {""}, {"Bob"}, {"sysop"}}));
+  EXPECT_EQ(Names(config), (std::vector<std::string>{"Ann", "sysop ", "sysops", "", "Bob"}));
+  EXPECT_EQ(last_.total, 8);
+  EXPECT_EQ(last_.rejected, 3);
+}
+
+TEST_F(UserScanTest, EveryPassRereadsTheFileAsItNowIs) {
+  Open(testing::EncodeUsers({{"a"}, {"b"}}));
+  EXPECT_EQ(Names().size(), 2u);
+  testing::WriteFile(dir_.File("users.dat"), testing::EncodeUsers({{"c"}, {"d"}, {"e"}}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"c", "d", "e"}));
+}
+
+}  // namespace
+}  // namespace vexal
