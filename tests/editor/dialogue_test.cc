@@ -1,0 +1,312 @@
+// Whole dialogues with the built vexalcfg, its input piped in: the complete
+// console output, the exit code and the configuration file's bytes afterwards.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tests/editor/dialogue_texts.h"
+#include "tests/editor/image_bytes.h"
+#include "tests/editor/run_program.h"
+
+namespace vexal {
+namespace {
+
+using namespace dialogue;
+using testing::AtColour;
+using testing::AtExcluded;
+using testing::ImageBytes;
+using testing::ReadFile;
+using testing::RunProgram;
+using testing::RunResult;
+using testing::TempDir;
+using testing::WriteFile;
+
+const std::string kVexalcfg = VEXALCFG_PATH;
+
+RunResult RunEditor(const TempDir& dir, std::string_view input,
+                    std::vector<std::string> args = {"board.cfg"}) {
+  return RunProgram(kVexalcfg, args, input, dir.path());
+}
+
+const std::array<std::string_view, 31> kChartNumber = {
+    "",
+    "\x1b[0;34m",
+    "\x1b[0;32m",
+    "\x1b[0;36m",
+    "\x1b[0;31m",
+    "\x1b[0;35m",
+    "\x1b[0;33m",
+    "\x1b[0;37m",
+    "\x1b[1;30m",
+    "\x1b[1;34m",
+    "\x1b[1;32m",
+    "\x1b[1;36m",
+    "\x1b[1;31m",
+    "\x1b[1;35m",
+    "\x1b[1;33m",
+    "\x1b[1;37m",
+    "\x1b[0;5;34m",
+    "\x1b[0;5;32m",
+    "\x1b[0;5;36m",
+    "\x1b[0;5;31m",
+    "\x1b[0;5;35m",
+    "\x1b[0;5;33m",
+    "\x1b[0;5;37m",
+    "\x1b[1;5;30m",
+    "\x1b[1;5;34m",
+    "\x1b[1;5;32m",
+    "\x1b[1;5;36m",
+    "\x1b[1;5;31m",
+    "\x1b[1;5;35m",
+    "\x1b[1;5;33m",
+    "\x1b[1;5;37m",
+};  // index = chart number; 0 unused
+
+// The answers of a full pass, in the order asked (A B C D G E F H I J K,
+// then the colours), with one refused answer at A and one at the first colour.
+const std::string kSettingsInput =
+    "0\n5\n1.5\n-0.5\n2\n3\n0.1\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n";
+const std::string kColoursInput = "32\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n31\n";
+const std::string kFullPassInput = kSettingsInput + kColoursInput;
+
+std::string FullPassTranscript() {
+  std::string t = Prompt('A') + std::string(kInvalidValue);
+  for (char key : std::string_view("ABCDGEFHIJK")) t += Prompt(key);
+  t += kAnsiWarning;
+  t += ColourPrompt(1) + std::string(kInvalidColor);
+  for (int slot = 1; slot <= 11; ++slot) t += ColourPrompt(slot);
+  t += kColourPassDone;
+  return t;
+}
+
+const MenuValues kFullPassValues = {"5",   "1.5",       "-0.5",     "2.0",       "0.1",      "-1.0",
+                                    "3.0", "users.dat", "apex.ans", "dregs.ans", "tally.ans"};
+
+TEST(Dialogue, NewFileFullPassThenSave) {
+  TempDir dir;
+  RunResult r = RunEditor(dir, kFullPassInput + "S");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, FullPassTranscript() + MainMenu(kFullPassValues) + std::string(kCls));
+  EXPECT_EQ(r.err, "");
+
+  ImageBytes expected;
+  expected.U16(testing::kAtUsers, 5)
+      .FloatBits(testing::kAtKbUp, 0x3fc00000)      // 1.5
+      .FloatBits(testing::kAtKbDown, 0xbf000000)    // -0.5
+      .FloatBits(testing::kAtCall, 0x40000000)      // 2.0
+      .FloatBits(testing::kAtFileUp, 0x3dcccccd)    // 0.1, rounded to single precision
+      .FloatBits(testing::kAtFileDown, 0xbf800000)  // -1.0
+      .FloatBits(testing::kAtMsg, 0x40400000)       // 3.0
+      .Raw(testing::kAtUserfile, "users.dat")
+      .Raw(testing::kAtApex, "apex.ans")
+      .Raw(testing::kAtDregs, "dregs.ans")
+      .Raw(testing::kAtTally, "tally.ans");
+  for (int slot = 1; slot <= 10; ++slot) expected.Raw(AtColour(slot), kChartNumber[slot]);
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")), expected.str());
+}
+
+// A file made by other means: values out of range, fields without a NUL, and
+// bytes after each NUL, with 9 bytes beyond the record.
+ImageBytes ForeignFile() {
+  ImageBytes image(700, '\0');
+  image.U16(testing::kAtUsers, static_cast<std::uint16_t>(-5))
+      .FloatBits(testing::kAtKbUp, 0x447a0000)    // 1000.0
+      .FloatBits(testing::kAtKbDown, 0x3f333333)  // 0.7, a positive deduction
+      .Raw(testing::kAtUserfile, std::string("C:\\BBBS\\USERS.DAT\0old-tail", 26))
+      .Raw(testing::kAtTally, std::string(100, 'T'))
+      .Raw(AtColour(1), "\x1b[0;31m")
+      .Raw(AtColour(3), std::string("\x1b[1;5;33m\0", 10))
+      .Raw(AtColour(5), "ABCDEFGHIJ")  // no NUL
+      .Raw(AtExcluded(1), std::string("Longer Old Name\0zz", 18))
+      .Raw(AtExcluded(4), std::string(31, 'N'))  // no NUL
+      .Raw(691, "TAIL-BYTE");
+  return image;
+}
+
+TEST(Dialogue, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
+  TempDir dir;
+  const ImageBytes before = ForeignFile();
+  WriteFile(dir.File("board.cfg"), before.str());
+
+  // H: a shorter path; L P 12: a colour; M b: an excluded name; then save.
+  RunResult r = RunEditor(dir, "hu.dat\nLp12\n0mbSysop\n0s", {"board.cfg", "ignored.cfg"});
+  EXPECT_EQ(r.exit_code, 0);
+
+  MenuValues shown{"-5",
+                   "1000.0",
+                   "0.7",
+                   "0.0",
+                   "0.0",
+                   "0.0",
+                   "0.0",
+                   "C:\\BBBS\\USERS.DAT",
+                   "",
+                   "",
+                   std::string(100, 'T')};
+  std::string t = MainMenu(shown) + std::string(kCls) + Prompt('H');
+  shown.userfile = "u.dat";
+  t += MainMenu(shown) + std::string(kCls);
+  std::array<std::string, 11> slots = {"\x1b[0;31m", "", "\x1b[1;5;33m", "", "ABCDEFGHIJ"};
+  t += ColourMenu(slots) + std::string(kCls) + ColourPrompt(3);
+  slots[2] = "\x1b[1;31m";
+  t += ColourMenu(slots) + std::string(kCls) + MainMenu(shown) + std::string(kCls);
+  std::array<std::string, 5> names = {"", "Longer Old Name", "", "", std::string(31, 'N')};
+  t += ExclusionList(names) + std::string(kCls) + std::string(kNamePrompt);
+  names[1] = "Sysop";
+  t += ExclusionList(names) + std::string(kCls) + MainMenu(shown) + std::string(kCls);
+  EXPECT_EQ(r.out, t);
+
+  ImageBytes after = before;
+  after.Raw(testing::kAtUserfile, std::string("u.dat\0", 6))
+      .Raw(AtColour(3), std::string("\x1b[1;31m\0", 8))
+      .Raw(AtExcluded(1), std::string("Sysop\0", 6));
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")), after.str());
+  EXPECT_EQ(ReadFile(dir.File("ignored.cfg")), std::nullopt);
+}
+
+TEST(Dialogue, AbortLeavesTheFileAsItWas) {
+  TempDir dir;
+  const ImageBytes before = ForeignFile();
+  WriteFile(dir.File("board.cfg"), before.str());
+  RunResult r = RunEditor(dir, "a42\n0");
+  EXPECT_EQ(r.exit_code, 0);
+  MenuValues shown{"-5",
+                   "1000.0",
+                   "0.7",
+                   "0.0",
+                   "0.0",
+                   "0.0",
+                   "0.0",
+                   "C:\\BBBS\\USERS.DAT",
+                   "",
+                   "",
+                   std::string(100, 'T')};
+  std::string t = MainMenu(shown) + std::string(kCls) + Prompt('A');
+  shown.users = "42";
+  t += MainMenu(shown) + std::string(kCls);
+  EXPECT_EQ(r.out, t);
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")), before.str());
+}
+
+TEST(Dialogue, NoArgumentPrintsTheUsage) {
+  TempDir dir;
+  RunResult r = RunEditor(dir, "", {});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, kUsage);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Dialogue, DamagedFileKeptByAOrTheEndOfInput) {
+  for (std::string_view input : {"a", "A", ""}) {
+    SCOPED_TRACE(::testing::Message() << "input \"" << input << "\"");
+    TempDir dir;
+    const std::string damaged(690, 'x');
+    WriteFile(dir.File("board.cfg"), damaged);
+    RunResult r = RunEditor(dir, input);
+    EXPECT_EQ(r.exit_code, 99);
+    EXPECT_EQ(r.out, DamagedFileQuestion("board.cfg"));
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), damaged);
+  }
+}
+
+TEST(Dialogue, DamagedFileDeletedStartsTheFullPassWithWhatTheReadDelivered) {
+  TempDir dir;
+  ImageBytes damaged(600, '\0');
+  damaged.Raw(AtExcluded(0), std::string("Old Name\0", 9));
+  WriteFile(dir.File("board.cfg"), damaged.str());
+
+  // Another key deletes the file; the full pass follows; M shows the name
+  // that the short read delivered; 0 aborts.
+  RunResult r = RunEditor(dir, "x" + kFullPassInput + "M00");
+  EXPECT_EQ(r.exit_code, 0);
+  std::string t = DamagedFileQuestion("board.cfg") + FullPassTranscript() +
+                  MainMenu(kFullPassValues) + std::string(kCls) +
+                  ExclusionList({"Old Name", "", "", "", ""}) + std::string(kCls) +
+                  MainMenu(kFullPassValues) + std::string(kCls);
+  EXPECT_EQ(r.out, t);
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")), "");  // created anew, left empty by the abort
+}
+
+TEST(Dialogue, EndOfInputAtEveryKindOfReadWritesNothing) {
+  const std::string valid = ImageBytes().U16(testing::kAtUsers, 7).str();
+  MenuValues seven;
+  seven.users = "7";
+  const std::string menu = MainMenu(seven);
+  struct Case {
+    const char* where;
+    bool existing;
+    std::string input;
+    std::string last_shown;  // what the output ends with: the read that met the end
+  } cases[] = {
+      {"first prompt of a new file", false, "", Prompt('A')},
+      {"a prompt asked again", false, "0\n", std::string(kInvalidValue) + Prompt('A')},
+      {"first colour of a new file", false, kSettingsInput, ColourPrompt(1)},
+      {"last colour of a new file", false, kSettingsInput + kColoursInput.substr(0, 24),
+       ColourPrompt(11)},
+      {"main menu", true, "", menu},
+      {"single-mode prompt", true, "A", Prompt('A')},
+      {"colour menu", true, "L", ColourMenu({})},
+      {"colour prompt", true, "LN", ColourPrompt(1)},
+      {"exclusion list", true, "M", ExclusionList({})},
+      {"excluded name", true, "MA", std::string(kCls) + std::string(kNamePrompt)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    TempDir dir;
+    if (c.existing) WriteFile(dir.File("board.cfg"), valid);
+    RunResult r = RunEditor(dir, c.input);
+    EXPECT_EQ(r.exit_code, 99);
+    EXPECT_TRUE(r.out.ends_with(c.last_shown)) << r.out;
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.existing ? valid : "");
+  }
+}
+
+TEST(Dialogue, RefusedWhileAnotherProcessHoldsTheFile) {
+  const std::string valid = ImageBytes().U16(testing::kAtUsers, 7).str();
+  struct Case {
+    const char* what;
+    std::string content;
+    int lock;
+  } cases[] = {
+      {"valid file, shared lock (a generator run)", valid, LOCK_SH},
+      {"valid file, exclusive lock (another editor)", valid, LOCK_EX},
+      {"short file: no question, nothing deleted", std::string(100, 'x'), LOCK_SH},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File("board.cfg"), c.content);
+    int fd = ::open(dir.File("board.cfg").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, c.lock), 0);
+    RunResult r = RunEditor(dir, kFullPassInput + "S");
+    ::close(fd);
+    EXPECT_EQ(r.exit_code, 99);
+    EXPECT_EQ(r.out, CannotOpen("board.cfg"));
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.content);
+  }
+}
+
+TEST(Dialogue, CreateFailureIsReported) {
+  TempDir dir;
+  RunResult r = RunEditor(dir, "", {"no-such-dir/board.cfg"});
+  EXPECT_EQ(r.exit_code, 99);
+  EXPECT_EQ(r.out, CannotOpen("no-such-dir/board.cfg"));
+}
+
+TEST(Dialogue, FailedSaveIsAFailure) {
+  // /dev/full reads as zeros, so the record loads, and refuses every write.
+  if (::access("/dev/full", R_OK | W_OK) != 0) GTEST_SKIP() << "no writable /dev/full";
+  TempDir dir;
+  RunResult r = RunEditor(dir, "S", {"/dev/full"});
+  EXPECT_EQ(r.exit_code, 99);
+  EXPECT_EQ(r.out, MainMenu({}) + std::string(kCls) + CannotWrite("/dev/full"));
+}
+
+}  // namespace
+}  // namespace vexal
