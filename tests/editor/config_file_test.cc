@@ -1,0 +1,116 @@
+#include "editor/config_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "common/unique_fd.h"
+#include "tests/editor/run_program.h"
+
+namespace vexal {
+namespace {
+
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+
+/// Holds a lock on `path` through a descriptor of its own, as another
+/// process would.
+UniqueFd HoldLock(const std::string& path, int lock) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY));
+  EXPECT_TRUE(fd);
+  EXPECT_EQ(::flock(fd.get(), lock), 0);
+  return fd;
+}
+
+TEST(ConfigFile, CreateNeverCutsAFileThatAnotherProcessHolds) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  WriteFile(path, "valid content");
+  UniqueFd other = HoldLock(path, LOCK_SH);
+  ConfigFile file;
+  EXPECT_FALSE(file.Create(path));
+  EXPECT_EQ(ReadFile(path), "valid content");
+}
+
+TEST(ConfigFile, OpenExistingOutcomes) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  ConfigFile absent;
+  EXPECT_EQ(absent.OpenExisting(path), ConfigFile::OpenResult::kNotOpened);
+  EXPECT_EQ(ReadFile(path), std::nullopt);  // opening does not create
+
+  WriteFile(path, "x");
+  {
+    UniqueFd other = HoldLock(path, LOCK_SH);
+    ConfigFile locked;
+    EXPECT_EQ(locked.OpenExisting(path), ConfigFile::OpenResult::kLocked);
+  }
+  ConfigFile opened;
+  EXPECT_EQ(opened.OpenExisting(path), ConfigFile::OpenResult::kOpened);
+  // While it is held, no other process can take even a shared lock.
+  UniqueFd other(::open(path.c_str(), O_RDONLY));
+  EXPECT_NE(::flock(other.get(), LOCK_SH | LOCK_NB), 0);
+}
+
+TEST(ConfigFile, CreateMakesAnEmptyFileForEveryone) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  WriteFile(path, "old content");
+  mode_t old_umask = ::umask(022);
+  {
+    ConfigFile file;
+    ASSERT_TRUE(file.Create(path));
+    EXPECT_EQ(ReadFile(path), "");
+  }
+  const std::string fresh = dir.File("fresh.cfg");
+  ConfigFile file;
+  ASSERT_TRUE(file.Create(fresh));
+  ::umask(old_umask);
+  struct stat st {};
+  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
+TEST(ConfigFile, ReadsAndWritesTheRecordAtTheStartOnly) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  WriteFile(path, std::string(691, 'a') + "tail");
+  ConfigFile file;
+  ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
+  ConfrecImage image{};
+  EXPECT_EQ(file.Read(image), 691u);
+  image.fill('b');
+  EXPECT_TRUE(file.Write(image));
+  EXPECT_EQ(ReadFile(path), std::string(691, 'b') + "tail");
+}
+
+TEST(ConfigFile, ShortReadLeavesTheRestOfTheImage) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  WriteFile(path, std::string(10, 'a'));
+  ConfigFile file;
+  ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
+  ConfrecImage image;
+  image.fill('z');
+  EXPECT_EQ(file.Read(image), 10u);
+  EXPECT_EQ(image[9], 'a');
+  EXPECT_EQ(image[10], 'z');
+}
+
+TEST(ConfigFile, Remove) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  WriteFile(path, "short");
+  ConfigFile file;
+  ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
+  EXPECT_TRUE(file.Remove(path));
+  EXPECT_EQ(ReadFile(path), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vexal

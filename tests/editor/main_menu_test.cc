@@ -1,0 +1,70 @@
+#include "editor/main_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/console.h"
+#include "tests/editor/dialogue_texts.h"
+
+namespace vexal {
+namespace {
+
+using dialogue::kCls;
+using dialogue::MainMenu;
+
+TEST(MainMenu, KeysNotListedRedrawAndChangeNothing) {
+  Confrec record;
+  record.userstoshow = 3;
+  const Confrec before = record;
+  ScriptedConsole console(
+      "123456789NZ\n !\x1b"
+      "0");
+  Session session{console, record};
+  EXPECT_EQ(RunMainMenu(session), MenuExit::kAbort);
+  dialogue::MenuValues shown;
+  shown.users = "3";
+  std::string expected;
+  for (int draw = 0; draw < 16; ++draw) expected += MainMenu(shown) + std::string(kCls);
+  EXPECT_EQ(console.output(), expected);
+  EXPECT_EQ(record, before);
+}
+
+TEST(MainMenu, SaveAndAbortInEitherCase) {
+  struct Case {
+    std::string input;
+    MenuExit exit;
+  } cases[] = {
+      {"S", MenuExit::kSave},      {"s", MenuExit::kSave},       {"0", MenuExit::kAbort},
+      {"", MenuExit::kEndOfInput}, {"x", MenuExit::kEndOfInput},
+  };
+  for (const Case& c : cases) {
+    Confrec record;
+    ScriptedConsole console(c.input);
+    Session session{console, record};
+    EXPECT_EQ(RunMainMenu(session), c.exit) << '"' << c.input << '"';
+  }
+}
+
+TEST(MainMenu, ShowsWeightsToOneDecimalWithTheirSign) {
+  struct Case {
+    float value;
+    std::string shown;
+  } cases[] = {
+      {-0.5f, "-0.5"},   {0.25f, "0.2"},  {0.35f, "0.3"},
+      {99.96f, "100.0"}, {-0.0f, "-0.0"}, {1e10f, "10000000000.0"},
+  };
+  for (const Case& c : cases) {
+    Confrec record;
+    record.kbdownpoints = c.value;
+    ScriptedConsole console("0");
+    Session session{console, record};
+    RunMainMenu(session);
+    dialogue::MenuValues shown;
+    shown.kbdown = c.shown;
+    EXPECT_EQ(console.output(), MainMenu(shown) + std::string(kCls)) << c.shown;
+  }
+}
+
+}  // namespace
+}  // namespace vexal

@@ -1,0 +1,89 @@
+#include "editor/number_reading.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace vexal {
+namespace {
+
+TEST(NumberReading, LeadingInteger) {
+  struct Case {
+    std::string text;
+    std::int64_t value;
+  } cases[] = {
+      {"7", 7},
+      {"   7", 7},
+      {"\t\v\f\r 7", 7},
+      {"7 users", 7},
+      {"7abc", 7},
+      {"+99", 99},
+      {"-3", -3},
+      {"", 0},
+      {"abc", 0},
+      {"+", 0},
+      {"- 5", 0},
+      {"+-5", 0},
+      {"0x10", 0},
+      {"1e2", 1},
+      {"4294967303", 4294967303},  // no wrapping to 32 bits (would be 7)
+      {"65537", 65537},            // no wrapping to 16 bits (would be 1)
+      {"000000000000000000000000000042", 42},
+      {std::string(300, '9'), kIntegerCap},
+      {"-" + std::string(300, '9'), -kIntegerCap},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadLeadingInteger(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(NumberReading, LeadingDecimal) {
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"2.5e1", 25.0},
+      {"2.5E+1", 25.0},
+      {"250e-1", 25.0},
+      {"  -0.5", -0.5},
+      {"+100", 100.0},
+      {"100.", 100.0},
+      {".5", 0.5},
+      {"0.1", 0.1},  // the double nearest to 0.1, as a correctly rounded reader gives it
+      {"100.00000000001", 100.00000000001},
+      {"3 points", 3.0},
+      {"3,5", 3.0},
+      {"1e", 1.0},  // an exponent needs a digit
+      {"1e+", 1.0},
+      {"1.5.5", 1.5},
+      {"", 0.0},
+      {".", 0.0},
+      {"-", 0.0},
+      {"-.e5", 0.0},
+      {"abc", 0.0},
+      {"nan", 0.0},
+      {"inf", 0.0},
+      {"-infinity", 0.0},
+      {"0x10", 0.0},
+      {"1e-400", 0.0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadLeadingDecimal(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(NumberReading, DecimalBeyondTheDoublesIsInfinite) {
+  EXPECT_EQ(ReadLeadingDecimal("1e400"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ReadLeadingDecimal("-1e400"), -std::numeric_limits<double>::infinity());
+}
+
+TEST(NumberReading, DecimalKeepsTheSignOfZero) {
+  EXPECT_TRUE(std::signbit(ReadLeadingDecimal("-0")));
+  EXPECT_FALSE(std::signbit(ReadLeadingDecimal("0")));
+  EXPECT_FALSE(std::signbit(ReadLeadingDecimal("")));
+}
+
+}  // namespace
+}  // namespace vexal

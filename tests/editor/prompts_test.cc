@@ -1,0 +1,168 @@
+// Each prompt's check, as a table of answers: an accepted answer is stored
+// and ends the prompt; a refused one prints the prompt's message, changes
+// nothing, and the same prompt is asked again (here answered validly).
+#include "editor/prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "editor/console.h"
+#include "tests/editor/dialogue_texts.h"
+
+namespace vexal {
+namespace {
+
+using dialogue::Prompt;
+
+/// Answers prompt `key` with `answer`, then (if it is asked again) with
+/// `fallback`. Checks the transcript; returns the record afterwards.
+Confrec Answer(char key, const std::string& answer, const std::string& fallback, bool refused,
+               std::string_view message) {
+  Confrec record;
+  ScriptedConsole console(answer + "\n" + fallback + "\n");
+  Session session{console, record};
+  EXPECT_EQ(RunPrompt(session, *PromptForKey(Key::Byte(static_cast<unsigned char>(key)))),
+            Flow::kDone);
+  std::string expected = Prompt(key);
+  if (refused) expected += std::string(message) + Prompt(key);
+  EXPECT_EQ(console.output(), expected);
+  return record;
+}
+
+TEST(Prompts, UsersListed) {
+  struct Case {
+    std::string answer;
+    std::optional<int> stored;  // nullopt: refused
+  } cases[] = {
+      {"99", 99},
+      {"1", 1},
+      {"  7", 7},
+      {"7 users", 7},
+      {"+7", 7},
+      {"100", {}},
+      {"0", {}},
+      {"-3", {}},
+      {"", {}},
+      {"65537", {}},
+      {"4294967303", {}},
+      {"seven", {}},
+      {"7" + std::string(300, ' '), {}},  // longer than the input line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("answer \"" + c.answer + "\"");
+    Confrec r = Answer('A', c.answer, "42", !c.stored, dialogue::kInvalidValue);
+    EXPECT_EQ(r.userstoshow, c.stored.value_or(42));
+  }
+}
+
+TEST(Prompts, Weights) {
+  struct Case {
+    char key;
+    std::string answer;
+    std::optional<float> stored;  // nullopt: refused
+  } cases[] = {
+      {'B', "100", 100.0f},
+      {'B', "0", 0.0f},
+      {'B', "", 0.0f},
+      {'B', "letters", 0.0f},
+      {'B', "2.5e1", 25.0f},
+      {'B', "0.1", 0.1f},
+      {'B', "100.5", {}},
+      {'B', "-0.1", {}},
+      {'B', "100.00000000001", {}},  // tested before rounding: as a float it would be 100
+      {'B', "1e400", {}},
+      {'B', "1" + std::string(250, '0'), {}},
+      {'C', "-100", -100.0f},
+      {'C', "-0.5", -0.5f},
+      {'C', "0", 0.0f},
+      {'C', "0.1", {}},
+      {'C', "-100.5", {}},
+      {'D', "12.25", 12.25f},
+      {'D', "101", {}},
+      {'E', "100", 100.0f},
+      {'E', "-1", {}},
+      {'F', "-99.5", -99.5f},
+      {'F', "1", {}},
+      {'G', "0.3", 0.3f},
+      {'G', "200", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("prompt ") + c.key + ", answer \"" + c.answer + "\"");
+    Confrec r = Answer(c.key, c.answer, "0", !c.stored, dialogue::kInvalidValue);
+    float Confrec::*field = c.key == 'B'   ? &Confrec::kbuppoints
+                            : c.key == 'C' ? &Confrec::kbdownpoints
+                            : c.key == 'D' ? &Confrec::callpoints
+                            : c.key == 'E' ? &Confrec::fileuppoints
+                            : c.key == 'F' ? &Confrec::filedownpoints
+                                           : &Confrec::msgpoints;
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(r.*field),
+              std::bit_cast<std::uint32_t>(c.stored.value_or(0.0f)));
+  }
+}
+
+TEST(Prompts, Paths) {
+  struct Case {
+    char key;
+    std::string answer;
+    bool stored;
+  } cases[] = {
+      {'H', "C:\\BBBS\\USERS.DAT", true},
+      {'I', "  apex file.ans  ", true},  // stored as typed, blanks included
+      {'J', "", true},
+      {'K', std::string(99, 'k'), true},
+      {'H', std::string(100, 'h'), false},  // no room for its NUL
+      {'I', std::string(101, 'i'), false},
+      {'J', std::string(300, 'j'), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("prompt ") + c.key + ", " + std::to_string(c.answer.size()) +
+                 " characters");
+    Confrec r = Answer(c.key, c.answer, "fallback", !c.stored, dialogue::kNameTooLong);
+    const PathField& field = c.key == 'H'   ? r.userfile
+                             : c.key == 'I' ? r.toplistfile
+                             : c.key == 'J' ? r.bottomlistfile
+                                            : r.statsfile;
+    EXPECT_EQ(FieldText(field), c.stored ? c.answer : "fallback");
+  }
+}
+
+TEST(Prompts, ShorterPathKeepsTheRestOfTheField) {
+  Confrec record;
+  SetFieldText(record.userfile, "/a/much/longer/path");
+  ScriptedConsole console("/b\n");
+  Session session{console, record};
+  RunPrompt(session, *PromptForKey(Key::Byte('h')));
+  EXPECT_EQ(std::string(record.userfile.data(), 20), std::string("/b\0much/longer/path\0", 20));
+}
+
+TEST(Prompts, FullPassOrder) {
+  Confrec record;
+  ScriptedConsole console("1\n1\n-1\n2\n3\n4\n-5\nh\ni\nj\nk\n");
+  Session session{console, record};
+  EXPECT_EQ(RunSettingPass(session), Flow::kDone);
+  std::string expected;
+  for (char key : std::string_view("ABCDGEFHIJK")) expected += Prompt(key);
+  EXPECT_EQ(console.output(), expected);
+  EXPECT_EQ(record.msgpoints, 3.0f);  // G is asked before E and F
+  EXPECT_EQ(record.fileuppoints, 4.0f);
+  EXPECT_EQ(record.filedownpoints, -5.0f);
+  EXPECT_EQ(FieldText(record.statsfile), "k");
+}
+
+TEST(Prompts, OnlyKeysAToKInEitherCase) {
+  for (char key = 'A'; key <= 'K'; ++key) {
+    EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key))));
+    EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key - 'A' + 'a'))));
+  }
+  for (char key : std::string_view("LMSZ0 1\n\x01")) {
+    EXPECT_FALSE(PromptForKey(Key::Byte(static_cast<unsigned char>(key)))) << key;
+  }
+  EXPECT_FALSE(PromptForKey(Key::Other()));
+}
+
+}  // namespace
+}  // namespace vexal
