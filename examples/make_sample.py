@@ -75,7 +75,7 @@ def userrec(name, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resume):
 def confrec():
     rec = bytearray(691)
     # userstoshow, then kbup, kbdown, call, fileup, filedown and msg weights.
-    struct.pack_into("<h6f", rec, 0, 10, 0.01, -0.005, 1.0, 5.0, -1.0, 2.0)
+    struct.pack_into("<h6f", rec, 0, 10, 0.02, -0.01, 1.0, 5.0, -1.0, 2.0)
     for offset, path in ((26, "users.dat"), (126, "apex.ans"), (226, "dregs.ans"),
                          (326, "tally.ans")):
         rec[offset:offset + len(path)] = path.encode()
