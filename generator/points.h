@@ -36,9 +36,30 @@ struct Points {
 };
 
 /// Truncates `sum` toward zero into the signed 32-bit range, or kInvalidPoints.
-std::int32_t TruncatePoints(double sum);
+inline std::int32_t TruncatePoints(double sum) {
+  // The truncated sum lies in the range exactly when the sum lies strictly
+  // between -2^31 - 1 and 2^31. The test comes before the conversion, which
+  // truncates toward zero and is undefined for NaN or out-of-range values.
+  if (!(sum > -2147483649.0 && sum < 2147483648.0)) return kInvalidPoints;
+  return static_cast<std::int32_t>(sum);
+}
 
-/// The points of one record; no side effects.
-Points PointsOf(const Userrec& user, const Weights& weights);
+/// The points of one record; no side effects. Inline: every list pass
+/// computes them for every record.
+inline Points PointsOf(const Userrec& u, const Weights& w) {
+  Points p;
+  p.kbup = WholeKilobytes(u.bytesup);
+  p.kbdown = WholeKilobytes(u.bytesdown);
+  // Every product is exact in double precision; only the additions round, so
+  // the order of the terms fixes the result.
+  double sum = static_cast<double>(u.msgsleft) * w.msg;
+  sum = sum + static_cast<double>(u.filesup) * w.fileup;
+  sum = sum + static_cast<double>(p.kbup) * w.kbup;
+  sum = sum + static_cast<double>(u.calls) * w.call;
+  sum = sum + static_cast<double>(u.filesdown) * w.filedown;
+  sum = sum + static_cast<double>(p.kbdown) * w.kbdown;
+  p.points = TruncatePoints(sum);
+  return p;
+}
 
 }  // namespace vexal

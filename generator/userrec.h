@@ -5,9 +5,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "common/coding.h"
 
 namespace vexal {
 
@@ -46,10 +49,31 @@ struct Userrec {
 
 /// The name held by a record: the bytes before the first NUL within the name
 /// field, or the whole field when it holds no NUL.
-std::string_view UsernameOf(const unsigned char* record);
+inline std::string_view UsernameOf(const unsigned char* record) {
+  const void* nul = std::memchr(record, 0, kUsernameWidth);
+  std::size_t length =
+      nul == nullptr ? kUsernameWidth
+                     : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - record);
+  return {reinterpret_cast<const char*>(record), length};
+}
 
 /// Decodes the fields the generator reads. The result points into `record`.
-Userrec DecodeUserrec(std::span<const unsigned char, kUserrecSize> record);
+/// Inline: every pass decodes every record.
+inline Userrec DecodeUserrec(std::span<const unsigned char, kUserrecSize> record) {
+  namespace off = userrec_offset;
+  const unsigned char* p = record.data();
+  Userrec r;
+  r.username = UsernameOf(p);
+  r.calls = DecodeFixed16(p + off::kCalls);
+  r.msgsleft = DecodeFixed16(p + off::kMsgsleft);
+  r.filesup = DecodeFixed16(p + off::kFilesup);
+  r.filesdown = DecodeFixed16(p + off::kFilesdown);
+  r.timeinbank = DecodeFixed16(p + off::kTimeinbank);
+  r.resume = DecodeFixed16(p + off::kResume);
+  r.bytesup = DecodeFixed32(p + off::kBytesup);
+  r.bytesdown = DecodeFixed32(p + off::kBytesdown);
+  return r;
+}
 
 /// The fields of a record to be written by a tool or a test.
 struct UserrecFields {

@@ -1,0 +1,84 @@
+// vexal_mkboard DIR USERS USERSTOSHOW: writes DIR/users.dat, USERS records of
+// deterministic made-up figures, and DIR/board.cfg, a configuration whose
+// paths name that user file and three bulletins in DIR.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/confrec.h"
+#include "generator/userrec.h"
+
+namespace {
+
+/// A small linear congruential generator: the same board every time.
+class Lcg {
+ public:
+  std::uint32_t Next() {
+    state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<std::uint32_t>(state_ >> 33);
+  }
+
+ private:
+  std::uint64_t state_ = 0x5eed;
+};
+
+bool WriteAll(const std::string& path, const void* data, std::size_t size) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  bool ok = std::fwrite(data, 1, size, f) == size;
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fputs("usage: vexal_mkboard DIR USERS USERSTOSHOW\n", stderr);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const long users = std::strtol(argv[2], nullptr, 10);
+  const long userstoshow = std::strtol(argv[3], nullptr, 10);
+
+  Lcg random;
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(users) * vexal::kUserrecSize);
+  for (long i = 0; i < users; ++i) {
+    vexal::UserrecFields u;
+    u.name = "User " + std::to_string(i);
+    u.calls = static_cast<std::uint16_t>(random.Next() % 5000);
+    u.msgsleft = static_cast<std::uint16_t>(random.Next() % 2000);
+    u.filesup = static_cast<std::uint16_t>(random.Next() % 300);
+    u.filesdown = static_cast<std::uint16_t>(random.Next() % 900);
+    u.timeinbank = static_cast<std::uint16_t>(random.Next() % 600);
+    u.resume = static_cast<std::uint16_t>(random.Next() % 2);
+    u.bytesup = random.Next() % 400000000u;
+    u.bytesdown = random.Next() % 900000000u;
+    vexal::EncodeUserrec(u, std::span<unsigned char, vexal::kUserrecSize>(
+                                bytes.data() + static_cast<std::size_t>(i) * vexal::kUserrecSize,
+                                vexal::kUserrecSize));
+  }
+
+  vexal::Confrec c;
+  c.userstoshow = static_cast<std::int16_t>(userstoshow);
+  c.kbuppoints = 0.02f;
+  c.kbdownpoints = -0.01f;
+  c.callpoints = 1.0f;
+  c.fileuppoints = 5.0f;
+  c.filedownpoints = -0.7f;
+  c.msgpoints = 2.0f;
+  vexal::SetFieldText(c.userfile, dir + "/users.dat");
+  vexal::SetFieldText(c.toplistfile, dir + "/apex.ans");
+  vexal::SetFieldText(c.bottomlistfile, dir + "/dregs.ans");
+  vexal::SetFieldText(c.statsfile, dir + "/tally.ans");
+  vexal::SetFieldText(c.excluded[0], "User 7");
+  vexal::ConfrecImage image = vexal::EncodeConfrec(c);
+
+  if (!WriteAll(dir + "/users.dat", bytes.data(), bytes.size()) ||
+      !WriteAll(dir + "/board.cfg", image.data(), image.size())) {
+    std::fprintf(stderr, "vexal_mkboard: cannot write into %s\n", dir.c_str());
+    return 1;
+  }
+  return 0;
+}

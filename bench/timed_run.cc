@@ -1,0 +1,33 @@
+// vexal_timed_run COMMAND [ARGS...]: runs the command with its output thrown
+// away and prints its wall-clock seconds, its peak resident memory in KiB
+// (ru_maxrss) and its exit code.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: vexal_timed_run COMMAND [ARGS...]\n", stderr);
+    return 2;
+  }
+  auto start = std::chrono::steady_clock::now();
+  pid_t pid = ::fork();
+  if (pid < 0) return 1;
+  if (pid == 0) {
+    int null = ::open("/dev/null", O_WRONLY);
+    if (null >= 0) ::dup2(null, STDOUT_FILENO);
+    ::execvp(argv[1], argv + 1);
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (::wait4(pid, &status, 0, &usage) != pid) return 1;
+  std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  std::printf("%.4f %ld %d\n", elapsed.count(), usage.ru_maxrss,
+              WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return 0;
+}
