@@ -86,6 +86,22 @@ def main():
     write("fuzz_generator", "short_config", bytes([7 + 8 * 20]) + valid + board)
     write("fuzz_generator", "config_is_dir", bytes([7 + 8 * 31]) + valid + board)
 
+    # fuzz_editor: file variant byte, the file's bytes, then the typed input.
+    full_pass = (b"5\n1\n-1\n1\n1\n1\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n"
+                 + b"1\n" * 11)
+    write("fuzz_editor", "new_file_full_pass_save", b"\0" + full_pass + b"S")
+    write("fuzz_editor", "new_file_abort", b"\0" + full_pass + b"0")
+    write("fuzz_editor", "edit_every_menu_save",
+          b"\1" + valid + b"A7\nB2.5e1\nC-0.5\nH" + b"p" * 100 + b"\nHshort\n"
+          + b"LN5\nX31\nZ0MAsysop\nB" + b"y" * 31 + b"\n0\x1bS")
+    write("fuzz_editor", "invalid_answers",
+          b"\1" + valid + b"A0\n100\n4294967303\n" + b"9" * 300 + b"\n7\n"
+          + b"Bnan\nB0x10\nB100.5\n1e2\nLN0\n32\n" + b"1" * 260 + b"\n3\n0S")
+    write("fuzz_editor", "damaged_delete_full_pass", bytes([2 + 4 * 10]) + valid[:100] + b"x"
+          + full_pass + b"s")
+    write("fuzz_editor", "damaged_keep", bytes([2 + 4 * 5]) + valid[:50] + b"a")
+    write("fuzz_editor", "tail_kept_save", b"\3" + valid + b"tail-kept" + b"G3\nS")
+
 
 if __name__ == "__main__":
     main()

@@ -1,0 +1,175 @@
+// Fuzz target for a whole generator run, in-process. The input is split into
+// a variant byte, a configuration image (up to 691 bytes, zero-padded) and the
+// user file (at most 64 whole records and a partial one, so each run is
+// quick). Both files go into a fresh temporary directory; the four paths of
+// the configuration are first pointed into it, never outside. The variant
+// byte chooses what the run meets:
+//   low 3 bits 0-3  the configuration and user file as given
+//              4    no user file
+//              5    the user file's path is a directory
+//              6    a bulletin path (APEX, DREGS, TALLY by the high bits % 3) is a directory
+//              7    a short configuration file (high bits * 21 bytes), or, when
+//                   the high bits are 31, a configuration path that is a directory
+// The run uses a fixed clock and a log in the directory. Afterwards every
+// bulletin must be a DOS text (each "\n" preceded by "\r", a non-empty file
+// ending in CR LF), the log block must end with the closing line of a
+// successful run or with one of the error lines, and the exit code must agree
+// with it; any violation aborts.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/confrec.h"
+#include "generator/run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kUserrecBytes = 239;
+constexpr std::size_t kMaxUserBytes = 64 * kUserrecBytes + kUserrecBytes - 1;
+
+constexpr std::string_view kSuccessLine = "* VEXAL is terminating: Execution SUCCESSFULL\r\n";
+
+void Check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "fuzz_generator: %s\n", what);
+    std::abort();
+  }
+}
+
+std::string Slurp(const std::string& path, bool* exists) {
+  std::ifstream in(path, std::ios::binary);
+  *exists = static_cast<bool>(in) && fs::is_regular_file(path);
+  if (!*exists) return {};
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Spill(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  Check(static_cast<bool>(out), "cannot write an input file");
+}
+
+/// Every "\n" comes as CR LF, and a file that holds anything ends with CR LF.
+bool IsDosText(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return text.empty() || text.ends_with("\r\n");
+}
+
+/// The last line of the log, with its CR LF.
+std::string_view LastLine(std::string_view log) {
+  std::size_t at = log.size() >= 2 ? log.rfind('\n', log.size() - 2) : std::string_view::npos;
+  return at == std::string_view::npos ? log : log.substr(at + 1);
+}
+
+bool IsErrorLine(std::string_view line) {
+  // All failure lines start with "* ERROR: " but that of a TALLY file that
+  // cannot be opened.
+  return line.starts_with("* ERROR: ") ||
+         (line.starts_with("Can't open file ") && line.ends_with(" for text write!\r\n"));
+}
+
+/// A fresh directory, removed with its content when the run is over.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "fuzz_generator-XXXXXX").string();
+    Check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  std::string operator/(const char* name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const unsigned variant = data[0] & 7u;
+  const unsigned parameter = data[0] >> 3;
+  ++data, --size;
+
+  vexal::ConfrecImage image{};
+  const std::size_t config_bytes = size < image.size() ? size : image.size();
+  std::memcpy(image.data(), data, config_bytes);
+  data += config_bytes, size -= config_bytes;
+  const std::string_view users(reinterpret_cast<const char*>(data),
+                               size < kMaxUserBytes ? size : kMaxUserBytes);
+
+  ScratchDir dir;
+  const std::string config_path = dir / "board.cfg";
+  const std::string bulletins[3] = {dir / "apex.ans", dir / "dregs.ans", dir / "tally.ans"};
+  vexal::Confrec config = vexal::DecodeConfrec(image);
+  vexal::SetFieldText(config.userfile, dir / "users.dat");
+  vexal::SetFieldText(config.toplistfile, bulletins[0]);
+  vexal::SetFieldText(config.bottomlistfile, bulletins[1]);
+  vexal::SetFieldText(config.statsfile, bulletins[2]);
+  const vexal::ConfrecImage fixed = vexal::EncodeConfrec(config);
+  std::string_view config_image(reinterpret_cast<const char*>(fixed.data()), fixed.size());
+
+  bool setup_fails = variant >= 4;
+  if (variant == 7 && parameter == 31) {
+    Check(::mkdir(config_path.c_str(), 0755) == 0, "mkdir");
+  } else {
+    if (variant == 7) config_image = config_image.substr(0, parameter * 21);
+    Spill(config_path, config_image);
+  }
+  if (variant == 5) {
+    Check(::mkdir((dir / "users.dat").c_str(), 0755) == 0, "mkdir");
+  } else if (variant != 4) {
+    Spill(dir / "users.dat", users);
+  }
+  if (variant == 6) Check(::mkdir(bulletins[parameter % 3].c_str(), 0755) == 0, "mkdir");
+
+  std::string console;
+  vexal::GeneratorPlatform platform;
+  platform.clock = [] { return vexal::ClockReading{7, 3, 2026, 4, 5}; };
+  platform.log_path = dir / "vexal.log";
+  platform.console = [&console](std::string_view text) { console.append(text); };
+  const std::vector<std::string> args = {config_path};
+  const int code = vexal::RunGenerator(args, platform);
+
+  Check(code == 0 || code == 99, "exit code other than 0 and 99");
+  if (setup_fails) Check(code == 99, "a broken setup was not a failure");
+  Check((code == 0) == console.empty(), "console output does not match the exit code");
+
+  bool exists = false;
+  const std::string log = Slurp(platform.log_path, &exists);
+  Check(exists, "no run log");
+  Check(IsDosText(log), "log line without CR LF");
+  Check(log.starts_with("--------------------  7.3.2026, 04.05  -------------------\r\n"),
+        "log block does not start with the banner");
+  const std::string_view last = LastLine(log);
+  if (code == 0) {
+    Check(last == kSuccessLine, "successful run without the closing line");
+  } else {
+    Check(IsErrorLine(last), "failed run does not end with an error line");
+    Check(log.find(kSuccessLine) == std::string::npos, "failed run logged success");
+  }
+  for (const std::string& path : bulletins) {
+    const std::string text = Slurp(path, &exists);
+    if (exists) Check(IsDosText(text), "bulletin line without CR LF");
+    if (code == 0) Check(exists && !text.empty(), "successful run left a bulletin empty");
+  }
+  return 0;
+}
