@@ -107,7 +107,8 @@ void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColor
   out.Printf(layout.title_format, kVersion, kCredit);
   out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
   out.Printf(kEmptyLine);
-  out.Printf(kTotals, counts.total, counts.rejected, when.day, when.month, when.year, when.hour,
+  out.Printf(kTotals, static_cast<std::int32_t>(counts.total),
+             static_cast<std::int32_t>(counts.rejected), when.day, when.month, when.year, when.hour,
              when.minute);
   out.Printf(layout.heading_format, c.rank.c_str(), c.name.c_str(), c.calls.c_str(),
              c.fdown.c_str(), c.bdown.c_str(), c.fup.c_str(), c.bup.c_str(), c.msg.c_str(),

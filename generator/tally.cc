@@ -107,7 +107,7 @@ TallySums SumUsers(UserScan& scan, const Confrec& config) {
   PassCounts counts =
       scan.Pass(excluded, nullptr, [&sums](const Userrec& user) { sums.Add(user); });
   // The record count is a single-precision float, one added per record.
-  for (std::int32_t i = 0; i < counts.total; ++i) sums.records += 1.0f;
+  for (std::uint32_t i = 0; i < counts.total; ++i) sums.records += 1.0f;
   sums.rejected = counts.rejected;
   return sums;
 }
@@ -119,8 +119,8 @@ void WriteTally(TextOut& out, TextOut& log, const TallySums& s, const BulletinCo
   out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
   out.Printf(kTitle, kVersion, kCredit);
   out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
-  out.Printf(kTotals, static_cast<double>(s.records), s.rejected, when.day, when.month, when.year,
-             when.hour, when.minute);
+  out.Printf(kTotals, static_cast<double>(s.records), static_cast<std::int32_t>(s.rejected),
+             when.day, when.month, when.year, when.hour, when.minute);
   log.Write(kHeaderWritten);
 
   const char* label = c.points.c_str();
@@ -146,7 +146,7 @@ void WriteTally(TextOut& out, TextOut& log, const TallySums& s, const BulletinCo
   out.Printf(kAvgTimeInBank, label, value, f.avg_timeinbank);
   log.Write(kSecondPartWritten);
 
-  out.Printf(kResumes, c.calls.c_str(), c.msg.c_str(), s.resumes);
+  out.Printf(kResumes, c.calls.c_str(), c.msg.c_str(), static_cast<std::int32_t>(s.resumes));
   out.Printf(kKudos, c.points.c_str(), c.calls.c_str(), static_cast<unsigned long>(f.kudos),
              c.points.c_str(), c.end.c_str());
 }

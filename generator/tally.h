@@ -17,9 +17,9 @@
 namespace vexal {
 
 struct TallySums {
-  float records = 0.0f;       // every whole record, excluded ones included
-  std::int32_t rejected = 0;  // records whose name equals an excluded name
-  std::int32_t resumes = 0;
+  float records = 0.0f;        // every whole record, excluded ones included
+  std::uint32_t rejected = 0;  // records whose name equals an excluded name
+  std::uint32_t resumes = 0;   // both printed as signed 32-bit numbers
   std::uint32_t timeinbank = 0;
   float msgs = 0.0f;
   float kbup = 0.0f;

@@ -18,10 +18,11 @@
 namespace vexal {
 
 /// The counters of one pass: whole records read, and records whose name
-/// equals an excluded name (each counted once).
+/// equals an excluded name (each counted once). They are 32-bit counters that
+/// wrap rather than overflow; the bulletins print them as signed numbers.
 struct PassCounts {
-  std::int32_t total = 0;
-  std::int32_t rejected = 0;
+  std::uint32_t total = 0;
+  std::uint32_t rejected = 0;
 };
 
 class UserScan {

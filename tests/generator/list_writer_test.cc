@@ -144,14 +144,20 @@ TEST(ListWriter, FooterShowsTheSixWeights) {
   testing::StringSink sink;
   TextOut out(sink);
   WriteListFooter(out, config, ColorsOf(config));
-  EXPECT_EQ(sink.text, CRLF
-            "                               " BOLD_RED
-            "Points given:                                 " CRLF CRLF "             " BOLD_CYAN
-            "CALL: " BOLD_GREEN "0.50    " BOLD_CYAN "   " BOLD_CYAN "MESSAGE: " BOLD_GREEN
-            "100.00  " BOLD_CYAN "       " BOLD_CYAN "UP KB: " BOLD_GREEN "0.70    " BOLD_CYAN CRLF
-            "          " BOLD_CYAN "UP FILE: " BOLD_GREEN "1234567.00 " BOLD_CYAN "     " BOLD_CYAN
-            "DL KB: " BOLD_GREEN "-100.00 " BOLD_CYAN "     " BOLD_CYAN "DL FILE: " BOLD_GREEN
-            "-0.00   " BOLD_CYAN END CRLF CRLF);
+  // One line of the footer per line here.
+  // clang-format off
+  EXPECT_EQ(sink.text,
+      CRLF
+      "                               " BOLD_RED "Points given:                                 " CRLF
+      CRLF
+      "             " BOLD_CYAN "CALL: " BOLD_GREEN "0.50    " BOLD_CYAN
+      "   " BOLD_CYAN "MESSAGE: " BOLD_GREEN "100.00  " BOLD_CYAN
+      "       " BOLD_CYAN "UP KB: " BOLD_GREEN "0.70    " BOLD_CYAN CRLF
+      "          " BOLD_CYAN "UP FILE: " BOLD_GREEN "1234567.00 " BOLD_CYAN
+      "     " BOLD_CYAN "DL KB: " BOLD_GREEN "-100.00 " BOLD_CYAN
+      "     " BOLD_CYAN "DL FILE: " BOLD_GREEN "-0.00   " BOLD_CYAN END CRLF
+      CRLF);
+  // clang-format on
 }
 
 }  // namespace

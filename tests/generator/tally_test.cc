@@ -64,31 +64,38 @@ TEST(Tally, WorkedExampleComesOutExactly) {
 
   const std::string title = std::string(BOLD_WHITE "                    TALLY v") + kVersion + " " +
                             kCredit + "                     " CRLF;
-  EXPECT_EQ(
-      text,
-      LINE TALLY_RULE CRLF + title +
-          LINE TALLY_RULE CRLF CRLF
-          "   " BOLD_CYAN "Total users: " BOLD_GREEN "3    " BOLD_CYAN "Users rejected: " BOLD_GREEN
-          "1    " BOLD_CYAN "Last updated:" BOLD_GREEN " 5.3.2026, 07.09" CRLF WHITE CRLF
-          "                " PTS "  Total messages left               : " RANK "0" CRLF LABEL18 PTS
-          "Total MB uploaded                 : " RANK "1.00" CRLF LABEL18 PTS
-          "Total MB downloaded               : " RANK "2.00" CRLF LABEL18 PTS
-          "Total calls                       : " RANK "31" CRLF LABEL18 PTS
-          "Total files uploaded              : " RANK "40" CRLF LABEL18 PTS
-          "Total files downloaded            : " RANK "20" CRLF CRLF LABEL18 BUP
-          "Average messages left per user    : " BDN "0.00" CRLF LABEL18 BUP
-          "Average KB uploaded per user      : " BDN "512.00" CRLF LABEL18 BUP
-          "Average KB downloaded per user    : " BDN "1024.00" CRLF LABEL18 BUP
-          "Average calls per user            : " BDN "15.50" CRLF LABEL18 BUP
-          "Average files uploaded per user   : " BDN "20.00" CRLF LABEL18 BUP
-          "Average files downloaded per user : " BDN "10.00" CRLF LABEL18 BUP
-          "Average up/down ratio (files)     : " BDN "1:0.50" CRLF LABEL18 BUP
-          "Average ratio (bytes)             : " BDN "1:2.00" CRLF LABEL18 BUP
-          "Average amount of time in bank    : " BDN "15.00" CRLF CRLF LABEL18 CALLS
-          "Number of resumes written         : " MSG "1" CRLF CRLF "   " PTS
-          "This BBBS has Kudos of " CALLS "252 " PTS "points. This rank may be used to compare" CRLF
-          "   different bulletin board systems in the fields of activity and popularity." END CRLF
-              CRLF);
+  // One line of the bulletin per line here.
+  // clang-format off
+  EXPECT_EQ(text,
+      LINE TALLY_RULE CRLF +
+      title +
+      LINE TALLY_RULE CRLF
+      CRLF
+      "   " BOLD_CYAN "Total users: " BOLD_GREEN "3    " BOLD_CYAN "Users rejected: " BOLD_GREEN "1    " BOLD_CYAN "Last updated:" BOLD_GREEN " 5.3.2026, 07.09" CRLF
+      WHITE CRLF
+      "                " PTS "  Total messages left               : " RANK "0" CRLF
+      LABEL18 PTS "Total MB uploaded                 : " RANK "1.00" CRLF
+      LABEL18 PTS "Total MB downloaded               : " RANK "2.00" CRLF
+      LABEL18 PTS "Total calls                       : " RANK "31" CRLF
+      LABEL18 PTS "Total files uploaded              : " RANK "40" CRLF
+      LABEL18 PTS "Total files downloaded            : " RANK "20" CRLF
+      CRLF
+      LABEL18 BUP "Average messages left per user    : " BDN "0.00" CRLF
+      LABEL18 BUP "Average KB uploaded per user      : " BDN "512.00" CRLF
+      LABEL18 BUP "Average KB downloaded per user    : " BDN "1024.00" CRLF
+      LABEL18 BUP "Average calls per user            : " BDN "15.50" CRLF
+      LABEL18 BUP "Average files uploaded per user   : " BDN "20.00" CRLF
+      LABEL18 BUP "Average files downloaded per user : " BDN "10.00" CRLF
+      LABEL18 BUP "Average up/down ratio (files)     : " BDN "1:0.50" CRLF
+      LABEL18 BUP "Average ratio (bytes)             : " BDN "1:2.00" CRLF
+      LABEL18 BUP "Average amount of time in bank    : " BDN "15.00" CRLF
+      CRLF
+      LABEL18 CALLS "Number of resumes written         : " MSG "1" CRLF
+      CRLF
+      "   " PTS "This BBBS has Kudos of " CALLS "252 " PTS "points. This rank may be used to compare" CRLF
+      "   different bulletin board systems in the fields of activity and popularity." END CRLF
+      CRLF);
+  // clang-format on
   EXPECT_EQ(log, "TALLY header written" CRLF "TALLY first part written" CRLF
                  "TALLY second part written" CRLF);
 }
@@ -168,8 +175,8 @@ TEST(Tally, ExcludedRecordsCountOnlyAsRecordsAndRejects) {
   users[1].resume = 0;
   TallySums s = SumOver(users, config);
   EXPECT_EQ(s.records, 4.0f);
-  EXPECT_EQ(s.rejected, 3);
-  EXPECT_EQ(s.resumes, 0);
+  EXPECT_EQ(s.rejected, 3u);
+  EXPECT_EQ(s.resumes, 0u);
   EXPECT_EQ(s.calls, 1.0f);
   EXPECT_EQ(s.timeinbank, 0u);
   EXPECT_EQ(s.msgs + s.kbup + s.kbdown + s.filesup + s.filesdown, 0.0f);

@@ -46,11 +46,11 @@ TEST_F(UserScanTest, WholeRecordsOnlyAcrossBlocks) {
     EXPECT_EQ(names.front(), "u0");
     EXPECT_EQ(names[UserScan::kBlockRecords], "u" + std::to_string(UserScan::kBlockRecords));
     EXPECT_EQ(names.back(), "u" + std::to_string(n - 1));
-    EXPECT_EQ(last_.total, static_cast<std::int32_t>(n));
+    EXPECT_EQ(last_.total, static_cast<std::uint32_t>(n));
   }
   Open("");
   EXPECT_TRUE(Names().empty());
-  EXPECT_EQ(last_.total, 0);
+  EXPECT_EQ(last_.total, 0u);
 }
 
 TEST_F(UserScanTest, NameEndsAtItsNulOrFillsTheField) {
@@ -70,8 +70,8 @@ TEST_F(UserScanTest, ExcludedRecordsAreCountedOnce) {
   Open(testing::EncodeUsers(
       {{"SysOp"}, {"Ann"}, {"guest"}, {"sysop "}, {"sysops"}, {""}, {"Bob"}, {"sysop"}}));
   EXPECT_EQ(Names(config), (std::vector<std::string>{"Ann", "sysop ", "sysops", "", "Bob"}));
-  EXPECT_EQ(last_.total, 8);
-  EXPECT_EQ(last_.rejected, 3);
+  EXPECT_EQ(last_.total, 8u);
+  EXPECT_EQ(last_.rejected, 3u);
 }
 
 TEST_F(UserScanTest, EveryPassRereadsTheFileAsItNowIs) {

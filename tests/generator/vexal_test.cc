@@ -1,6 +1,7 @@
 // End-to-end runs of the built vexal executable, each in a directory of its
 // own into which the executable is copied, so that its vexal.log lands there.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,8 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-
-#include <gtest/gtest.h>
 
 #include "board.h"
 #include "common/unique_fd.h"
@@ -38,8 +37,8 @@ struct Outcome {
 
 /// Runs `program` with `args` in `dir`, capturing standard output. With
 /// `fake_time` the clock is pinned through faketime.
-Outcome RunProgram(const std::string& dir, const std::string& program, std::vector<std::string> args,
-            bool fake_time) {
+Outcome RunProgram(const std::string& dir, const std::string& program,
+                   std::vector<std::string> args, bool fake_time) {
   std::vector<std::string> argv;
   if (fake_time) argv = {"faketime", "-f", kFakeTime};
   argv.push_back(program);
@@ -110,12 +109,10 @@ void ChartColours(Confrec& c) {
   SetFieldText(c.endcolor, "\x1b[0;37m");
 }
 
-UserrecFields User(std::string name, std::uint16_t calls, std::uint16_t msgs,
-                   std::uint16_t filesup, std::uint16_t filesdown, std::uint32_t bytesup,
-                   std::uint32_t bytesdown, std::uint16_t timeinbank = 0,
-                   std::uint16_t resume = 0) {
-  return {std::move(name), calls, msgs, filesup, filesdown, timeinbank, resume, bytesup,
-          bytesdown};
+UserrecFields User(std::string name, std::uint16_t calls, std::uint16_t msgs, std::uint16_t filesup,
+                   std::uint16_t filesdown, std::uint32_t bytesup, std::uint32_t bytesdown,
+                   std::uint16_t timeinbank = 0, std::uint16_t resume = 0) {
+  return {std::move(name), calls, msgs, filesup, filesdown, timeinbank, resume, bytesup, bytesdown};
 }
 
 struct Board {
@@ -151,7 +148,9 @@ std::vector<Board> Boards() {
            User("Cy Cole", 80, 10, 0, 0, 1023, 1023, 5),
            User("ILSE MARROW", 3, 0, 0, 0, 0, 0, 10, 1),
            User("Dee \x1b[5mBlink\x07", 15, 2, 1, 4, 300000, 900000),
-           User("Jos\x82 Pe\xa4" "a", 44, 21, 3, 8, 65536, 2 << 20, 45, 1),
+           User("Jos\x82 Pe\xa4"
+                "a",
+                44, 21, 3, 8, 65536, 2 << 20, 45, 1),
            User("Extraordinarily Longnamed Person", 40000, 0, 0, 65535, 0, 0),
            User("Gil Grim", 5, 0, 0, 60, 0, 80 << 20),
            User("", 50, 50, 50, 50, 50, 50),
@@ -283,14 +282,15 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
   auto with_cfg = [](std::vector<std::string> a) { return a; };
   const std::vector<std::string> cfg = {"@/cfg"};
   const char* apex_block =
-      "* APEX bulletin is now being written" CRLF "confrec.userstoshow=1" CRLF
-      "usercounter=0" CRLF "APEX header written" CRLF "User added to bulletin" CRLF
-      "usercounter=1" CRLF "APEX footer written" CRLF;
+      "* APEX bulletin is now being written" CRLF "confrec.userstoshow=1" CRLF "usercounter=0" CRLF
+      "APEX header written" CRLF "User added to bulletin" CRLF "usercounter=1" CRLF
+      "APEX footer written" CRLF;
   const Failure cases[] = {
       {"no argument", [](auto&, auto&, auto&) { return std::vector<std::string>{}; },
        "Error: Not enough parameters!\nUSAGE: APEX <cfgfile>\n",
        "* ERROR: Not enough parameters!" CRLF, L::kOld, L::kOld, L::kOld},
-      {"configuration missing", [](auto&, auto&, auto&) { return std::vector<std::string>{"@/none"}; },
+      {"configuration missing",
+       [](auto&, auto&, auto&) { return std::vector<std::string>{"@/none"}; },
        "Can't open file @/none for rb!\n", "* ERROR: Can't open file @/none for binary read!" CRLF,
        L::kOld, L::kOld, L::kOld},
       {"configuration is a directory",
@@ -377,10 +377,10 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
          return with_cfg(cfg);
        },
        "Can't write file /dev/full!\n",
-       std::string(apex_block) + "* APEX bulletin has been created" CRLF
-           "* DREGS bulleting is now being written" CRLF "confrec.userstoshow=1" CRLF
-           "usercounter=0" CRLF "DREGS header written" CRLF "User added to bulletin" CRLF
-           "usercounter=1" CRLF "DREGS footer written" CRLF
+       std::string(apex_block) +
+           "* APEX bulletin has been created" CRLF "* DREGS bulleting is now being written" CRLF
+           "confrec.userstoshow=1" CRLF "usercounter=0" CRLF "DREGS header written" CRLF
+           "User added to bulletin" CRLF "usercounter=1" CRLF "DREGS footer written" CRLF
            "* DREGS bulletin has been created" CRLF "* TALLY bulletin is now being written" CRLF
            "TALLY header written" CRLF "TALLY first part written" CRLF
            "TALLY second part written" CRLF "* ERROR: Can't write file /dev/full!" CRLF,
