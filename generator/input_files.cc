@@ -32,7 +32,10 @@ UniqueFd OpenConfigFile(const std::string& path) {
 UniqueFd OpenUserFile(const std::string& path) { return OpenForReading(path); }
 
 UniqueFd OpenRunLog(const std::string& path) {
-  return UniqueFd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644));
+  UniqueFd fd(::open(path.c_str(),
+                     O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+  if (!fd || !ClearNonBlocking(fd.get())) return {};
+  return fd;
 }
 
 }  // namespace vexal

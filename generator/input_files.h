@@ -22,7 +22,7 @@ UniqueFd OpenUserFile(const std::string& path);
 UniqueFd OpenRunLog(const std::string& path);
 
 /// Clears O_NONBLOCK, with which every file is opened so that a FIFO cannot
-/// hold the run up in open(). Returns false on failure.
+/// hold an unattended run up in open(). Returns false on failure.
 bool ClearNonBlocking(int fd);
 
 }  // namespace vexal

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 
 #include "board.h"
@@ -386,8 +387,13 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
            "TALLY second part written" CRLF "* ERROR: Can't write file /dev/full!" CRLF,
        L::kWritten, L::kWritten, L::kOld},
   };
+  const bool have_dev_full = ::access("/dev/full", W_OK) == 0;
   for (const Failure& c : cases) {
     SCOPED_TRACE(c.what);
+    if (!have_dev_full && std::string_view(c.what).find("full device") != std::string_view::npos) {
+      std::cout << "skipped without a writable /dev/full: " << c.what << "\n";
+      continue;
+    }
     testing::TempDir dir;
     const std::string exe = dir.File("vexal");
     fs::copy_file(VEXAL_BINARY, exe);
