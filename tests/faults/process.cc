@@ -125,6 +125,19 @@ int Child::Wait() {
   return -1;
 }
 
+bool WaitForFileText(const std::string& path, std::string_view after, std::string_view text,
+                     Child& child) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    const bool alive = child.Running();  // before the read, so a last line is not missed
+    std::string content = ReadFile(path).value_or("");
+    std::size_t from = content.find(after);
+    if (from != std::string::npos && content.find(text, from) != std::string::npos) return true;
+    if (!alive || std::chrono::steady_clock::now() > deadline) return false;
+    ::usleep(200);
+  }
+}
+
 RunResult RunProgram(const std::vector<std::string>& argv, std::string_view input, bool as_nobody) {
   Child child(argv, ChildOptions{.input_pipe = !input.empty(), .as_nobody = as_nobody});
   child.Write(input);

@@ -62,6 +62,12 @@ class Child {
   int status_ = -1;
 };
 
+/// Waits while `child` runs until the file at `path` holds `text` somewhere
+/// after the first `after` (an empty `after` is the start of the file).
+/// Returns false when the child ends first or a minute passes.
+bool WaitForFileText(const std::string& path, std::string_view after, std::string_view text,
+                     Child& child);
+
 struct RunResult {
   int exit_code = -1;
   std::string output;
