@@ -10,7 +10,18 @@
 
 namespace vexal {
 
-bool NamesEqual(std::string_view a, std::string_view b);
+/// Inline: the DREGS passes test every record against the built-in name.
+inline bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]);
+    unsigned char y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
 
 /// The five excluded names of the configuration, tested in slot order. An empty
 /// slot is a name like any other: it equals only an empty user name.
@@ -21,7 +32,7 @@ class Exclusions {
   /// True when `name` equals at least one slot.
   bool Matches(std::string_view name) const {
     for (std::string_view slot : slots_) {
-      if (slot.size() == name.size() && NamesEqual(slot, name)) return true;
+      if (NamesEqual(slot, name)) return true;
     }
     return false;
   }
