@@ -37,12 +37,14 @@ class Console {
 
   /// Flushes the output, then reads one key.
   Key ReadKey() {
+    PrepareKeyRead();
     Flush();
     return DoReadKey();
   }
   /// Flushes the output, then reads one line, without its line end. Returns
   /// nullopt at the end of input; a last line without a line end still counts.
   std::optional<std::string> ReadLine() {
+    PrepareLineRead();
     Flush();
     return DoReadLine();
   }
@@ -50,6 +52,10 @@ class Console {
   virtual void Flush() = 0;
 
  protected:
+  /// Called before the output is flushed for a key or a line read, so that a
+  /// console can set itself up for the read before the prompt is seen.
+  virtual void PrepareKeyRead() {}
+  virtual void PrepareLineRead() {}
   virtual Key DoReadKey() = 0;
   virtual std::optional<std::string> DoReadLine() = 0;
 };

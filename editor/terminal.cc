@@ -122,7 +122,6 @@ void TerminalConsole::SkipEscapeSequence() {
 }
 
 Key TerminalConsole::DoReadKey() {
-  SetMode(Mode::kKeys);
   std::optional<unsigned char> byte = NextByte();
   if (!byte) return Key::End();
   if (*byte != kEscape) return Key::Byte(*byte);
@@ -131,7 +130,6 @@ Key TerminalConsole::DoReadKey() {
 }
 
 std::optional<std::string> TerminalConsole::DoReadLine() {
-  SetMode(Mode::kLines);
   return ReadLineOfBytes([this] { return NextByte(); });
 }
 

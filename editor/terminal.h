@@ -32,6 +32,10 @@ class TerminalConsole : public Console {
   void Flush() override;
 
  protected:
+  // The terminal's mode is set before the prompt is shown, so that nothing
+  // typed after it is seen is echoed or held back for a line end.
+  void PrepareKeyRead() override { SetMode(Mode::kKeys); }
+  void PrepareLineRead() override { SetMode(Mode::kLines); }
   Key DoReadKey() override;
   std::optional<std::string> DoReadLine() override;
 
