@@ -56,19 +56,29 @@ TEST(BulletinFile, TextGoesOutWithCrLfOnClose) {
 }
 
 TEST(BulletinFile, FailedWriteIsRememberedUntilClose) {
-  if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no writable /dev/full";
-  // More than one buffer's worth: the failing write happens inside Put, and
-  // the failure still shows on Flush and Close.
-  BulletinFile file(OpenBulletin("/dev/full"));
-  TextOut out(file);
-  out.Write(std::string(BulletinFile::kBufferSize + 10, 'x'));
-  EXPECT_FALSE(file.Flush());
-  EXPECT_FALSE(file.Close());
-
-  BulletinFile small(OpenBulletin("/dev/full"));
-  TextOut small_out(small);
-  small_out.Write("x\n");
-  EXPECT_FALSE(small.Close());
+  testing::TempDir dir;
+  const std::string full = testing::FullDevice(dir.path());
+  if (::access(full.c_str(), W_OK) != 0) GTEST_SKIP() << "no writable full device";
+  {
+    // More than one buffer's worth: the failing write happens inside Put, and
+    // the failure still shows on Flush and Close.
+    UniqueFd fd = OpenBulletin(full);
+    ASSERT_TRUE(fd.valid());
+    BulletinFile file(std::move(fd));
+    TextOut out(file);
+    out.Write(std::string(BulletinFile::kBufferSize + 10, 'x'));
+    EXPECT_FALSE(file.Flush());
+    EXPECT_FALSE(file.Close());
+  }
+  {
+    // A short text fails only when it is written out at the close.
+    UniqueFd fd = OpenBulletin(full);
+    ASSERT_TRUE(fd.valid());
+    BulletinFile file(std::move(fd));
+    TextOut out(file);
+    out.Write("x\n");
+    EXPECT_FALSE(file.Close());
+  }
 }
 
 }  // namespace

@@ -261,14 +261,16 @@ struct Failure {
   std::function<std::vector<std::string>(const std::string& dir, Confrec& config,
                                          std::optional<UniqueFd>& held)>
       setup;
-  /// Console and log text; "@" stands for the test directory.
+  /// Console and log text; "@" stands for the test directory, "#" for its
+  /// full device.
   std::string console;
   std::string log_after_start;
   Left apex, dregs, tally;
 };
 
-std::string Expand(std::string text, const std::string& dir) {
+std::string Expand(std::string text, const std::string& dir, const std::string& full) {
   for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir);
+  for (std::size_t at; (at = text.find('#')) != std::string::npos;) text.replace(at, 1, full);
   return text;
 }
 
@@ -365,36 +367,36 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
        "Can't open file @/tally.ans/x for writing!\n",
        "Can't open file @/tally.ans/x for text write!" CRLF, L::kEmpty, L::kEmpty, L::kAbsent},
       {"APEX on a full device",
-       [&](auto&, Confrec& c, auto&) {
-         SetFieldText(c.toplistfile, "/dev/full");
+       [&](const std::string& dir, Confrec& c, auto&) {
+         SetFieldText(c.toplistfile, testing::FullDevice(dir));
          return with_cfg(cfg);
        },
-       "Can't write file /dev/full!\n",
-       std::string(apex_block) + "* ERROR: Can't write file /dev/full!" CRLF, L::kOld, L::kEmpty,
-       L::kEmpty},
+       "Can't write file #!\n", std::string(apex_block) + "* ERROR: Can't write file #!" CRLF,
+       L::kOld, L::kEmpty, L::kEmpty},
       {"TALLY on a full device: no success line before the failure",
-       [&](auto&, Confrec& c, auto&) {
-         SetFieldText(c.statsfile, "/dev/full");
+       [&](const std::string& dir, Confrec& c, auto&) {
+         SetFieldText(c.statsfile, testing::FullDevice(dir));
          return with_cfg(cfg);
        },
-       "Can't write file /dev/full!\n",
+       "Can't write file #!\n",
        std::string(apex_block) +
            "* APEX bulletin has been created" CRLF "* DREGS bulleting is now being written" CRLF
            "confrec.userstoshow=1" CRLF "usercounter=0" CRLF "DREGS header written" CRLF
            "User added to bulletin" CRLF "usercounter=1" CRLF "DREGS footer written" CRLF
            "* DREGS bulletin has been created" CRLF "* TALLY bulletin is now being written" CRLF
            "TALLY header written" CRLF "TALLY first part written" CRLF
-           "TALLY second part written" CRLF "* ERROR: Can't write file /dev/full!" CRLF,
+           "TALLY second part written" CRLF "* ERROR: Can't write file #!" CRLF,
        L::kWritten, L::kWritten, L::kOld},
   };
-  const bool have_dev_full = ::access("/dev/full", W_OK) == 0;
   for (const Failure& c : cases) {
     SCOPED_TRACE(c.what);
-    if (!have_dev_full && std::string_view(c.what).find("full device") != std::string_view::npos) {
-      std::cout << "skipped without a writable /dev/full: " << c.what << "\n";
+    testing::TempDir dir;
+    const std::string full = testing::FullDevice(dir.path());
+    if (::access(full.c_str(), W_OK) != 0 &&
+        std::string_view(c.what).find("full device") != std::string_view::npos) {
+      std::cout << "skipped without a writable full device: " << c.what << "\n";
       continue;
     }
-    testing::TempDir dir;
     const std::string exe = dir.File("vexal");
     fs::copy_file(VEXAL_BINARY, exe);
     for (const char* name : {"apex.ans", "dregs.ans", "tally.ans"}) {
@@ -408,16 +410,17 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
     if (ReadFile(dir.File("cfg")).size() == kConfrecSize) {
       WriteFile(dir.File("cfg"), testing::EncodeConfig(config));
     }
-    for (std::string& a : args) a = Expand(a, dir.path());
+    for (std::string& a : args) a = Expand(a, dir.path(), full);
 
     Outcome outcome = RunProgram(dir.path(), exe, args, false);
     EXPECT_EQ(outcome.exit_code, 99);
-    EXPECT_EQ(outcome.console, Expand(c.console, dir.path()));
+    EXPECT_EQ(outcome.console, Expand(c.console, dir.path(), full));
     std::string log = ReadFile(dir.File("vexal.log"));
     std::size_t start = log.find(kLogStart);
     ASSERT_NE(start, std::string::npos) << log;
     EXPECT_EQ(log.find("--------------------  "), 0u);
-    EXPECT_EQ(log.substr(start + std::strlen(kLogStart)), Expand(c.log_after_start, dir.path()));
+    EXPECT_EQ(log.substr(start + std::strlen(kLogStart)),
+              Expand(c.log_after_start, dir.path(), full));
 
     const struct {
       const char* name;
