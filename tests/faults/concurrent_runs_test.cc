@@ -1,0 +1,103 @@
+// Two vexal runs at the same time on the same configuration. The second run
+// starts while the first is in its APEX, DREGS or TALLY phase, on a user file
+// that has been replaced meanwhile, so that the two runs write different
+// bulletins: a bulletin mixed from both runs shows up as neither.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/faults/fault_env.h"
+#include "tests/faults/process.h"
+
+namespace vexal::faults {
+namespace {
+
+constexpr int kRecords = 25000;  // 99 passes of this outlast a program start
+
+std::string Users(const char* prefix) {
+  std::vector<User> users;
+  for (int i = 0; i < kRecords; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%05d", prefix, i);
+    users.push_back(User{.name = name, .calls = static_cast<std::uint16_t>(i % 50000)});
+  }
+  return UserFile(users);
+}
+
+struct Bulletins {
+  std::string apex, dregs, tally;
+};
+
+Bulletins ReadBulletins(const Board& b) {
+  return {MaskDates(ReadFile(b.apex_path).value_or("")),
+          MaskDates(ReadFile(b.dregs_path).value_or("")),
+          MaskDates(ReadFile(b.tally_path).value_or(""))};
+}
+
+TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
+  TempDir dir;
+  Board board(dir);
+  board.config.userstoshow = 99;
+  board.WriteConfig();
+  const std::string alpha = Users("Alpha"), bravo = Users("Bravo");
+
+  // What each run writes when it runs alone.
+  WriteFile(board.user_path, alpha);
+  ASSERT_EQ(RunProgram({board.program, board.config_path}).exit_code, 0);
+  const Bulletins first_alone = ReadBulletins(board);
+  WriteFile(board.user_path, bravo);
+  ASSERT_EQ(RunProgram({board.program, board.config_path}).exit_code, 0);
+  const Bulletins second_alone = ReadBulletins(board);
+  ASSERT_NE(first_alone.apex, second_alone.apex);
+
+  // The second run is a copy of its own, so the two logs stay apart.
+  const std::string second_program = dir / "bin2/vexal";
+  std::filesystem::create_directory(dir / "bin2");
+  std::filesystem::copy_file(board.program, second_program);
+
+  const char* phases[] = {"* APEX bulletin is now being written",
+                          "* DREGS bulleting is now being written",
+                          "* TALLY bulletin is now being written"};
+  for (const char* phase : phases) {
+    SCOPED_TRACE(phase);
+    WriteFile(board.user_path, alpha);
+    ::unlink(board.log_path.c_str());
+    Child first({board.program, board.config_path});
+    ASSERT_TRUE(WaitForFileText(board.log_path, "", phase, first)) << first.output();
+    // The first run keeps reading the file it opened; the second opens this one.
+    WriteFile(dir / "users.new", bravo);
+    std::filesystem::rename(dir / "users.new", board.user_path);
+    RunResult second = RunProgram({second_program, board.config_path});
+
+    EXPECT_EQ(first.Wait(), 0) << first.output();
+    EXPECT_EQ(LastLine(ReadFile(board.log_path).value_or("")),
+              "* VEXAL is terminating: Execution SUCCESSFULL");
+    const Bulletins now = ReadBulletins(board);
+    if (second.exit_code == 0) {
+      EXPECT_EQ(now.apex, second_alone.apex);
+      EXPECT_EQ(now.dregs, second_alone.dregs);
+      EXPECT_EQ(now.tally, second_alone.tally);
+      continue;
+    }
+    ASSERT_EQ(second.exit_code, 99) << second.output;
+    // The second run emptied the bulletins it opened before the locked one;
+    // the locked one and those after it are the first run's.
+    const std::string* paths[] = {&board.apex_path, &board.dregs_path, &board.tally_path};
+    const std::string* got[] = {&now.apex, &now.dregs, &now.tally};
+    const std::string* firsts[] = {&first_alone.apex, &first_alone.dregs, &first_alone.tally};
+    int locked = 0;
+    while (locked < 3 && second.output != "Can't open file " + *paths[locked] + " for writing!\n") {
+      ++locked;
+    }
+    ASSERT_LT(locked, 3) << "unexpected failure: " << second.output;
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(*got[i], i < locked ? "" : *firsts[i]) << *paths[i];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vexal::faults

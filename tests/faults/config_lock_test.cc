@@ -1,0 +1,121 @@
+// vexal and vexalcfg exclude each other on the configuration file: vexal
+// while the editor holds the file, and the editor while vexal (or any process
+// with a shared lock) holds it. Each is refused at once and the file stays
+// byte for byte as it was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/faults/fault_env.h"
+#include "tests/faults/process.h"
+
+namespace vexal::faults {
+namespace {
+
+using std::chrono::seconds;
+
+constexpr char kMainMenuEnd[] = "0) Abort all changes and quit\n";
+constexpr char kPromptA[] = "How many users will be listed? [1-99]\n";
+
+struct EditorHoldsCase {
+  const char* name;
+  bool file_exists;
+  const char* waiting_at;  // the editor's last output before it waits for input
+  const char* finish;      // typed after vexal has been refused
+  int editor_exit;
+};
+
+const EditorHoldsCase kEditorHoldsCases[] = {
+    {"loaded file at the main menu", true, kMainMenuEnd, "0", 0},
+    // A file the editor has just created is empty until the first save.
+    {"new file in the first pass", false, kPromptA, "", 99},
+};
+
+TEST(ConfigLock, VexalIsRefusedWhileTheEditorHoldsTheFile) {
+  for (const EditorHoldsCase& c : kEditorHoldsCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Board board(dir);
+    const User users[] = {{.name = "Ann", .calls = 5}};
+    board.WriteUsers(users);
+    WriteFile(board.apex_path, "old APEX\r\n");
+    if (c.file_exists) board.WriteConfig();
+    const std::optional<std::string> before = ReadFile(board.config_path);
+
+    Child editor({VEXALCFG_PROGRAM, board.config_path}, ChildOptions{.input_pipe = true});
+    ASSERT_TRUE(editor.WaitForOutput(c.waiting_at, seconds(30))) << editor.output();
+
+    RunResult r = RunProgram({board.program, board.config_path});
+    EXPECT_EQ(r.exit_code, 99);
+    EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for rb!\n");
+    EXPECT_EQ(LastLine(ReadFile(board.log_path).value_or("")),
+              "* ERROR: Can't open file " + board.config_path + " for binary read!");
+    EXPECT_EQ(ReadFile(board.apex_path), "old APEX\r\n");
+
+    editor.Write(c.finish);
+    EXPECT_EQ(editor.Wait(), c.editor_exit);
+    EXPECT_EQ(ReadFile(board.config_path), before.value_or(""));
+  }
+}
+
+struct HeldFileCase {
+  const char* name;
+  std::size_t size;  // bytes of the configuration file: a record, a damaged file, nothing
+};
+
+const HeldFileCase kHeldFileCases[] = {
+    {"valid record", kConfrecSize},
+    {"damaged file", 100},
+    {"empty file", 0},
+};
+
+// Any reader's shared lock, as vexal takes it, keeps the editor out; the
+// editor must not go on to the damaged-file question or to creating the
+// file. The key typed would delete a damaged file.
+TEST(ConfigLock, EditorIsRefusedWhileAReaderHoldsTheFile) {
+  for (const HeldFileCase& c : kHeldFileCases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Board board(dir);
+    WriteFile(board.config_path, board.ConfigImage().substr(0, c.size));
+    const std::optional<std::string> before = ReadFile(board.config_path);
+    UniqueFd reader(::open(board.config_path.c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_EQ(::flock(reader.get(), LOCK_SH | LOCK_NB), 0);
+
+    RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, "x");
+    EXPECT_EQ(r.exit_code, 99);
+    EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
+    EXPECT_EQ(ReadFile(board.config_path), before);
+  }
+}
+
+TEST(ConfigLock, EditorIsRefusedWhileVexalRuns) {
+  TempDir dir;
+  Board board(dir);
+  board.config.userstoshow = 99;
+  board.WriteConfig();
+  std::vector<User> users;
+  for (int i = 0; i < 40000; ++i) {  // distinct points: 99 passes
+    users.push_back(User{.name = "Ann", .calls = static_cast<std::uint16_t>(i)});
+  }
+  board.WriteUsers(users);
+  const std::optional<std::string> before = ReadFile(board.config_path);
+
+  Child run({board.program, board.config_path});
+  ASSERT_TRUE(WaitForFileText(board.log_path, "", "* APEX bulletin is now being written", run));
+  RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, "S");
+  const bool overlapped = run.Running();
+  EXPECT_EQ(run.Wait(), 0) << run.output();
+  if (!overlapped && r.exit_code == 0) GTEST_SKIP() << "vexal ended before the editor started";
+  EXPECT_EQ(r.exit_code, 99);
+  EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
+  EXPECT_EQ(ReadFile(board.config_path), before);
+}
+
+}  // namespace
+}  // namespace vexal::faults
