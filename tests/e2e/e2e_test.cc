@@ -1,0 +1,163 @@
+// The two programs together: a configuration made by a scripted vexalcfg
+// session drives a vexal run on a small board, and the two exclude each
+// other while one of them holds the configuration file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/editor/run_program.h"
+
+namespace vexal {
+namespace {
+
+using testing::ReadFile;
+using testing::RunProgram;
+using testing::RunResult;
+using testing::TempDir;
+using testing::WriteFile;
+
+const std::string kVexalcfg = VEXALCFG_PATH;
+
+/// One 239-byte record of the board's user file.
+struct User {
+  std::string name;
+  unsigned calls = 0, msgsleft = 0, filesup = 0, filesdown = 0;
+  unsigned long bytesup = 0, bytesdown = 0;
+};
+
+std::string UserFile(const std::vector<User>& users) {
+  std::string file;
+  for (const User& u : users) {
+    std::string rec(239, '\0');
+    rec.replace(0, u.name.size(), u.name);
+    auto put = [&rec](std::size_t at, unsigned long value, int bytes) {
+      for (int i = 0; i < bytes; ++i) rec[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    put(155, u.calls, 2);
+    put(157, u.msgsleft, 2);
+    put(159, u.filesup, 2);
+    put(161, u.filesdown, 2);
+    put(203, u.bytesup, 4);
+    put(207, u.bytesdown, 4);
+    file += rec;
+  }
+  return file;
+}
+
+/// A copy of vexal in `dir`, so that its run log (kept beside the program)
+/// lands there too.
+std::string VexalIn(const TempDir& dir) {
+  std::string copy = dir.File("vexal");
+  std::filesystem::copy_file(VEXAL_PATH, copy);
+  return copy;
+}
+
+// The full pass: 2 users listed; weights KB up 1, KB down -0.5, call 2,
+// message 3, file up 4, file down -1; the four paths; then the colours N to X;
+// then Sysop excluded (M A), and save.
+const std::string kSession =
+    "2\n1\n-0.5\n2\n3\n4\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n"
+    "1\n2\n3\n4\n5\n6\n12\n9\n10\n30\n7\n"
+    "MASysop\n0S";
+
+#define FUP "\x1b[0;34m"
+#define FDOWN "\x1b[0;32m"
+#define BUP "\x1b[0;36m"
+#define BDOWN "\x1b[0;31m"
+#define CALLS "\x1b[0;35m"
+#define MSG "\x1b[0;33m"
+#define NAME "\x1b[1;31m"
+#define RANK "\x1b[1;34m"
+#define POINTS "\x1b[1;5;37m"
+#define END "\x1b[0;37m"
+
+TEST(EndToEnd, EditedConfigurationDrivesTheBulletins) {
+  TempDir dir;
+  WriteFile(dir.File("users.dat"), UserFile({{"Bob", 1},
+                                             {"Alice", 10, 5, 2, 3, 10240, 2048},
+                                             {"SYSOP", 500, 500, 500, 0, 0, 0}}));
+  RunResult edit = RunProgram(kVexalcfg, {"board.cfg"}, kSession, dir.path());
+  ASSERT_EQ(edit.exit_code, 0) << edit.out;
+
+  RunResult run = RunProgram(VexalIn(dir), {"board.cfg"}, "", dir.path());
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  std::string apex = ReadFile(dir.File("apex.ans")).value_or("");
+
+  // Alice: 5 messages x 3 + 2 files up x 4 + 10 KB up x 1 + 10 calls x 2
+  // + 3 files down x -1 + 2 KB down x -0.5 = 49 points; Bob: 1 call, 2 points.
+  EXPECT_NE(
+      apex.find(RANK "1.  " NAME "Alice                  " CALLS "10    " FDOWN "3      " BDOWN
+                     "2        " FUP "2      " BUP "10       " MSG "5     " POINTS "49" END "\r\n"),
+      std::string::npos)
+      << apex;
+  EXPECT_NE(
+      apex.find(RANK "2.  " NAME "Bob                    " CALLS "1     " FDOWN "0      " BDOWN
+                     "0        " FUP "0      " BUP "0        " MSG "0     " POINTS "2" END "\r\n"),
+      std::string::npos);
+  EXPECT_EQ(apex.find("SYSOP"), std::string::npos);  // excluded, whatever the case
+  EXPECT_NE(apex.find("CALL: \x1b[1;32m2.00    \x1b[1;36m"), std::string::npos);
+  EXPECT_NE(apex.find("DL KB: \x1b[1;32m-0.50   \x1b[1;36m"), std::string::npos);
+  EXPECT_NE(apex.find("DL FILE: \x1b[1;32m-1.00   \x1b[1;36m" END "\r\n\r\n"), std::string::npos);
+
+  std::string dregs = ReadFile(dir.File("dregs.ans")).value_or("");
+  EXPECT_NE(dregs.find(NAME "Bob"), std::string::npos);
+  EXPECT_EQ(dregs.find("SYSOP"), std::string::npos);
+  EXPECT_FALSE(ReadFile(dir.File("tally.ans")).value_or("").empty());
+}
+
+TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {
+  TempDir dir;
+  WriteFile(dir.File("users.dat"), UserFile({{"Bob", 1}}));
+  ASSERT_EQ(RunProgram(kVexalcfg, {"board.cfg"}, kSession, dir.path()).exit_code, 0);
+  const std::string config = ReadFile(dir.File("board.cfg")).value_or("");
+
+  // An editor that sits at its main menu, its input an open pipe.
+  int input[2];
+  ASSERT_EQ(::pipe(input), 0);
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  pid_t editor = ::fork();
+  ASSERT_GE(editor, 0);
+  if (editor == 0) {
+    ::dup2(input[0], 0);
+    ::dup2(output[1], 1);
+    ::close(input[1]);
+    ::close(output[0]);
+    if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+    ::execl(kVexalcfg.c_str(), kVexalcfg.c_str(), "board.cfg", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(input[0]);
+  ::close(output[1]);
+  // The menu's last line is on the pipe once the editor holds the file.
+  std::string shown;
+  char buffer[4096];
+  while (shown.find("Abort all changes and quit") == std::string::npos) {
+    ssize_t n = ::read(output[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(n));
+  }
+
+  RunResult run = RunProgram(VexalIn(dir), {"board.cfg"}, "", dir.path());
+  EXPECT_EQ(run.exit_code, 99);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("apex.ans")));
+
+  ::close(input[1]);  // the end of input ends the editor: 99, nothing written
+  int status = 0;
+  ::waitpid(editor, &status, 0);
+  ::close(output[0]);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 99);
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")), config);
+
+  // Once the editor is gone, vexal runs.
+  EXPECT_EQ(RunProgram(dir.File("vexal"), {"board.cfg"}, "", dir.path()).exit_code, 0);
+}
+
+}  // namespace
+}  // namespace vexal
