@@ -37,7 +37,8 @@ struct ListRow {
 
 struct ListLayout {
   Direction direction;
-  /// The list's name in its title line, "APEX" or "DREGS".
+  /// The title line: the list's name, "APEX" or "DREGS", then the version and
+  /// the credit text.
   const char* title_format;
   const char* heading_format;
   const char* fdown_format;
