@@ -4,11 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace vexal {
 namespace {
 
-constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end the program and can come from the terminal or the
+// session: Ctrl-C, Ctrl-\, a kill, a hang-up.
+constexpr int kSignals[4] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 // The one piece of state a signal handler must reach: the settings to put
 // back on the terminal before the program dies. Set while a TerminalConsole
@@ -35,12 +38,13 @@ constexpr unsigned char kEscape = 0x1b;
 }  // namespace
 
 TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {
+  static_assert(std::size(kSignals) == kSignalCount);
   have_settings_ = ::tcgetattr(in_fd_, &saved_) == 0;
   if (!have_settings_) return;
   g_restore.fd = in_fd_;
   g_restore.settings = saved_;
   g_restore_set = 1;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kSignalCount; ++i) {
     struct sigaction old {};
     ::sigaction(kSignals[i], nullptr, &old);
     if (old.sa_handler == SIG_IGN) continue;  // a signal ignored at start stays ignored
@@ -55,7 +59,7 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
 TerminalConsole::~TerminalConsole() {
   Flush();
   SetMode(Mode::kAsFound);
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < kSignalCount; ++i) {
     if (installed_[i]) ::sigaction(kSignals[i], &old_actions_[i], nullptr);
   }
   g_restore_set = 0;

@@ -4,7 +4,7 @@
 // echo, so the terminal's own line editing works.
 //
 // The terminal's settings, as found at the start, are restored when the
-// console goes away, and also on SIGINT, SIGTERM and SIGHUP, after which the
+// console goes away, and also on SIGINT, SIGQUIT, SIGTERM and SIGHUP, after which the
 // program dies of the signal as it would have without the console.
 #pragma once
 
@@ -53,8 +53,9 @@ class TerminalConsole : public Console {
   bool have_settings_ = false;
   termios saved_{};
   Mode mode_ = Mode::kAsFound;
-  struct sigaction old_actions_[3] = {};
-  bool installed_[3] = {};
+  static constexpr int kSignalCount = 4;  // SIGINT, SIGQUIT, SIGTERM, SIGHUP
+  struct sigaction old_actions_[kSignalCount] = {};
+  bool installed_[kSignalCount] = {};
   std::string pending_;
 };
 
