@@ -266,6 +266,17 @@ TEST(Dialogue, EndOfInputAtEveryKindOfReadWritesNothing) {
   }
 }
 
+TEST(Dialogue, ClosedStandardInputIsTheEndOfInput) {
+  // A record whose first bytes would read as keys "A", "5", Enter, "S": were
+  // the file opened as descriptor 0, it would edit and save itself.
+  TempDir dir;
+  const std::string content = ImageBytes().Raw(0, "A5\nS").str();
+  WriteFile(dir.File("board.cfg"), content);
+  RunResult r = RunProgram(kVexalcfg, {"board.cfg"}, std::nullopt, dir.path());
+  EXPECT_EQ(r.exit_code, 99);
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")), content);
+}
+
 TEST(Dialogue, RefusedWhileAnotherProcessHoldsTheFile) {
   const std::string valid = ImageBytes().U16(testing::kAtUsers, 7).str();
   struct Case {

@@ -37,14 +37,14 @@ void WriteFile(const std::string& path, std::string_view content) {
 }
 
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     std::string_view input, const std::string& dir) {
+                     std::optional<std::string_view> input, const std::string& dir) {
   // The streams go through files in a directory of their own, so that the
   // program's directory holds only what the test puts there.
   TempDir streams;
   const std::string in_path = streams.File("stdin");
   const std::string out_path = streams.File("stdout");
   const std::string err_path = streams.File("stderr");
-  WriteFile(in_path, input);
+  WriteFile(in_path, input.value_or(""));
 
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -62,6 +62,7 @@ RunResult RunProgram(const std::string& program, const std::vector<std::string>&
         ::dup2(err, 2) < 0 || ::chdir(dir.c_str()) != 0) {
       ::_exit(127);
     }
+    if (!input) ::close(0);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }

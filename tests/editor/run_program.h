@@ -38,8 +38,9 @@ struct RunResult {
 };
 
 /// Runs `program` with `args` in `dir`, its standard input read from `input`
-/// (a file, not a terminal), and waits for it to end.
+/// (a file, not a terminal), or closed when `input` is nullopt, and waits for
+/// it to end.
 RunResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                     std::string_view input, const std::string& dir);
+                     std::optional<std::string_view> input, const std::string& dir);
 
 }  // namespace vexal::testing
