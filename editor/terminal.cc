@@ -115,8 +115,15 @@ void TerminalConsole::SkipEscapeSequence() {
   if (!next) return;  // the Escape key alone
   if (*next == '[') {
     // A control sequence: parameter and intermediate bytes, then one final
-    // byte from 0x40 to 0x7e.
+    // byte from 0x40 to 0x7e. The Linux console sends F1 to F5 as ESC [ [
+    // and a letter.
+    bool first = true;
     while (std::optional<unsigned char> byte = NextByte(kEscapeTimeoutMs)) {
+      if (first && *byte == '[') {
+        NextByte(kEscapeTimeoutMs);
+        return;
+      }
+      first = false;
       if (*byte >= 0x40 && *byte <= 0x7e) return;
     }
   } else if (*next == 'O') {

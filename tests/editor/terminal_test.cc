@@ -160,9 +160,11 @@ TEST_F(EditorOnPty, KeysAreNotEchoedLinesAreAndACursorKeyIsOneKey) {
   mark = shown_.size();
   Type("\x1b[A");  // cursor up: one unlisted key, one redraw
   EXPECT_EQ(ReadUntil(mark, menu42), OnTerminal(std::string(kCls)) + menu42);
-  Type("\x1bOP");  // F1
-  mark = shown_.size();
-  EXPECT_EQ(ReadUntil(mark, menu42), OnTerminal(std::string(kCls)) + menu42);
+  for (std::string_view key : {"\x1bOP", "\x1b[[A", "\x1b[15;2~"}) {  // F1 (two kinds), Shift-F5
+    mark = shown_.size();
+    Type(key);
+    EXPECT_EQ(ReadUntil(mark, menu42), OnTerminal(std::string(kCls)) + menu42);
+  }
 
   mark = shown_.size();
   Type("0");
