@@ -1,7 +1,9 @@
 // Two vexal runs at the same time on the same configuration. The second run
-// starts while the first is in its APEX, DREGS or TALLY phase, on a user file
-// that has been replaced meanwhile, so that the two runs write different
-// bulletins: a bulletin mixed from both runs shows up as neither.
+// starts at several points of the first, on a user file that has been
+// replaced meanwhile, so that the two runs write different bulletins (the
+// second's are shorter): a bulletin mixed from both runs shows up as neither.
+// The lists are long (a thousand rows, over the writer's 64 KiB buffer), so the
+// first run is still writing a bulletin when the second opens it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,14 +17,15 @@
 namespace vexal::faults {
 namespace {
 
-constexpr int kRecords = 25000;  // 99 passes of this outlast a program start
+constexpr int kRecords = 1000;  // users of distinct points, every one listed
 
-std::string Users(const char* prefix) {
+/// Users whose points (KB up) are `base` + their index.
+std::string Users(const char* prefix, std::uint32_t base) {
   std::vector<User> users;
   for (int i = 0; i < kRecords; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%05d", prefix, i);
-    users.push_back(User{.name = name, .calls = static_cast<std::uint16_t>(i % 50000)});
+    users.push_back(User{.name = name, .bytesup = (base + static_cast<std::uint32_t>(i)) << 10});
   }
   return UserFile(users);
 }
@@ -40,9 +43,9 @@ Bulletins ReadBulletins(const Board& b) {
 TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
   TempDir dir;
   Board board(dir);
-  board.config.userstoshow = 99;
+  board.config.userstoshow = 32767;
   board.WriteConfig();
-  const std::string alpha = Users("Alpha"), bravo = Users("Bravo");
+  const std::string alpha = Users("Alpha", 1000000), bravo = Users("Bravo", 0);
 
   // What each run writes when it runs alone.
   WriteFile(board.user_path, alpha);
@@ -58,15 +61,20 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
   std::filesystem::create_directory(dir / "bin2");
   std::filesystem::copy_file(board.program, second_program);
 
-  const char* phases[] = {"* APEX bulletin is now being written",
-                          "* DREGS bulleting is now being written",
-                          "* TALLY bulletin is now being written"};
-  for (const char* phase : phases) {
-    SCOPED_TRACE(phase);
+  struct Point {
+    const char* after;
+    const char* text;
+  };
+  const Point points[] = {{"", "* APEX bulletin is now being written"},
+                          {"* APEX bulletin is now being written", "usercounter=800\r\n"},
+                          {"* DREGS bulleting is now being written", "usercounter=800\r\n"},
+                          {"", "* TALLY bulletin is now being written"}};
+  for (const Point& point : points) {
+    SCOPED_TRACE(std::string(point.after) + " " + point.text);
     WriteFile(board.user_path, alpha);
     ::unlink(board.log_path.c_str());
     Child first({board.program, board.config_path});
-    ASSERT_TRUE(WaitForFileText(board.log_path, "", phase, first)) << first.output();
+    ASSERT_TRUE(WaitForFileText(board.log_path, point.after, point.text, first)) << first.output();
     // The first run keeps reading the file it opened; the second opens this one.
     WriteFile(dir / "users.new", bravo);
     std::filesystem::rename(dir / "users.new", board.user_path);
