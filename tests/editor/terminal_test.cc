@@ -43,7 +43,7 @@ bool SameSettings(const termios& a, const termios& b) {
 
 /// vexalcfg running on a pseudo-terminal of its own, as its controlling
 /// terminal; the test keeps the terminal's other end to type and read.
-class EditorOnPty : public ::testing::Test {
+class Terminal : public ::testing::Test {
  protected:
   void SetUp() override {
     testing::WriteFile(dir_.File("board.cfg"), testing::ImageBytes().U16(0, 3).str());
@@ -140,7 +140,7 @@ class EditorOnPty : public ::testing::Test {
   std::string shown_;
 };
 
-TEST_F(EditorOnPty, KeysAreNotEchoedLinesAreAndACursorKeyIsOneKey) {
+TEST_F(Terminal, KeysAreNotEchoedLinesAreAndACursorKeyIsOneKey) {
   MenuValues shown;
   shown.users = "3";
   const std::string menu = OnTerminal(MainMenu(shown));
@@ -175,7 +175,7 @@ TEST_F(EditorOnPty, KeysAreNotEchoedLinesAreAndACursorKeyIsOneKey) {
   EXPECT_TRUE(SameSettings(Settings(), before_));
 }
 
-TEST_F(EditorOnPty, SettingsRestoredWhenASignalEndsTheEditor) {
+TEST_F(Terminal, SettingsRestoredWhenASignalEndsTheEditor) {
   const std::string menu_tail = OnTerminal("0) Abort all changes and quit\n\x1b[0;37m\n\n");
   ASSERT_TRUE(ReadUntil(0, menu_tail).ends_with(menu_tail));
   // The menu waits for a key: echo and line editing are off now.
@@ -189,9 +189,9 @@ TEST_F(EditorOnPty, SettingsRestoredWhenASignalEndsTheEditor) {
   EXPECT_TRUE(SameSettings(Settings(), before_));
 }
 
-TEST_F(EditorOnPty, SettingsRestoredOnTerm) { EndBySignalInTheExclusionList(SIGTERM); }
+TEST_F(Terminal, SettingsRestoredOnTerm) { EndBySignalInTheExclusionList(SIGTERM); }
 
-TEST_F(EditorOnPty, SettingsRestoredOnHup) { EndBySignalInTheExclusionList(SIGHUP); }
+TEST_F(Terminal, SettingsRestoredOnHup) { EndBySignalInTheExclusionList(SIGHUP); }
 
 }  // namespace
 }  // namespace vexal

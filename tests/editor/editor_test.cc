@@ -87,7 +87,7 @@ std::string FullPassTranscript() {
 const MenuValues kFullPassValues = {"5",   "1.5",       "-0.5",     "2.0",       "0.1",      "-1.0",
                                     "3.0", "users.dat", "apex.ans", "dregs.ans", "tally.ans"};
 
-TEST(Dialogue, NewFileFullPassThenSave) {
+TEST(Editor, NewFileFullPassThenSave) {
   TempDir dir;
   RunResult r = RunEditor(dir, kFullPassInput + "S");
   EXPECT_EQ(r.exit_code, 0);
@@ -128,7 +128,7 @@ ImageBytes ForeignFile() {
   return image;
 }
 
-TEST(Dialogue, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
+TEST(Editor, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
   TempDir dir;
   const ImageBytes before = ForeignFile();
   WriteFile(dir.File("board.cfg"), before.str());
@@ -169,7 +169,7 @@ TEST(Dialogue, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
   EXPECT_EQ(ReadFile(dir.File("ignored.cfg")), std::nullopt);
 }
 
-TEST(Dialogue, AbortLeavesTheFileAsItWas) {
+TEST(Editor, AbortLeavesTheFileAsItWas) {
   TempDir dir;
   const ImageBytes before = ForeignFile();
   WriteFile(dir.File("board.cfg"), before.str());
@@ -193,7 +193,7 @@ TEST(Dialogue, AbortLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), before.str());
 }
 
-TEST(Dialogue, NoArgumentPrintsTheUsage) {
+TEST(Editor, NoArgumentPrintsTheUsage) {
   TempDir dir;
   RunResult r = RunEditor(dir, "", {});
   EXPECT_EQ(r.exit_code, 1);
@@ -201,7 +201,7 @@ TEST(Dialogue, NoArgumentPrintsTheUsage) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST(Dialogue, DamagedFileKeptByAOrTheEndOfInput) {
+TEST(Editor, DamagedFileKeptByAOrTheEndOfInput) {
   for (std::string_view input : {"a", "A", ""}) {
     SCOPED_TRACE(::testing::Message() << "input \"" << input << "\"");
     TempDir dir;
@@ -214,7 +214,7 @@ TEST(Dialogue, DamagedFileKeptByAOrTheEndOfInput) {
   }
 }
 
-TEST(Dialogue, DamagedFileDeletedStartsTheFullPassWithWhatTheReadDelivered) {
+TEST(Editor, DamagedFileDeletedStartsTheFullPassWithWhatTheReadDelivered) {
   TempDir dir;
   ImageBytes damaged(600, '\0');
   damaged.Raw(AtExcluded(0), std::string("Old Name\0", 9));
@@ -232,7 +232,7 @@ TEST(Dialogue, DamagedFileDeletedStartsTheFullPassWithWhatTheReadDelivered) {
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), "");  // created anew, left empty by the abort
 }
 
-TEST(Dialogue, EndOfInputAtEveryKindOfReadWritesNothing) {
+TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
   const std::string valid = ImageBytes().U16(testing::kAtUsers, 7).str();
   MenuValues seven;
   seven.users = "7";
@@ -266,7 +266,7 @@ TEST(Dialogue, EndOfInputAtEveryKindOfReadWritesNothing) {
   }
 }
 
-TEST(Dialogue, ClosedStandardInputIsTheEndOfInput) {
+TEST(Editor, ClosedStandardInputIsTheEndOfInput) {
   // A record whose first bytes would read as keys "A", "5", Enter, "S": were
   // the file opened as descriptor 0, it would edit and save itself.
   TempDir dir;
@@ -277,7 +277,7 @@ TEST(Dialogue, ClosedStandardInputIsTheEndOfInput) {
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), content);
 }
 
-TEST(Dialogue, RefusedWhileAnotherProcessHoldsTheFile) {
+TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
   const std::string valid = ImageBytes().U16(testing::kAtUsers, 7).str();
   struct Case {
     const char* what;
@@ -303,14 +303,14 @@ TEST(Dialogue, RefusedWhileAnotherProcessHoldsTheFile) {
   }
 }
 
-TEST(Dialogue, CreateFailureIsReported) {
+TEST(Editor, CreateFailureIsReported) {
   TempDir dir;
   RunResult r = RunEditor(dir, "", {"no-such-dir/board.cfg"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.out, CannotOpen("no-such-dir/board.cfg"));
 }
 
-TEST(Dialogue, FailedSaveIsAFailure) {
+TEST(Editor, FailedSaveIsAFailure) {
   // /dev/full reads as zeros, so the record loads, and refuses every write.
   if (::access("/dev/full", R_OK | W_OK) != 0) GTEST_SKIP() << "no writable /dev/full";
   TempDir dir;
