@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -53,6 +54,10 @@ bool ConfigFile::Write(const ConfrecImage& image) const {
 }
 
 bool ConfigFile::Remove(const std::string& path) {
+  // Only a plain file is deleted: a device or other special file that reads
+  // short (such as a null device) is not a damaged configuration.
+  struct stat st {};
+  if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   // Deleted while still locked, so that no other process takes the file in
   // between.
   bool removed = ::unlink(path.c_str()) == 0;

@@ -39,7 +39,7 @@ class ConfigFile {
   bool Write(const ConfrecImage& image) const;
 
   /// Deletes the file at `path`, then closes it. Returns false when the file
-  /// could not be deleted.
+  /// could not be deleted, or is not a plain file (and is then kept).
   bool Remove(const std::string& path);
 
  private:

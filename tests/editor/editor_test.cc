@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
@@ -230,6 +232,20 @@ TEST(Editor, DamagedFileDeletedStartsTheFullPassWithWhatTheReadDelivered) {
                   MainMenu(kFullPassValues) + std::string(kCls);
   EXPECT_EQ(r.out, t);
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), "");  // created anew, left empty by the abort
+}
+
+TEST(Editor, DamagedFileThatIsNotAPlainFileIsNotDeleted) {
+  // A null device reads short, as a damaged file does, but is no file to delete.
+  TempDir dir;
+  if (::mknod(dir.File("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here (needs root)";
+  }
+  RunResult r = RunEditor(dir, "x", {"null"});
+  EXPECT_EQ(r.exit_code, 99);
+  EXPECT_EQ(r.out, DamagedFileQuestion("null") + "Can't remove file null! Terminating...\n");
+  struct stat st {};
+  ASSERT_EQ(::stat(dir.File("null").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
