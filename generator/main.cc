@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/standard_streams.h"
 #include "generator/run.h"
 
 namespace {
@@ -26,6 +27,7 @@ std::string ProgramDirectory(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vexal::OpenMissingStandardStreams();
   vexal::GeneratorPlatform platform;
   platform.clock = vexal::ReadSystemClock;
   platform.log_path = ProgramDirectory(argc > 0 ? argv[0] : nullptr) + "vexal.log";

@@ -453,5 +453,19 @@ TEST_F(VexalTest, LogThatCannotBeOpened) {
   EXPECT_EQ(outcome.console, "Can't open file " + File("vexal.log") + " for at!\n");
 }
 
+TEST_F(VexalTest, ClosedStandardOutputKeepsMessagesOutOfTheLog) {
+  // With descriptor 1 closed, the log would get that number and receive the
+  // console message too, unless the program fills the gap first.
+  std::string command = "cd '" + dir_.path() + "' && ./vexal missing.cfg >&-";
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 99);
+  std::string log = ReadFile(File("vexal.log"));
+  EXPECT_NE(log.find("* ERROR: Can't open file missing.cfg for binary read!" CRLF),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("for rb!"), std::string::npos) << log;
+}
+
 }  // namespace
 }  // namespace vexal
