@@ -81,6 +81,22 @@ const GeneratorCase kGeneratorCases[] = {
        return b.apex_path;
      },
      "Can't open file %s for writing!\n", "* ERROR: Can't open file %s for text write!", "ooo"},
+    // Held with a shared lock by this very run: never cut, never written.
+    {"APEX path is the configuration file",
+     [](const TempDir&, Board& b) {
+       SetFieldText(b.config.toplistfile, b.config_path);
+       b.WriteConfig();
+       return b.config_path;
+     },
+     "Can't open file %s for writing!\n", "* ERROR: Can't open file %s for text write!", "ooo"},
+    // Each bulletin is locked as it is opened, so a second name for one file fails.
+    {"DREGS path is the APEX file",
+     [](const TempDir&, Board& b) {
+       SetFieldText(b.config.bottomlistfile, b.apex_path);
+       b.WriteConfig();
+       return b.apex_path;
+     },
+     "Can't open file %s for writing!\n", "* ERROR: Can't open file %s for text write!", "e-o"},
     {"DREGS in a read-only directory",
      [](const TempDir& dir, Board& b) {
        MakeDirectory(dir / "ro", 0555);
@@ -119,6 +135,7 @@ TEST(UnopenableFiles, GeneratorFailsWith99AndLeavesTheRightBulletins) {
     board.WriteConfig();
     const std::string path = c.setup(dir, board);
     dir.GiveToNobody();  // ownership only: the modes set above stay
+    const std::optional<std::string> config = ReadFile(board.config_path);
 
     RunResult r = RunProgram({board.program, board.config_path}, {}, /*as_nobody=*/true);
     EXPECT_EQ(r.exit_code, 99);
@@ -129,6 +146,7 @@ TEST(UnopenableFiles, GeneratorFailsWith99AndLeavesTheRightBulletins) {
     } else {
       EXPECT_FALSE(log.has_value());
     }
+    EXPECT_EQ(ReadFile(board.config_path), config) << "the configuration changed";
     const std::string* paths[] = {&board.apex_path, &board.dregs_path, &board.tally_path};
     const char* olds[] = {kOldApex, kOldDregs, kOldTally};
     for (int i = 0; i < 3; ++i) {
