@@ -29,7 +29,15 @@ UniqueFd OpenConfigFile(const std::string& path) {
   return fd;
 }
 
-UniqueFd OpenUserFile(const std::string& path) { return OpenForReading(path); }
+UniqueFd OpenUserFile(const std::string& path) {
+  // Every pass reads the user file to its end, so it must be a file that has
+  // one: a device such as a zero device would keep the first pass going for
+  // ever, and a pipe cannot be reread from its start.
+  UniqueFd fd = OpenForReading(path);
+  struct stat st;
+  if (fd && (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))) return {};
+  return fd;
+}
 
 UniqueFd OpenRunLog(const std::string& path) {
   UniqueFd fd(::open(path.c_str(),

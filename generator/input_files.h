@@ -15,7 +15,7 @@ UniqueFd OpenConfigFile(const std::string& path);
 
 /// Opens the board's user file read-only, without a lock: the board may keep
 /// changing it. Returns an invalid descriptor for a path that cannot be opened
-/// or names a directory.
+/// or does not name a regular file (a directory, a device, a pipe).
 UniqueFd OpenUserFile(const std::string& path);
 
 /// Opens the run log for appending, creating it (0644 before the umask).

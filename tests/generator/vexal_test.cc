@@ -336,6 +336,14 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
        },
        "FATAL ERROR: CAN'T OPEN BBBS USER FILE @!!!\n",
        "* ERROR: Can't open BBBS user file @ for binary read!" CRLF, L::kOld, L::kOld, L::kOld},
+      {"user file is a device that never ends",
+       [&](auto&, Confrec& c, auto&) {
+         SetFieldText(c.userfile, "/dev/zero");
+         return with_cfg(cfg);
+       },
+       "FATAL ERROR: CAN'T OPEN BBBS USER FILE /dev/zero!!!\n",
+       "* ERROR: Can't open BBBS user file /dev/zero for binary read!" CRLF, L::kOld, L::kOld,
+       L::kOld},
       {"APEX in a missing directory",
        [&](const std::string& dir, Confrec& c, auto&) {
          SetFieldText(c.toplistfile, dir + "/no/apex.ans");
