@@ -60,21 +60,33 @@ class Console {
   virtual std::optional<std::string> DoReadLine() = 0;
 };
 
+/// The most bytes of one line that are kept. Every answer longer than 249
+/// characters is refused, so a longer line only needs to be read to its end;
+/// its first bytes are kept for the messages that repeat it, and memory stays
+/// bounded however long the line (a binary file on standard input).
+inline constexpr std::size_t kMaxKeptLine = 1 << 20;
+
 /// Splits a stream of bytes into lines: a line ends at "\n", with a "\r"
 /// just before it dropped, and a last line without "\n" still counts.
 /// `next_byte` returns std::optional<unsigned char>, nullopt at the end of
 /// input. Returns nullopt when the input ends before any byte of the line.
+/// Of a line longer than kMaxKeptLine, the first kMaxKeptLine bytes are kept.
 template <typename NextByte>
 std::optional<std::string> ReadLineOfBytes(NextByte&& next_byte) {
   std::string line;
   bool any = false;
+  bool cut = false;
   while (std::optional<unsigned char> byte = next_byte()) {
     any = true;
     if (*byte == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (!cut && !line.empty() && line.back() == '\r') line.pop_back();
       return line;
     }
-    line.push_back(static_cast<char>(*byte));
+    if (line.size() < kMaxKeptLine) {
+      line.push_back(static_cast<char>(*byte));
+    } else {
+      cut = true;
+    }
   }
   if (!any) return std::nullopt;
   return line;

@@ -47,6 +47,14 @@ TEST(Console, ScriptedReadBound) {
   EXPECT_TRUE(console.ReadKey().is_end());
 }
 
+TEST(Console, OverlongLineIsReadToItsEndAndKeptInPart) {
+  std::string input(kMaxKeptLine + 10, '7');
+  input += "\r\nnext\n";
+  ScriptedConsole console(input);
+  EXPECT_EQ(console.ReadLine(), std::string(kMaxKeptLine, '7'));
+  EXPECT_EQ(console.ReadLine(), "next");  // nothing of the long line is left over
+}
+
 TEST(Console, KeysMatchLettersInEitherCase) {
   EXPECT_TRUE(Key::Byte('a').Is('A'));
   EXPECT_TRUE(Key::Byte('A').Is('a'));
