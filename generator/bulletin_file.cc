@@ -19,8 +19,12 @@ UniqueFd OpenBulletin(const std::string& path) {
   if (!fd || !ClearNonBlocking(fd.get())) return {};
   struct stat st;
   if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return {};
+  // Only a regular file holds a bulletin that two writers could mix, so only a
+  // regular file is locked and emptied. A device such as /dev/null may take
+  // several bulletins, or the bulletins of several boards at once.
+  if (!S_ISREG(st.st_mode)) return fd;
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return {};
-  if (S_ISREG(st.st_mode) && ::ftruncate(fd.get(), 0) != 0) return {};
+  if (::ftruncate(fd.get(), 0) != 0) return {};
   return fd;
 }
 

@@ -16,9 +16,11 @@
 
 namespace vexal {
 
-/// Opens `path` as a bulletin. Returns an invalid descriptor when the path
-/// cannot be opened for writing, names a directory, is locked by another
-/// holder, or cannot be emptied.
+/// Opens `path` as a bulletin: a regular file is created if need be, locked
+/// exclusively and only then emptied; a device is opened as it is. Returns an
+/// invalid descriptor when the path cannot be opened for writing, names a
+/// directory, or is a regular file that another holder has locked or that
+/// cannot be emptied.
 UniqueFd OpenBulletin(const std::string& path);
 
 class BulletinFile : public ByteSink {

@@ -44,8 +44,6 @@ class TempDir {
 
 /// A full device (writes fail with ENOSPC) of the test's own: the node "full"
 /// in `dir`, made on the first call where that is allowed, else /dev/full.
-/// Bulletins are locked exclusively, so tests that shared /dev/full would meet
-/// each other's locks when they run in parallel.
 std::string FullDevice(const std::string& dir);
 
 std::string ReadFile(const std::string& path);

@@ -461,6 +461,19 @@ TEST_F(VexalTest, LogThatCannotBeOpened) {
   EXPECT_EQ(outcome.console, "Can't open file " + File("vexal.log") + " for at!\n");
 }
 
+TEST_F(VexalTest, DevicesMayTakeSeveralBulletins) {
+  // A sysop who wants no DREGS and no TALLY bulletin sends both to /dev/null.
+  Confrec config = testing::PlainConfig(dir_.path(), 1);
+  SetFieldText(config.bottomlistfile, "/dev/null");
+  SetFieldText(config.statsfile, "/dev/null");
+  WriteFile(File("cfg"), testing::EncodeConfig(config));
+  WriteFile(File("users.dat"), testing::EncodeUsers({testing::UserWithCalls("Ann", 1)}));
+  Outcome outcome = RunVexal({"cfg"});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.console;
+  EXPECT_EQ(outcome.console, "");
+  EXPECT_NE(ReadFile(File("apex.ans")).find("Ann"), std::string::npos);
+}
+
 TEST_F(VexalTest, ClosedStandardOutputKeepsMessagesOutOfTheLog) {
   // With descriptor 1 closed, the log would get that number and receive the
   // console message too, unless the program fills the gap first.
