@@ -12,40 +12,12 @@
 
 namespace vexal::testing {
 
-TempDir::TempDir() {
-  std::string templ = (std::filesystem::temp_directory_path() / "vexal-test-XXXXXX").string();
-  char* made = ::mkdtemp(templ.data());
-  if (made == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  path_ = templ;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 std::string FullDevice(const std::string& dir) {
   std::string path = dir + "/full";
   struct stat st;
   if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) return path;
   if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return path;
   return "/dev/full";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool FileExists(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::exists(path, ignored);
-}
-
-void WriteFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) ADD_FAILURE() << "cannot write " << path;
 }
 
 std::string EncodeUsers(const std::vector<UserrecFields>& users) {

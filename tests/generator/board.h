@@ -1,6 +1,6 @@
-// Test helpers for the generator: temporary directories, whole-file reads and
-// writes, a deterministic builder of user files and configurations, and the
-// named ANSI texts that keep expected bulletins readable.
+// Test helpers for the generator: a deterministic builder of user files and
+// configurations, and the named ANSI texts that keep expected bulletins
+// readable.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "common/confrec.h"
 #include "generator/text_out.h"
 #include "generator/userrec.h"
+#include "tests/support/files.h"
 
 namespace vexal::testing {
 
@@ -28,27 +29,9 @@ namespace vexal::testing {
   RULE10 RULE10 RULE10 RULE10 RULE10 RULE10 RULE10 "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
 #define TALLY_RULE RULE10 RULE10 RULE10 RULE10 RULE10 RULE10 RULE10 "\xc4\xc4\xc4\xc4\xc4\xc4"
 
-/// A directory of its own for one test, removed with everything in it.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
-
 /// A full device (writes fail with ENOSPC) of the test's own: the node "full"
 /// in `dir`, made on the first call where that is allowed, else /dev/full.
 std::string FullDevice(const std::string& dir);
-
-std::string ReadFile(const std::string& path);
-bool FileExists(const std::string& path);
-void WriteFile(const std::string& path, std::string_view bytes);
 
 /// Appends one encoded record per user, in order.
 std::string EncodeUsers(const std::vector<UserrecFields>& users);

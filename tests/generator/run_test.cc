@@ -25,9 +25,10 @@ TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
   EXPECT_EQ(RunGenerator(args, platform), kExitSuccess);
   EXPECT_EQ(reads, 3);
   EXPECT_EQ(console, "");
-  EXPECT_EQ(
-      testing::ReadFile(dir.File("vexal.log")).rfind("--------------------  9.8.2027, 23.10  ", 0),
-      0u);
+  EXPECT_EQ(testing::ReadFile(dir.File("vexal.log"))
+                .value_or("")
+                .rfind("--------------------  9.8.2027, 23.10  ", 0),
+            0u);
   const struct {
     const char* file;
     const char* stamp;
@@ -35,7 +36,8 @@ TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
                 {"dregs.ans", " 9.8.2027, 23.11" CRLF},
                 {"tally.ans", " 9.8.2027, 23.12" CRLF}};
   for (const auto& s : stamps) {
-    EXPECT_NE(testing::ReadFile(dir.File(s.file)).find(s.stamp), std::string::npos) << s.file;
+    EXPECT_NE(testing::ReadFile(dir.File(s.file)).value_or("").find(s.stamp), std::string::npos)
+        << s.file;
   }
 }
 

@@ -217,9 +217,9 @@ TEST_F(VexalTest, BoardsMatchTheirGoldenFiles) {
     for (const char* file : {"apex.ans", "dregs.ans", "tally.ans", "vexal.log"}) {
       if (update) {
         fs::create_directories(golden);
-        WriteFile(golden + file, ReadFile(File(file)));
+        WriteFile(golden + file, ReadFile(File(file)).value_or(""));
       }
-      EXPECT_TRUE(ReadFile(File(file)) == ReadFile(golden + file))
+      EXPECT_TRUE(ReadFile(File(file)) == ReadFile(golden + file).value_or(""))
           << file << " differs from " << golden << file;
     }
   }
@@ -238,7 +238,7 @@ TEST_F(VexalTest, RunsAppendBlocksToTheLogBesideTheRealExecutable) {
   ASSERT_EQ(RunProgram(dir_.path(), File("vexal-link"), {"cfg"}, false).exit_code, 0);
   ASSERT_EQ(RunProgram(dir_.path(), File("vexal-link"), {"cfg"}, false).exit_code, 0);
   EXPECT_FALSE(FileExists(File("vexal.log")));
-  std::string log = ReadFile(File("bin/vexal.log"));
+  std::string log = ReadFile(File("bin/vexal.log")).value_or("");
   std::size_t first = log.find(kLogStart);
   ASSERT_NE(first, std::string::npos);
   std::size_t second = log.find(kLogStart, first + 1);
@@ -415,7 +415,7 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
     std::optional<UniqueFd> held;
     WriteFile(dir.File("cfg"), testing::EncodeConfig(config));
     std::vector<std::string> args = c.setup(dir.path(), config, held);
-    if (ReadFile(dir.File("cfg")).size() == kConfrecSize) {
+    if (ReadFile(dir.File("cfg")).value_or("").size() == kConfrecSize) {
       WriteFile(dir.File("cfg"), testing::EncodeConfig(config));
     }
     for (std::string& a : args) a = Expand(a, dir.path(), full);
@@ -423,7 +423,7 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
     Outcome outcome = RunProgram(dir.path(), exe, args, false);
     EXPECT_EQ(outcome.exit_code, 99);
     EXPECT_EQ(outcome.console, Expand(c.console, dir.path(), full));
-    std::string log = ReadFile(dir.File("vexal.log"));
+    std::string log = ReadFile(dir.File("vexal.log")).value_or("");
     std::size_t start = log.find(kLogStart);
     ASSERT_NE(start, std::string::npos) << log;
     EXPECT_EQ(log.find("--------------------  "), 0u);
@@ -441,13 +441,13 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
           EXPECT_EQ(ReadFile(path), "old") << b.name;
           break;
         case Left::kEmpty:
-          EXPECT_TRUE(FileExists(path) && ReadFile(path).empty()) << b.name;
+          EXPECT_TRUE(FileExists(path) && ReadFile(path).value_or("").empty()) << b.name;
           break;
         case Left::kAbsent:
           EXPECT_FALSE(FileExists(path)) << b.name;
           break;
         case Left::kWritten:
-          EXPECT_NE(ReadFile(path).find("Points given:"), std::string::npos) << b.name;
+          EXPECT_NE(ReadFile(path).value_or("").find("Points given:"), std::string::npos) << b.name;
           break;
       }
     }
@@ -471,7 +471,7 @@ TEST_F(VexalTest, DevicesMayTakeSeveralBulletins) {
   Outcome outcome = RunVexal({"cfg"});
   EXPECT_EQ(outcome.exit_code, 0) << outcome.console;
   EXPECT_EQ(outcome.console, "");
-  EXPECT_NE(ReadFile(File("apex.ans")).find("Ann"), std::string::npos);
+  EXPECT_NE(ReadFile(File("apex.ans")).value_or("").find("Ann"), std::string::npos);
 }
 
 TEST_F(VexalTest, ClosedStandardOutputKeepsMessagesOutOfTheLog) {
@@ -481,7 +481,7 @@ TEST_F(VexalTest, ClosedStandardOutputKeepsMessagesOutOfTheLog) {
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 99);
-  std::string log = ReadFile(File("vexal.log"));
+  std::string log = ReadFile(File("vexal.log")).value_or("");
   EXPECT_NE(log.find("* ERROR: Can't open file missing.cfg for binary read!" CRLF),
             std::string::npos)
       << log;

@@ -1,0 +1,36 @@
+// Test support: a temporary directory of its own for each test, and whole-file
+// reads and writes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vexal::testing {
+
+/// A fresh directory under the system's temporary directory, removed with
+/// everything in it when the object goes away. Tests that run in parallel
+/// never share one.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  /// `name` within the directory.
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+/// The whole content of `path`, or nullopt when it cannot be read.
+std::optional<std::string> ReadFile(const std::string& path);
+/// True when something exists at `path`.
+bool FileExists(const std::string& path);
+/// Creates or replaces `path` with `bytes`; a failure fails the test.
+void WriteFile(const std::string& path, std::string_view bytes);
+
+}  // namespace vexal::testing
