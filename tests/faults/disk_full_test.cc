@@ -1,5 +1,6 @@
 // A full disk: a bulletin whose writes fail, and an editor save that finds no
 // space left.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -17,7 +18,12 @@ namespace {
 /// do not meet each other's bulletin locks on the shared /dev/full.
 std::string FullDevice(const TempDir& dir) {
   std::string path = dir / "full";
-  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return path;
+  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
+    // A filesystem mounted nodev keeps the node but refuses to open it.
+    UniqueFd probe(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (probe) return path;
+    ::unlink(path.c_str());
+  }
   return "/dev/full";
 }
 

@@ -3,11 +3,10 @@
 // never reaches its end (a zero or random device, in a configuration made by
 // other means). Neither may hang a program or make its memory grow without
 // bound.
+#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -53,8 +52,12 @@ TEST(EndlessInput, EditorReadsAHugeLineInBoundedMemory) {
 TEST(EndlessInput, ZeroDeviceAsUserFileEndsTheRun) {
   TempDir dir;
   Board board(dir);
+  // A node of its own where root may make one (and the filesystem opens it).
   std::string zero = dir / "zero";
-  if (::mknod(zero.c_str(), S_IFCHR | 0444, makedev(1, 5)) != 0) zero = "/dev/zero";
+  if (::mknod(zero.c_str(), S_IFCHR | 0444, makedev(1, 5)) != 0 ||
+      !UniqueFd(::open(zero.c_str(), O_RDONLY | O_CLOEXEC)).valid()) {
+    zero = "/dev/zero";
+  }
   SetFieldText(board.config.userfile, zero);
   board.WriteConfig();
 
