@@ -1,24 +1,8 @@
 #include "board.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 namespace vexal::testing {
-
-std::string FullDevice(const std::string& dir) {
-  std::string path = dir + "/full";
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) return path;
-  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) return path;
-  return "/dev/full";
-}
 
 std::string EncodeUsers(const std::vector<UserrecFields>& users) {
   std::string bytes;

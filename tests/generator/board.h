@@ -29,9 +29,8 @@ namespace vexal::testing {
   RULE10 RULE10 RULE10 RULE10 RULE10 RULE10 RULE10 "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
 #define TALLY_RULE RULE10 RULE10 RULE10 RULE10 RULE10 RULE10 RULE10 "\xc4\xc4\xc4\xc4\xc4\xc4"
 
-/// A full device (writes fail with ENOSPC) of the test's own: the node "full"
-/// in `dir`, made on the first call where that is allowed, else /dev/full.
-std::string FullDevice(const std::string& dir);
+/// A device on which every write fails with ENOSPC.
+inline constexpr char kFullDevice[] = "/dev/full";
 
 /// Appends one encoded record per user, in order.
 std::string EncodeUsers(const std::vector<UserrecFields>& users);

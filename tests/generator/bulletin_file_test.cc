@@ -57,7 +57,7 @@ TEST(BulletinFile, TextGoesOutWithCrLfOnClose) {
 
 TEST(BulletinFile, FailedWriteIsRememberedUntilClose) {
   testing::TempDir dir;
-  const std::string full = testing::FullDevice(dir.path());
+  const std::string full = testing::kFullDevice;
   if (::access(full.c_str(), W_OK) != 0) GTEST_SKIP() << "no writable full device";
   {
     // More than one buffer's worth: the failing write happens inside Put, and

@@ -375,15 +375,15 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
        "Can't open file @/tally.ans/x for writing!\n",
        "Can't open file @/tally.ans/x for text write!" CRLF, L::kEmpty, L::kEmpty, L::kAbsent},
       {"APEX on a full device",
-       [&](const std::string& dir, Confrec& c, auto&) {
-         SetFieldText(c.toplistfile, testing::FullDevice(dir));
+       [&](auto&, Confrec& c, auto&) {
+         SetFieldText(c.toplistfile, testing::kFullDevice);
          return with_cfg(cfg);
        },
        "Can't write file #!\n", std::string(apex_block) + "* ERROR: Can't write file #!" CRLF,
        L::kOld, L::kEmpty, L::kEmpty},
       {"TALLY on a full device: no success line before the failure",
-       [&](const std::string& dir, Confrec& c, auto&) {
-         SetFieldText(c.statsfile, testing::FullDevice(dir));
+       [&](auto&, Confrec& c, auto&) {
+         SetFieldText(c.statsfile, testing::kFullDevice);
          return with_cfg(cfg);
        },
        "Can't write file #!\n",
@@ -399,7 +399,7 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
   for (const Failure& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
-    const std::string full = testing::FullDevice(dir.path());
+    const std::string full = testing::kFullDevice;
     if (::access(full.c_str(), W_OK) != 0 &&
         std::string_view(c.what).find("full device") != std::string_view::npos) {
       std::cout << "skipped without a writable full device: " << c.what << "\n";
