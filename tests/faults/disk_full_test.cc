@@ -1,9 +1,7 @@
 // A full disk: a bulletin whose writes fail, and an editor save that finds no
 // space left.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "tests/faults/fault_env.h"
@@ -13,19 +11,9 @@
 namespace vexal::faults {
 namespace {
 
-/// A device that refuses every write with "no space left" (char 1,7, as
-/// /dev/full). A private node when root can make one, so that parallel tests
-/// do not meet each other's bulletin locks on the shared /dev/full.
-std::string FullDevice(const TempDir& dir) {
-  std::string path = dir / "full";
-  if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0) {
-    // A filesystem mounted nodev keeps the node but refuses to open it.
-    UniqueFd probe(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
-    if (probe) return path;
-    ::unlink(path.c_str());
-  }
-  return "/dev/full";
-}
+/// A device that refuses every write with "no space left". Bulletins on a
+/// device are not locked, so parallel tests may share it.
+constexpr char kFullDevice[] = "/dev/full";
 
 struct FullBulletinCase {
   const char* name;
@@ -47,7 +35,7 @@ TEST(DiskFull, BulletinWriteFailureEndsTheRunWith99) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     Board board(dir);
-    const std::string full = FullDevice(dir);
+    const std::string full = kFullDevice;
     SetFieldText(board.config.*c.field, full);
     board.WriteConfig();
     const User users[] = {{.name = "Ann", .calls = 5}, {.name = "Bob", .calls = 3}};
