@@ -57,8 +57,8 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
   ASSERT_NE(first_alone.apex, second_alone.apex);
 
   // The second run is a copy of its own, so the two logs stay apart.
-  const std::string second_program = dir / "bin2/vexal";
-  std::filesystem::create_directory(dir / "bin2");
+  const std::string second_program = dir.File("bin2/vexal");
+  std::filesystem::create_directory(dir.File("bin2"));
   std::filesystem::copy_file(board.program, second_program);
 
   struct Point {
@@ -76,8 +76,8 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
     Child first({board.program, board.config_path});
     ASSERT_TRUE(WaitForFileText(board.log_path, point.after, point.text, first)) << first.output();
     // The first run keeps reading the file it opened; the second opens this one.
-    WriteFile(dir / "users.new", bravo);
-    std::filesystem::rename(dir / "users.new", board.user_path);
+    WriteFile(dir.File("users.new"), bravo);
+    std::filesystem::rename(dir.File("users.new"), board.user_path);
     RunResult second = RunProgram({second_program, board.config_path});
 
     EXPECT_EQ(first.Wait(), 0) << first.output();

@@ -85,7 +85,7 @@ TEST(DiskFull, EditorSaveOnFullFilesystemKeepsTheOldFile) {
   for (const FullSaveCase& c : kFullSaveCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    const std::string mount_point = dir / "fs";
+    const std::string mount_point = dir.File("fs");
     ASSERT_EQ(::mkdir(mount_point.c_str(), 0755), 0);
     TmpfsMount mount(mount_point, 64 * 1024);
     if (!mount.ok()) GTEST_SKIP() << mount.error();

@@ -32,7 +32,7 @@ long ResidentKiB(pid_t pid) {
 // The editor reads the line to its end and refuses it, in bounded memory.
 TEST(EndlessInput, EditorReadsAHugeLineInBoundedMemory) {
   TempDir dir;
-  const std::string path = dir / "new.cfg";
+  const std::string path = dir.File("new.cfg");
   Child editor({VEXALCFG_PROGRAM, path}, ChildOptions{.input_pipe = true});
   ASSERT_TRUE(
       editor.WaitForOutput("How many users will be listed? [1-99]\n", std::chrono::seconds(30)));
@@ -53,7 +53,7 @@ TEST(EndlessInput, ZeroDeviceAsUserFileEndsTheRun) {
   TempDir dir;
   Board board(dir);
   // A node of its own where root may make one (and the filesystem opens it).
-  std::string zero = dir / "zero";
+  std::string zero = dir.File("zero");
   if (::mknod(zero.c_str(), S_IFCHR | 0444, makedev(1, 5)) != 0 ||
       !UniqueFd(::open(zero.c_str(), O_RDONLY | O_CLOEXEC)).valid()) {
     zero = "/dev/zero";

@@ -21,65 +21,15 @@ namespace fs = std::filesystem;
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "vexal-faults-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  path_ = pattern;
-  ::chmod(path_.c_str(), 0755);
-}
-
-TempDir::~TempDir() {
-  std::error_code ec;
-  // A case may have left directories without write or search permission.
-  for (auto it = fs::recursive_directory_iterator(path_, ec);
-       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_directory(ec)) ::chmod(it->path().c_str(), 0755);
-  }
-  fs::remove_all(path_, ec);
-}
-
-std::string TempDir::operator/(std::string_view name) const {
-  return path_ + "/" + std::string(name);
-}
-
-void TempDir::GiveToNobody() const {
+void GiveToNobody(const TempDir& dir) {
   if (!RunningAsRoot()) return;
-  if (::chown(path_.c_str(), kNobodyUid, kNobodyGid) != 0) ADD_FAILURE() << "chown " << path_;
-  for (const auto& entry : fs::recursive_directory_iterator(path_)) {
+  const std::string& root = dir.path();
+  if (::chown(root.c_str(), kNobodyUid, kNobodyGid) != 0) ADD_FAILURE() << "chown " << root;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (::lchown(entry.path().c_str(), kNobodyUid, kNobodyGid) != 0) {
       ADD_FAILURE() << "chown " << entry.path();
     }
   }
-}
-
-std::optional<std::string> ReadFile(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  struct stat st;
-  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  std::string out;
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
-    if (n == 0) return out;
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-
-void WriteFile(const std::string& path, std::string_view bytes, mode_t mode) {
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) ADD_FAILURE() << "cannot write " << path;
-  }
-  ::chmod(path.c_str(), mode);
-}
-
-void AppendFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) ADD_FAILURE() << "cannot append to " << path;
 }
 
 std::string UserRecord(const User& user) {
@@ -104,13 +54,13 @@ std::string UserFile(std::span<const User> users) {
 }
 
 Board::Board(const TempDir& dir)
-    : config_path(dir / "board.cfg"),
-      user_path(dir / "users.dat"),
-      apex_path(dir / "apex.ans"),
-      dregs_path(dir / "dregs.ans"),
-      tally_path(dir / "tally.ans"),
-      program(dir / "bin/vexal"),
-      log_path(dir / "bin/vexal.log") {
+    : config_path(dir.File("board.cfg")),
+      user_path(dir.File("users.dat")),
+      apex_path(dir.File("apex.ans")),
+      dregs_path(dir.File("dregs.ans")),
+      tally_path(dir.File("tally.ans")),
+      program(dir.File("bin/vexal")),
+      log_path(dir.File("bin/vexal.log")) {
   config.userstoshow = 10;
   config.kbuppoints = 1.0f;
   config.kbdownpoints = -1.0f;
@@ -126,8 +76,8 @@ Board::Board(const TempDir& dir)
   SetFieldText(config.namecolor, "\x1b[32m");
   SetFieldText(config.pointscolor, "\x1b[33m");
   SetFieldText(config.endcolor, "\x1b[0m");
-  fs::create_directory(dir / "bin");
-  ::chmod((dir / "bin").c_str(), 0755);
+  fs::create_directory(dir.File("bin"));
+  ::chmod((dir.File("bin")).c_str(), 0755);
   fs::copy_file(VEXAL_PROGRAM, program);
   ::chmod(program.c_str(), 0755);
 }

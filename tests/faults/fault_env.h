@@ -1,5 +1,4 @@
-// Fixtures of the fault and concurrency tests: a temporary directory per test,
-// whole-file reads and writes, user records, and a board (configuration, user
+// Fixtures of the fault and concurrency tests: user records, and a board (configuration, user
 // file and the three bulletins in one directory) with a private copy of vexal,
 // so that each test's run log lies in its own directory.
 #pragma once
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "tests/support/files.h"
 
 namespace vexal::faults {
 
@@ -26,33 +26,14 @@ inline constexpr gid_t kNobodyGid = 65534;
 /// the cases that mount a filesystem can run.
 bool RunningAsRoot();
 
-/// A fresh directory under the system's temporary directory (mode 0755, so an
-/// unprivileged child can reach it), removed with its content on destruction.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
+using testing::AppendFile;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
 
-  const std::string& path() const { return path_; }
-  /// The path of `name` inside the directory.
-  std::string operator/(std::string_view name) const;
-
-  /// When running as root, gives the directory and all it holds to nobody, so
-  /// that a child run as nobody meets only the permissions the test sets.
-  void GiveToNobody() const;
-
- private:
-  std::string path_;
-};
-
-/// The whole content of a regular file, or nullopt when there is none to read.
-std::optional<std::string> ReadFile(const std::string& path);
-/// Creates or replaces a file with `bytes`; a failure fails the test.
-void WriteFile(const std::string& path, std::string_view bytes, mode_t mode = 0644);
-/// Appends `bytes` to an existing file.
-void AppendFile(const std::string& path, std::string_view bytes);
+/// When running as root, gives `dir` and all it holds to nobody, so that a
+/// child run as nobody meets only the permissions the test sets.
+void GiveToNobody(const TempDir& dir);
 
 /// The figures of one record of the board's user file.
 struct User {

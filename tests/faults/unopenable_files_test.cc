@@ -42,7 +42,7 @@ struct GeneratorCase {
 const GeneratorCase kGeneratorCases[] = {
     {"configuration path is a directory",
      [](const TempDir& dir, Board& b) {
-       b.config_path = dir / "cfgdir";
+       b.config_path = dir.File("cfgdir");
        MakeDirectory(b.config_path, 0755);
        return b.config_path;
      },
@@ -99,8 +99,8 @@ const GeneratorCase kGeneratorCases[] = {
      "Can't open file %s for writing!\n", "* ERROR: Can't open file %s for text write!", "e-o"},
     {"DREGS in a read-only directory",
      [](const TempDir& dir, Board& b) {
-       MakeDirectory(dir / "ro", 0555);
-       b.dregs_path = dir / "ro/dregs.ans";
+       MakeDirectory(dir.File("ro"), 0555);
+       b.dregs_path = dir.File("ro/dregs.ans");
        SetFieldText(b.config.bottomlistfile, b.dregs_path);
        b.WriteConfig();
        return b.dregs_path;
@@ -116,7 +116,7 @@ const GeneratorCase kGeneratorCases[] = {
      "Can't open file %s for writing!\n", "Can't open file %s for text write!", "ee-"},
     {"run log in a read-only directory",
      [](const TempDir& dir, Board& b) {
-       ::chmod((dir / "bin").c_str(), 0555);
+       ::chmod((dir.File("bin")).c_str(), 0555);
        return b.log_path;
      },
      "Can't open file %s for at!\n", nullptr, "ooo"},
@@ -134,7 +134,7 @@ TEST(UnopenableFiles, GeneratorFailsWith99AndLeavesTheRightBulletins) {
     WriteFile(board.tally_path, kOldTally);
     board.WriteConfig();
     const std::string path = c.setup(dir, board);
-    dir.GiveToNobody();  // ownership only: the modes set above stay
+    GiveToNobody(dir);  // ownership only: the modes set above stay
     const std::optional<std::string> config = ReadFile(board.config_path);
 
     RunResult r = RunProgram({board.program, board.config_path}, {}, /*as_nobody=*/true);
@@ -167,28 +167,28 @@ struct EditorCase {
 const EditorCase kEditorCases[] = {
     {"configuration path is a directory",
      [](const TempDir& dir) {
-       MakeDirectory(dir / "cfgdir", 0755);
-       return dir / "cfgdir";
+       MakeDirectory(dir.File("cfgdir"), 0755);
+       return dir.File("cfgdir");
      },
      "", "Can't open file %s for wb!\n"},
     {"new file in a read-only directory",
      [](const TempDir& dir) {
-       MakeDirectory(dir / "ro", 0555);
-       return dir / "ro/board.cfg";
+       MakeDirectory(dir.File("ro"), 0555);
+       return dir.File("ro/board.cfg");
      },
      "", "Can't open file %s for wb!\n"},
     {"read-only configuration file",
      [](const TempDir& dir) {
-       WriteFile(dir / "board.cfg", std::string(kConfrecSize, 'x'), 0444);
-       return dir / "board.cfg";
+       WriteFile(dir.File("board.cfg"), std::string(kConfrecSize, 'x'), 0444);
+       return dir.File("board.cfg");
      },
      "", "Can't open file %s for wb!\n"},
     {"damaged file in a read-only directory",
      [](const TempDir& dir) {
-       MakeDirectory(dir / "ro", 0755);
-       WriteFile(dir / "ro/board.cfg", std::string(100, 'x'));
-       ::chmod((dir / "ro").c_str(), 0555);
-       return dir / "ro/board.cfg";
+       MakeDirectory(dir.File("ro"), 0755);
+       WriteFile(dir.File("ro/board.cfg"), std::string(100, 'x'));
+       ::chmod((dir.File("ro")).c_str(), 0555);
+       return dir.File("ro/board.cfg");
      },
      "x",
      "An error occured when reading VEXAL configuration file %s: Press A to\nabort, any other "
@@ -200,7 +200,7 @@ TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     const std::string path = c.setup(dir);
-    dir.GiveToNobody();  // ownership only: the modes set above stay
+    GiveToNobody(dir);  // ownership only: the modes set above stay
     std::optional<std::string> before = ReadFile(path);
 
     RunResult r = RunProgram({VEXALCFG_PROGRAM, path}, c.input, /*as_nobody=*/true);

@@ -2,6 +2,8 @@
 // reads and writes.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +11,9 @@
 namespace vexal::testing {
 
 /// A fresh directory under the system's temporary directory, removed with
-/// everything in it when the object goes away. Tests that run in parallel
-/// never share one.
+/// everything in it when the object goes away (also where a test took away
+/// write or search permission). Its mode is 0755, so that a child process run
+/// as another user can reach it. Tests that run in parallel never share one.
 class TempDir {
  public:
   TempDir();
@@ -26,11 +29,14 @@ class TempDir {
   std::string path_;
 };
 
-/// The whole content of `path`, or nullopt when it cannot be read.
+/// The whole content of a regular file, or nullopt when there is none to read.
 std::optional<std::string> ReadFile(const std::string& path);
 /// True when something exists at `path`.
 bool FileExists(const std::string& path);
-/// Creates or replaces `path` with `bytes`; a failure fails the test.
-void WriteFile(const std::string& path, std::string_view bytes);
+/// Creates or replaces `path` with `bytes`, then gives it `mode`; a failure
+/// fails the test.
+void WriteFile(const std::string& path, std::string_view bytes, mode_t mode = 0644);
+/// Appends `bytes` to an existing file; a failure fails the test.
+void AppendFile(const std::string& path, std::string_view bytes);
 
 }  // namespace vexal::testing
