@@ -26,7 +26,6 @@ using testing::ReadFile;
 using testing::WriteFile;
 
 constexpr char kFakeTime[] = "2026-03-05 07:09:00";
-constexpr char kFakeBanner[] = "--------------------  5.3.2026, 07.09  -------------------" CRLF;
 constexpr char kLogStart[] = "* VEXAL version 1.0beta execution began" CRLF;
 
 bool HaveFaketime() { return std::system("command -v faketime >/dev/null 2>&1") == 0; }
