@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "generator/userrec.h"
 #include "tests/editor/run_program.h"
 
 namespace vexal {
@@ -24,28 +26,13 @@ using testing::WriteFile;
 
 const std::string kVexalcfg = VEXALCFG_PATH;
 
-/// One 239-byte record of the board's user file.
-struct User {
-  std::string name;
-  unsigned calls = 0, msgsleft = 0, filesup = 0, filesdown = 0;
-  unsigned long bytesup = 0, bytesdown = 0;
-};
-
-std::string UserFile(const std::vector<User>& users) {
+/// A user file of the given users, in order.
+std::string UserFile(const std::vector<UserrecFields>& users) {
   std::string file;
-  for (const User& u : users) {
-    std::string rec(239, '\0');
-    rec.replace(0, u.name.size(), u.name);
-    auto put = [&rec](std::size_t at, unsigned long value, int bytes) {
-      for (int i = 0; i < bytes; ++i) rec[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
-    };
-    put(155, u.calls, 2);
-    put(157, u.msgsleft, 2);
-    put(159, u.filesup, 2);
-    put(161, u.filesdown, 2);
-    put(203, u.bytesup, 4);
-    put(207, u.bytesdown, 4);
-    file += rec;
+  std::array<unsigned char, kUserrecSize> record;
+  for (const UserrecFields& u : users) {
+    EncodeUserrec(u, record, 0);
+    file.append(reinterpret_cast<const char*>(record.data()), record.size());
   }
   return file;
 }
@@ -79,9 +66,16 @@ const std::string kSession =
 
 TEST(EndToEnd, EditedConfigurationDrivesTheBulletins) {
   TempDir dir;
-  WriteFile(dir.File("users.dat"), UserFile({{"Bob", 1},
-                                             {"Alice", 10, 5, 2, 3, 10240, 2048},
-                                             {"SYSOP", 500, 500, 500, 0, 0, 0}}));
+  WriteFile(dir.File("users.dat"),
+            UserFile({{.name = "Bob", .calls = 1},
+                      {.name = "Alice",
+                       .calls = 10,
+                       .msgsleft = 5,
+                       .filesup = 2,
+                       .filesdown = 3,
+                       .bytesup = 10240,
+                       .bytesdown = 2048},
+                      {.name = "SYSOP", .calls = 500, .msgsleft = 500, .filesup = 500}}));
   RunResult edit = RunProgram(kVexalcfg, {"board.cfg"}, kSession, dir.path());
   ASSERT_EQ(edit.exit_code, 0) << edit.out;
 
@@ -113,7 +107,7 @@ TEST(EndToEnd, EditedConfigurationDrivesTheBulletins) {
 
 TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {
   TempDir dir;
-  WriteFile(dir.File("users.dat"), UserFile({{"Bob", 1}}));
+  WriteFile(dir.File("users.dat"), UserFile({{.name = "Bob", .calls = 1}}));
   ASSERT_EQ(RunProgram(kVexalcfg, {"board.cfg"}, kSession, dir.path()).exit_code, 0);
   const std::string config = ReadFile(dir.File("board.cfg")).value_or("");
 

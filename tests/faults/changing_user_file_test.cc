@@ -112,7 +112,7 @@ TEST(ChangingUserFile, EveryPassSeesTheFileAsItThenIs) {
     GTEST_SKIP() << "the APEX list was nearly done before the records were appended";
   }
   ASSERT_TRUE(WaitForFileText(board.log_path, kDregs, "usercounter=3\r\n", run)) << run.output();
-  ASSERT_EQ(::truncate(board.user_path.c_str(), (kRecords - kLow) * long{kUserrecBytes}), 0);
+  ASSERT_EQ(::truncate(board.user_path.c_str(), (kRecords - kLow) * long{kUserrecSize}), 0);
   if (RowsLogged(board.log_path, kDregs) >= kLow - 1 || !run.Running()) {
     GTEST_SKIP() << "the DREGS list was nearly done before the file was cut";
   }

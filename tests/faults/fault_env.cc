@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <regex>
 
-#include "common/coding.h"
 #include "common/unique_fd.h"
 
 namespace vexal::faults {
@@ -33,22 +33,14 @@ void GiveToNobody(const TempDir& dir) {
 }
 
 std::string UserRecord(const User& user) {
-  unsigned char rec[kUserrecBytes] = {};
-  std::memcpy(rec, user.name.data(), std::min<std::size_t>(user.name.size(), 155));
-  EncodeFixed16(rec + 155, user.calls);
-  EncodeFixed16(rec + 157, user.msgsleft);
-  EncodeFixed16(rec + 159, user.filesup);
-  EncodeFixed16(rec + 161, user.filesdown);
-  EncodeFixed16(rec + 173, user.timeinbank);
-  EncodeFixed16(rec + 175, user.resume);
-  EncodeFixed32(rec + 203, user.bytesup);
-  EncodeFixed32(rec + 207, user.bytesdown);
-  return std::string(reinterpret_cast<const char*>(rec), sizeof rec);
+  std::array<unsigned char, kUserrecSize> record;
+  EncodeUserrec(user, record, 0);
+  return std::string(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
 std::string UserFile(std::span<const User> users) {
   std::string out;
-  out.reserve(users.size() * kUserrecBytes);
+  out.reserve(users.size() * kUserrecSize);
   for (const User& u : users) out += UserRecord(u);
   return out;
 }

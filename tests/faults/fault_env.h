@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "generator/userrec.h"
 #include "tests/support/files.h"
 
 namespace vexal::faults {
@@ -36,19 +37,7 @@ using testing::WriteFile;
 void GiveToNobody(const TempDir& dir);
 
 /// The figures of one record of the board's user file.
-struct User {
-  std::string name;  // stored from offset 0; up to 155 bytes, NUL-terminated when shorter
-  std::uint16_t calls = 0;
-  std::uint16_t msgsleft = 0;
-  std::uint16_t filesup = 0;
-  std::uint16_t filesdown = 0;
-  std::uint16_t timeinbank = 0;
-  std::uint16_t resume = 0;
-  std::uint32_t bytesup = 0;
-  std::uint32_t bytesdown = 0;
-};
-
-inline constexpr std::size_t kUserrecBytes = 239;
+using User = UserrecFields;
 
 /// The 239-byte record of `user`.
 std::string UserRecord(const User& user);
