@@ -130,6 +130,22 @@ ImageBytes ForeignFile() {
   return image;
 }
 
+/// What the main menu shows for ForeignFile(): values out of range as stored,
+/// and a TALLY path with no NUL at its full width.
+MenuValues ForeignFileShown() {
+  return {"-5",
+          "1000.0",
+          "0.7",
+          "0.0",
+          "0.0",
+          "0.0",
+          "0.0",
+          "C:\\BBBS\\USERS.DAT",
+          "",
+          "",
+          std::string(100, 'T')};
+}
+
 TEST(Editor, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
   TempDir dir;
   const ImageBytes before = ForeignFile();
@@ -139,17 +155,7 @@ TEST(Editor, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
   RunResult r = RunEditor(dir, "hu.dat\nLp12\n0mbSysop\n0s", {"board.cfg", "ignored.cfg"});
   EXPECT_EQ(r.exit_code, 0);
 
-  MenuValues shown{"-5",
-                   "1000.0",
-                   "0.7",
-                   "0.0",
-                   "0.0",
-                   "0.0",
-                   "0.0",
-                   "C:\\BBBS\\USERS.DAT",
-                   "",
-                   "",
-                   std::string(100, 'T')};
+  MenuValues shown = ForeignFileShown();
   std::string t = MainMenu(shown) + std::string(kCls) + Prompt('H');
   shown.userfile = "u.dat";
   t += MainMenu(shown) + std::string(kCls);
@@ -177,17 +183,7 @@ TEST(Editor, AbortLeavesTheFileAsItWas) {
   WriteFile(dir.File("board.cfg"), before.str());
   RunResult r = RunEditor(dir, "a42\n0");
   EXPECT_EQ(r.exit_code, 0);
-  MenuValues shown{"-5",
-                   "1000.0",
-                   "0.7",
-                   "0.0",
-                   "0.0",
-                   "0.0",
-                   "0.0",
-                   "C:\\BBBS\\USERS.DAT",
-                   "",
-                   "",
-                   std::string(100, 'T')};
+  MenuValues shown = ForeignFileShown();
   std::string t = MainMenu(shown) + std::string(kCls) + Prompt('A');
   shown.users = "42";
   t += MainMenu(shown) + std::string(kCls);
