@@ -1,7 +1,8 @@
 #include "editor/editor.h"
 
 #include "common/confrec.h"
-#include "editor/colour_config.h"
+#include "common/exit_codes.h"
+#include "editor/color_config.h"
 #include "editor/config_file.h"
 #include "editor/main_menu.h"
 #include "editor/prompts.h"
@@ -28,7 +29,8 @@ enum class Outcome {
   kDamagedFileKept,  // the user chose to abort at the damaged-file question
   kEndOfInput,
   kRemoveFailed,
-  kCreateFailed,  // also: the file is locked by another process
+  kCreateFailed,
+  kLocked,  // another process holds the file; reported as a failed create
   kWriteFailed,
 };
 
@@ -40,7 +42,7 @@ Outcome Edit(const std::string& path, Console& console) {
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
-      return Outcome::kCreateFailed;
+      return Outcome::kLocked;
     case ConfigFile::OpenResult::kNotOpened:
       break;
     case ConfigFile::OpenResult::kOpened:
@@ -64,7 +66,7 @@ Outcome Edit(const std::string& path, Console& console) {
   Session session{console, record};
   if (!loaded) {
     if (RunSettingPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
-    if (RunColourPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
+    if (RunColorPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
   }
   switch (RunMainMenu(session)) {
     case MenuExit::kEndOfInput:
@@ -77,9 +79,7 @@ Outcome Edit(const std::string& path, Console& console) {
   return file.Write(EncodeConfrec(record)) ? Outcome::kSaved : Outcome::kWriteFailed;
 }
 
-constexpr int kExitOk = 0;
 constexpr int kExitUsage = 1;
-constexpr int kExitFailure = 99;
 
 }  // namespace
 
@@ -90,7 +90,7 @@ int RunEditor(std::span<const std::string> args, Console& console) {
   switch (outcome) {
     case Outcome::kSaved:
     case Outcome::kAborted:
-      code = kExitOk;
+      code = kExitSuccess;
       break;
     case Outcome::kNoArgument:
       console.Write(kNotEnoughParameters);
@@ -104,6 +104,7 @@ int RunEditor(std::span<const std::string> args, Console& console) {
       console.Write(FormatText(kCannotRemove, {path}));
       break;
     case Outcome::kCreateFailed:
+    case Outcome::kLocked:
       console.Write(FormatText(kCannotCreate, {path}));
       break;
     case Outcome::kWriteFailed:

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "editor/colour_config.h"
+#include "editor/color_config.h"
 #include "editor/exclusion_editor.h"
 #include "editor/prompts.h"
 #include "editor/text_format.h"
@@ -63,7 +63,7 @@ MenuExit RunMainMenu(Session& session) {
     if (std::optional<std::size_t> prompt = PromptForKey(key)) {
       flow = RunPrompt(session, *prompt);
     } else if (key.Is('L')) {
-      flow = RunColourMenu(session);
+      flow = RunColorMenu(session);
     } else if (key.Is('M')) {
       flow = RunExclusionEditor(session);
     } else if (key.Is('S')) {

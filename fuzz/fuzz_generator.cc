@@ -32,13 +32,13 @@
 
 #include "common/confrec.h"
 #include "generator/run.h"
+#include "generator/userrec.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kUserrecBytes = 239;
-constexpr std::size_t kMaxUserBytes = 64 * kUserrecBytes + kUserrecBytes - 1;
+constexpr std::size_t kMaxUserBytes = 64 * vexal::kUserrecSize + vexal::kUserrecSize - 1;
 
 constexpr std::string_view kSuccessLine = "* VEXAL is terminating: Execution SUCCESSFULL\r\n";
 

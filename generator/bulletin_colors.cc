@@ -4,9 +4,19 @@ namespace vexal {
 
 BulletinColors ColorsOf(const Confrec& c) {
   auto text = [](const ColorField& f) { return std::string(FieldText(f)); };
-  return {text(c.fupcolor),   text(c.fdowncolor),  text(c.bupcolor),  text(c.bdowncolor),
-          text(c.callscolor), text(c.msgcolor),    text(c.namecolor), text(c.rankcolor),
-          text(c.linecolor),  text(c.pointscolor), text(c.endcolor)};
+  BulletinColors colors;
+  colors.files_up = text(c.fupcolor);
+  colors.files_down = text(c.fdowncolor);
+  colors.kb_up = text(c.bupcolor);
+  colors.kb_down = text(c.bdowncolor);
+  colors.calls = text(c.callscolor);
+  colors.msgs = text(c.msgcolor);
+  colors.name = text(c.namecolor);
+  colors.rank = text(c.rankcolor);
+  colors.rule = text(c.linecolor);
+  colors.points = text(c.pointscolor);
+  colors.end = text(c.endcolor);
+  return colors;
 }
 
 }  // namespace vexal

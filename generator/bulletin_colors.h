@@ -1,5 +1,7 @@
-// The eleven colour slots of the configuration as the bulletins write them: the
-// text of each slot up to its NUL (or its whole width), ready for a "%s".
+// The colours that the bulletins write: each is the text of one colour slot of
+// the configuration, up to its NUL (or its whole width), ready for a "%s".
+// Each is named for what it colours in the APEX and DREGS lists; the TALLY,
+// which has no columns, borrows them (see TallyColors in generator/tally.cc).
 #pragma once
 
 #include <string>
@@ -9,9 +11,20 @@
 namespace vexal {
 
 struct BulletinColors {
-  std::string fup, fdown, bup, bdown, calls, msg, name, rank, line, points, end;
+  std::string files_up;    // the Fup column
+  std::string files_down;  // the FDown column
+  std::string kb_up;       // the KBup column
+  std::string kb_down;     // the KBDown column
+  std::string calls;       // the Call(s) column
+  std::string msgs;        // the Msg column
+  std::string name;        // the Name column
+  std::string rank;        // the Rank column
+  std::string rule;        // the horizontal rules
+  std::string points;      // the Points column
+  std::string end;         // what stays in force after the bulletin has been shown
 };
 
+/// The bulletins' colours as the configuration's colour slots hold them.
 BulletinColors ColorsOf(const Confrec& config);
 
 }  // namespace vexal

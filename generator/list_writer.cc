@@ -72,7 +72,7 @@ ShownName ShowName(std::string_view name) {
 }  // namespace
 
 const ListLayout kApexLayout = {
-    Direction::kTop,
+    ListBulletin::kApex,
     kApexTitle,
     kApexHeading,
     kApexFdown,
@@ -84,7 +84,7 @@ const ListLayout kApexLayout = {
 };
 
 const ListLayout kDregsLayout = {
-    Direction::kBottom,
+    ListBulletin::kDregs,
     kDregsTitle,
     kDregsHeading,
     kDregsFdown,
@@ -103,16 +103,16 @@ void ListRow::set_name(std::string_view name) {
 void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& c,
                      PassCounts counts, const ClockReading& when) {
   const std::string rule(kListRule);
-  out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
+  out.Printf(kRuleLine, c.rule.c_str(), rule.c_str());
   out.Printf(layout.title_format, kVersion, kCredit);
-  out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
+  out.Printf(kRuleLine, c.rule.c_str(), rule.c_str());
   out.Printf(kEmptyLine);
   out.Printf(kTotals, static_cast<std::int32_t>(counts.total),
              static_cast<std::int32_t>(counts.rejected), when.day, when.month, when.year, when.hour,
              when.minute);
   out.Printf(layout.heading_format, c.rank.c_str(), c.name.c_str(), c.calls.c_str(),
-             c.fdown.c_str(), c.bdown.c_str(), c.fup.c_str(), c.bup.c_str(), c.msg.c_str(),
-             c.points.c_str(), c.line.c_str());
+             c.files_down.c_str(), c.kb_down.c_str(), c.files_up.c_str(), c.kb_up.c_str(),
+             c.msgs.c_str(), c.points.c_str(), c.rule.c_str());
   out.Printf(kRuleEnd, rule.c_str());
 }
 
@@ -122,11 +122,11 @@ void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& 
   if (rank >= 1 && rank <= 9) out.Printf(kRankFiller);
   out.Printf(kName, c.name.c_str(), ShowName(row.name()).bytes);
   out.Printf(kCalls, c.calls.c_str(), row.calls);
-  out.Printf(layout.fdown_format, c.fdown.c_str(), row.filesdown);
-  out.Printf(kKbdown, c.bdown.c_str(), static_cast<long>(row.kbdown));
-  out.Printf(layout.fup_format, c.fup.c_str(), row.filesup);
-  out.Printf(layout.kbup_format, c.bup.c_str(), static_cast<long>(row.kbup));
-  out.Printf(kMsg, c.msg.c_str(), row.msgsleft);
+  out.Printf(layout.fdown_format, c.files_down.c_str(), row.filesdown);
+  out.Printf(kKbdown, c.kb_down.c_str(), static_cast<long>(row.kbdown));
+  out.Printf(layout.fup_format, c.files_up.c_str(), row.filesup);
+  out.Printf(layout.kbup_format, c.kb_up.c_str(), static_cast<long>(row.kbup));
+  out.Printf(kMsg, c.msgs.c_str(), row.msgsleft);
   out.Printf(kPointsEnd, c.points.c_str(), static_cast<long>(row.points), c.end.c_str());
 }
 

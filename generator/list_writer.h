@@ -17,7 +17,9 @@
 
 namespace vexal {
 
-enum class Direction { kTop, kBottom };
+/// The two ranked-list bulletins: APEX lists the most points first, DREGS the
+/// fewest first.
+enum class ListBulletin { kApex, kDregs };
 
 /// What a list's rows show of the chosen user.
 struct ListRow {
@@ -36,7 +38,7 @@ struct ListRow {
 };
 
 struct ListLayout {
-  Direction direction;
+  ListBulletin list;
   /// The title line: the list's name, "APEX" or "DREGS", then the version and
   /// the credit text.
   const char* title_format;

@@ -16,11 +16,11 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 }  // namespace
 
-RankedChoice::RankedChoice(Direction direction)
-    : direction_(direction), limitpoints_(direction == Direction::kTop ? kMax : kMin + 1) {}
+RankedChoice::RankedChoice(ListBulletin list)
+    : list_(list), limitpoints_(list == ListBulletin::kApex ? kMax : kMin + 1) {}
 
 void RankedChoice::BeginPass() {
-  bestpoints_ = direction_ == Direction::kTop ? kMin : kMax;
+  bestpoints_ = list_ == ListBulletin::kApex ? kMin : kMax;
   chosen_ = false;
 }
 
@@ -33,7 +33,7 @@ void BuildList(UserScan& scan, const ListLayout& layout, const Confrec& config,
   const std::string_view* skipped = layout.skips_builtin_name ? &builtin : nullptr;
 
   log.Printf(kUserstoshowLine, config.userstoshow);
-  RankedChoice choice(layout.direction);
+  RankedChoice choice(layout.list);
   ListRow row;
   int usercounter = 0;
   for (;;) {

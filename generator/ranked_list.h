@@ -2,8 +2,8 @@
 // time: each pass over the user file picks the best user whose points lie
 // strictly beyond those of the user picked in the previous pass (the first in
 // file order among equals), and that row is written before the next pass. The
-// top direction walks down from the highest points, the bottom direction up
-// from the lowest. A list makes at most `userstoshow` passes; a pass that finds
+// APEX list walks down from the highest points, the DREGS list up from the
+// lowest. A list makes at most `userstoshow` passes; a pass that finds
 // nobody ends it, and a negative `userstoshow` lists nobody, as 0 does.
 #pragma once
 
@@ -22,15 +22,15 @@ namespace vexal {
 class RankedChoice {
  public:
   /// Starts a list: the bound lies beyond every listable value.
-  explicit RankedChoice(Direction direction);
+  explicit RankedChoice(ListBulletin list);
 
   /// Starts a pass.
   void BeginPass();
 
   /// Offers one record's points; true when it becomes the pass's choice.
   bool Offer(std::int32_t points) {
-    bool better = direction_ == Direction::kTop ? points < limitpoints_ && points > bestpoints_
-                                                : points > limitpoints_ && points < bestpoints_;
+    bool better = list_ == ListBulletin::kApex ? points < limitpoints_ && points > bestpoints_
+                                               : points > limitpoints_ && points < bestpoints_;
     if (better) {
       bestpoints_ = points;
       chosen_ = true;
@@ -45,7 +45,7 @@ class RankedChoice {
   void Accept() { limitpoints_ = bestpoints_; }
 
  private:
-  Direction direction_;
+  ListBulletin list_;
   std::int32_t limitpoints_;
   std::int32_t bestpoints_ = 0;
   bool chosen_ = false;

@@ -10,12 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "common/exit_codes.h"
 #include "generator/clock.h"
 
 namespace vexal {
-
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitFailure = 99;
 
 struct GeneratorPlatform {
   /// Read at the start of the run, when the DREGS list begins and when the

@@ -52,6 +52,34 @@ constexpr char kSecondPartWritten[] = "TALLY second part written\n";
 constexpr double kKbToMb = 0.0009765625;
 constexpr double kMaxKudos = 4294967295.0;
 
+/// The TALLY has no columns of its own, so it borrows the lists' column
+/// colours for its parts; the record's colour menu offers no slots for it.
+struct TallyColors {
+  const char* rule;            // the rules around the title
+  const char* totals_label;    // "Total ..." labels: the Points column's colour
+  const char* totals_value;    // their figures: the Rank column's
+  const char* averages_label;  // "Average ..." labels: the KBup column's
+  const char* averages_value;  // their figures: the KBDown column's
+  const char* resumes_label;   // "Number of resumes": the Calls column's
+  const char* resumes_value;   // its figure: the Msg column's
+  const char* kudos_text;      // the Kudos sentence: the Points column's
+  const char* kudos_value;     // the score: the Calls column's
+  const char* end;             // what stays in force after the bulletin
+};
+
+TallyColors TallyColorsOf(const BulletinColors& c) {
+  return {.rule = c.rule.c_str(),
+          .totals_label = c.points.c_str(),
+          .totals_value = c.rank.c_str(),
+          .averages_label = c.kb_up.c_str(),
+          .averages_value = c.kb_down.c_str(),
+          .resumes_label = c.calls.c_str(),
+          .resumes_value = c.msgs.c_str(),
+          .kudos_text = c.points.c_str(),
+          .kudos_value = c.calls.c_str(),
+          .end = c.end.c_str()};
+}
+
 /// `a` ÷ `b`, or 0 where `b` is zero.
 double Quotient(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
 
@@ -112,19 +140,20 @@ TallySums SumUsers(UserScan& scan, const Confrec& config) {
   return sums;
 }
 
-void WriteTally(TextOut& out, TextOut& log, const TallySums& s, const BulletinColors& c,
+void WriteTally(TextOut& out, TextOut& log, const TallySums& s, const BulletinColors& colors,
                 const ClockReading& when) {
   const TallyFigures f = ComputeTally(s);
+  const TallyColors c = TallyColorsOf(colors);
   const std::string rule(kTallyRule);
-  out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
+  out.Printf(kRuleLine, c.rule, rule.c_str());
   out.Printf(kTitle, kVersion, kCredit);
-  out.Printf(kRuleLine, c.line.c_str(), rule.c_str());
+  out.Printf(kRuleLine, c.rule, rule.c_str());
   out.Printf(kTotals, static_cast<double>(s.records), static_cast<std::int32_t>(s.rejected),
              when.day, when.month, when.year, when.hour, when.minute);
   log.Write(kHeaderWritten);
 
-  const char* label = c.points.c_str();
-  const char* value = c.rank.c_str();
+  const char* label = c.totals_label;
+  const char* value = c.totals_value;
   out.Printf(kTotalMsgs, label, value, static_cast<double>(s.msgs));
   out.Printf(kTotalMbUp, label, value, f.mb_up);
   out.Printf(kTotalMbDown, label, value, f.mb_down);
@@ -133,8 +162,8 @@ void WriteTally(TextOut& out, TextOut& log, const TallySums& s, const BulletinCo
   out.Printf(kTotalFilesDown, label, value, static_cast<double>(s.filesdown));
   log.Write(kFirstPartWritten);
 
-  label = c.bup.c_str();
-  value = c.bdown.c_str();
+  label = c.averages_label;
+  value = c.averages_value;
   out.Printf(kAvgMsgs, label, value, static_cast<double>(f.avg_msgs));
   out.Printf(kAvgKbUp, label, value, static_cast<double>(f.avg_kbup));
   out.Printf(kAvgKbDown, label, value, static_cast<double>(f.avg_kbdown));
@@ -146,9 +175,9 @@ void WriteTally(TextOut& out, TextOut& log, const TallySums& s, const BulletinCo
   out.Printf(kAvgTimeInBank, label, value, f.avg_timeinbank);
   log.Write(kSecondPartWritten);
 
-  out.Printf(kResumes, c.calls.c_str(), c.msg.c_str(), static_cast<std::int32_t>(s.resumes));
-  out.Printf(kKudos, c.points.c_str(), c.calls.c_str(), static_cast<unsigned long>(f.kudos),
-             c.points.c_str(), c.end.c_str());
+  out.Printf(kResumes, c.resumes_label, c.resumes_value, static_cast<std::int32_t>(s.resumes));
+  out.Printf(kKudos, c.kudos_text, c.kudos_value, static_cast<unsigned long>(f.kudos), c.kudos_text,
+             c.end);
 }
 
 }  // namespace vexal

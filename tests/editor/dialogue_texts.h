@@ -104,7 +104,7 @@ inline constexpr std::string_view kChart =
     "    " ESC "[36m26. Sample    " ESC "[31m27. Sample    " ESC "[35m28. Sample    " ESC
     "[33m29. Sample    " ESC "[37m30. Sample\n" ESC "[0m" ESC "[255D\n\n";
 
-inline constexpr std::array<std::string_view, 11> kColourPromptTexts = {
+inline constexpr std::array<std::string_view, 11> kColorPromptTexts = {
     "\nChoose the color for Fup-row [1-31] :",
     "\nChoose the color for Fdown-row [1-31] :",
     "\nChoose the color for Bup-row [1-31] :",
@@ -119,17 +119,17 @@ inline constexpr std::array<std::string_view, 11> kColourPromptTexts = {
 };
 
 /// The prompt for colour slot `slot` (1 to 11) on its cleared screen with the chart.
-inline std::string ColourPrompt(int slot) {
-  return std::string(kCls) + std::string(kChart) + std::string(kColourPromptTexts[slot - 1]);
+inline std::string ColorPrompt(int slot) {
+  return std::string(kCls) + std::string(kChart) + std::string(kColorPromptTexts[slot - 1]);
 }
 inline constexpr std::string_view kInvalidColor = "\nInvalid color!\n";
 inline constexpr std::string_view kAnsiWarning =
     "\nNow we begin the last part of the configuration. Please make\nsure that your ANSI-driver "
     "has been loaded or you won't see any colors, only\nANSI-code sequences.\n\n\n";
-inline constexpr std::string_view kColourPassDone = "\nColorconfiguration has been completed!\n";
+inline constexpr std::string_view kColorPassDone = "\nColorconfiguration has been completed!\n";
 
 /// The colour menu with the eleven slots' strings.
-inline std::string ColourMenu(const std::array<std::string, 11>& s) {
+inline std::string ColorMenu(const std::array<std::string, 11>& s) {
   return CLS "\nYour previous VEXAL color configuration is this:\n\n" ESC "[0mN) " + s[0] +
          "This is the color used in FUP-row\n" ESC "[0mO) " + s[1] +
          "This is the color used in FDOWN-row\n" ESC "[0mP) " + s[2] +

@@ -19,7 +19,7 @@ namespace vexal {
 namespace {
 
 using namespace dialogue;
-using testing::AtColour;
+using testing::AtColor;
 using testing::AtExcluded;
 using testing::ImageBytes;
 using testing::ReadFile;
@@ -30,8 +30,9 @@ using testing::WriteFile;
 
 const std::string kVexalcfg = VEXALCFG_PATH;
 
-RunResult RunEditor(const TempDir& dir, std::string_view input,
-                    std::vector<std::string> args = {"board.cfg"}) {
+/// Runs the built vexalcfg in `dir` with `input` piped to it.
+RunResult RunVexalcfg(const TempDir& dir, std::string_view input,
+                      std::vector<std::string> args = {"board.cfg"}) {
   return RunProgram(kVexalcfg, args, input, dir.path());
 }
 
@@ -73,16 +74,16 @@ const std::array<std::string_view, 31> kChartNumber = {
 // then the colours), with one refused answer at A and one at the first colour.
 const std::string kSettingsInput =
     "0\n5\n1.5\n-0.5\n2\n3\n0.1\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n";
-const std::string kColoursInput = "32\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n31\n";
-const std::string kFullPassInput = kSettingsInput + kColoursInput;
+const std::string kColorsInput = "32\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n31\n";
+const std::string kFullPassInput = kSettingsInput + kColorsInput;
 
 std::string FullPassTranscript() {
   std::string t = Prompt('A') + std::string(kInvalidValue);
   for (char key : std::string_view("ABCDGEFHIJK")) t += Prompt(key);
   t += kAnsiWarning;
-  t += ColourPrompt(1) + std::string(kInvalidColor);
-  for (int slot = 1; slot <= 11; ++slot) t += ColourPrompt(slot);
-  t += kColourPassDone;
+  t += ColorPrompt(1) + std::string(kInvalidColor);
+  for (int slot = 1; slot <= 11; ++slot) t += ColorPrompt(slot);
+  t += kColorPassDone;
   return t;
 }
 
@@ -91,7 +92,7 @@ const MenuValues kFullPassValues = {"5",   "1.5",       "-0.5",     "2.0",      
 
 TEST(Editor, NewFileFullPassThenSave) {
   TempDir dir;
-  RunResult r = RunEditor(dir, kFullPassInput + "S");
+  RunResult r = RunVexalcfg(dir, kFullPassInput + "S");
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, FullPassTranscript() + MainMenu(kFullPassValues) + std::string(kCls));
   EXPECT_EQ(r.err, "");
@@ -108,7 +109,7 @@ TEST(Editor, NewFileFullPassThenSave) {
       .Raw(testing::kAtApex, "apex.ans")
       .Raw(testing::kAtDregs, "dregs.ans")
       .Raw(testing::kAtTally, "tally.ans");
-  for (int slot = 1; slot <= 10; ++slot) expected.Raw(AtColour(slot), kChartNumber[slot]);
+  for (int slot = 1; slot <= 10; ++slot) expected.Raw(AtColor(slot), kChartNumber[slot]);
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), expected.str());
 }
 
@@ -121,9 +122,9 @@ ImageBytes ForeignFile() {
       .FloatBits(testing::kAtKbDown, 0x3f333333)  // 0.7, a positive deduction
       .Raw(testing::kAtUserfile, std::string("C:\\BBBS\\USERS.DAT\0old-tail", 26))
       .Raw(testing::kAtTally, std::string(100, 'T'))
-      .Raw(AtColour(1), "\x1b[0;31m")
-      .Raw(AtColour(3), std::string("\x1b[1;5;33m\0", 10))
-      .Raw(AtColour(5), "ABCDEFGHIJ")  // no NUL
+      .Raw(AtColor(1), "\x1b[0;31m")
+      .Raw(AtColor(3), std::string("\x1b[1;5;33m\0", 10))
+      .Raw(AtColor(5), "ABCDEFGHIJ")  // no NUL
       .Raw(AtExcluded(1), std::string("Longer Old Name\0zz", 18))
       .Raw(AtExcluded(4), std::string(31, 'N'))  // no NUL
       .Raw(691, "TAIL-BYTE");
@@ -152,7 +153,7 @@ TEST(Editor, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
   WriteFile(dir.File("board.cfg"), before.str());
 
   // H: a shorter path; L P 12: a colour; M b: an excluded name; then save.
-  RunResult r = RunEditor(dir, "hu.dat\nLp12\n0mbSysop\n0s", {"board.cfg", "ignored.cfg"});
+  RunResult r = RunVexalcfg(dir, "hu.dat\nLp12\n0mbSysop\n0s", {"board.cfg", "ignored.cfg"});
   EXPECT_EQ(r.exit_code, 0);
 
   MenuValues shown = ForeignFileShown();
@@ -160,9 +161,9 @@ TEST(Editor, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
   shown.userfile = "u.dat";
   t += MainMenu(shown) + std::string(kCls);
   std::array<std::string, 11> slots = {"\x1b[0;31m", "", "\x1b[1;5;33m", "", "ABCDEFGHIJ"};
-  t += ColourMenu(slots) + std::string(kCls) + ColourPrompt(3);
+  t += ColorMenu(slots) + std::string(kCls) + ColorPrompt(3);
   slots[2] = "\x1b[1;31m";
-  t += ColourMenu(slots) + std::string(kCls) + MainMenu(shown) + std::string(kCls);
+  t += ColorMenu(slots) + std::string(kCls) + MainMenu(shown) + std::string(kCls);
   std::array<std::string, 5> names = {"", "Longer Old Name", "", "", std::string(31, 'N')};
   t += ExclusionList(names) + std::string(kCls) + std::string(kNamePrompt);
   names[1] = "Sysop";
@@ -171,7 +172,7 @@ TEST(Editor, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
 
   ImageBytes after = before;
   after.Raw(testing::kAtUserfile, std::string("u.dat\0", 6))
-      .Raw(AtColour(3), std::string("\x1b[1;31m\0", 8))
+      .Raw(AtColor(3), std::string("\x1b[1;31m\0", 8))
       .Raw(AtExcluded(1), std::string("Sysop\0", 6));
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), after.str());
   EXPECT_EQ(ReadFile(dir.File("ignored.cfg")), std::nullopt);
@@ -181,7 +182,7 @@ TEST(Editor, AbortLeavesTheFileAsItWas) {
   TempDir dir;
   const ImageBytes before = ForeignFile();
   WriteFile(dir.File("board.cfg"), before.str());
-  RunResult r = RunEditor(dir, "a42\n0");
+  RunResult r = RunVexalcfg(dir, "a42\n0");
   EXPECT_EQ(r.exit_code, 0);
   MenuValues shown = ForeignFileShown();
   std::string t = MainMenu(shown) + std::string(kCls) + Prompt('A');
@@ -193,7 +194,7 @@ TEST(Editor, AbortLeavesTheFileAsItWas) {
 
 TEST(Editor, NoArgumentPrintsTheUsage) {
   TempDir dir;
-  RunResult r = RunEditor(dir, "", {});
+  RunResult r = RunVexalcfg(dir, "", {});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out, kUsage);
   EXPECT_EQ(r.err, "");
@@ -205,7 +206,7 @@ TEST(Editor, DamagedFileKeptByAOrTheEndOfInput) {
     TempDir dir;
     const std::string damaged(690, 'x');
     WriteFile(dir.File("board.cfg"), damaged);
-    RunResult r = RunEditor(dir, input);
+    RunResult r = RunVexalcfg(dir, input);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.out, DamagedFileQuestion("board.cfg"));
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), damaged);
@@ -220,7 +221,7 @@ TEST(Editor, DamagedFileDeletedStartsTheFullPassWithWhatTheReadDelivered) {
 
   // Another key deletes the file; the full pass follows; M shows the name
   // that the short read delivered; 0 aborts.
-  RunResult r = RunEditor(dir, "x" + kFullPassInput + "M00");
+  RunResult r = RunVexalcfg(dir, "x" + kFullPassInput + "M00");
   EXPECT_EQ(r.exit_code, 0);
   std::string t = DamagedFileQuestion("board.cfg") + FullPassTranscript() +
                   MainMenu(kFullPassValues) + std::string(kCls) +
@@ -236,7 +237,7 @@ TEST(Editor, DamagedFileThatIsNotAPlainFileIsNotDeleted) {
   if (::mknod(dir.File("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
     GTEST_SKIP() << "cannot make a device node here (needs root)";
   }
-  RunResult r = RunEditor(dir, "x", {"null"});
+  RunResult r = RunVexalcfg(dir, "x", {"null"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.out, DamagedFileQuestion("null") + "Can't remove file null! Terminating...\n");
   struct stat st {};
@@ -257,13 +258,13 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
   } cases[] = {
       {"first prompt of a new file", false, "", Prompt('A')},
       {"a prompt asked again", false, "0\n", std::string(kInvalidValue) + Prompt('A')},
-      {"first colour of a new file", false, kSettingsInput, ColourPrompt(1)},
-      {"last colour of a new file", false, kSettingsInput + kColoursInput.substr(0, 24),
-       ColourPrompt(11)},
+      {"first colour of a new file", false, kSettingsInput, ColorPrompt(1)},
+      {"last colour of a new file", false, kSettingsInput + kColorsInput.substr(0, 24),
+       ColorPrompt(11)},
       {"main menu", true, "", menu},
       {"single-mode prompt", true, "A", Prompt('A')},
-      {"colour menu", true, "L", ColourMenu({})},
-      {"colour prompt", true, "LN", ColourPrompt(1)},
+      {"colour menu", true, "L", ColorMenu({})},
+      {"colour prompt", true, "LN", ColorPrompt(1)},
       {"exclusion list", true, "M", ExclusionList({})},
       {"excluded name", true, "MA", std::string(kCls) + std::string(kNamePrompt)},
   };
@@ -271,7 +272,7 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
     SCOPED_TRACE(c.where);
     TempDir dir;
     if (c.existing) WriteFile(dir.File("board.cfg"), valid);
-    RunResult r = RunEditor(dir, c.input);
+    RunResult r = RunVexalcfg(dir, c.input);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_TRUE(r.out.ends_with(c.last_shown)) << r.out;
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.existing ? valid : "");
@@ -307,7 +308,7 @@ TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
     int fd = ::open(dir.File("board.cfg").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, c.lock), 0);
-    RunResult r = RunEditor(dir, kFullPassInput + "S");
+    RunResult r = RunVexalcfg(dir, kFullPassInput + "S");
     ::close(fd);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.out, CannotOpen("board.cfg"));
@@ -317,7 +318,7 @@ TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
 
 TEST(Editor, CreateFailureIsReported) {
   TempDir dir;
-  RunResult r = RunEditor(dir, "", {"no-such-dir/board.cfg"});
+  RunResult r = RunVexalcfg(dir, "", {"no-such-dir/board.cfg"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.out, CannotOpen("no-such-dir/board.cfg"));
 }
@@ -326,7 +327,7 @@ TEST(Editor, FailedSaveIsAFailure) {
   // /dev/full reads as zeros, so the record loads, and refuses every write.
   if (::access("/dev/full", R_OK | W_OK) != 0) GTEST_SKIP() << "no writable /dev/full";
   TempDir dir;
-  RunResult r = RunEditor(dir, "S", {"/dev/full"});
+  RunResult r = RunVexalcfg(dir, "S", {"/dev/full"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.out, MainMenu({}) + std::string(kCls) + CannotWrite("/dev/full"));
 }

@@ -38,7 +38,7 @@ class ImageBytes {
 inline constexpr std::size_t kAtUsers = 0, kAtKbUp = 2, kAtKbDown = 6, kAtCall = 10, kAtFileUp = 14,
                              kAtFileDown = 18, kAtMsg = 22, kAtUserfile = 26, kAtApex = 126,
                              kAtDregs = 226, kAtTally = 326;
-inline constexpr std::size_t AtColour(int slot) { return 426 + 10 * (slot - 1); }  // slot 1..11
-inline constexpr std::size_t AtExcluded(int entry) { return 536 + 31 * entry; }    // entry 0..4
+inline constexpr std::size_t AtColor(int slot) { return 426 + 10 * (slot - 1); }  // slot 1..11
+inline constexpr std::size_t AtExcluded(int entry) { return 536 + 31 * entry; }   // entry 0..4
 
 }  // namespace vexal::testing

@@ -97,7 +97,7 @@ TEST(ListWriter, ControlBytesInANameAreShownAsQuestionMarks) {
   EXPECT_EQ(text.substr(0, 4 + 23), "1.  ?[2J???\x80\xe9 ok           ");
 }
 
-TEST(ListWriter, EmptyColourSlotsWriteNothing) {
+TEST(ListWriter, EmptyColorSlotsWriteNothing) {
   std::string text = RowText(kApexLayout, Confrec{}, 1, Row("Bo", 1, 2, 3, 4, 5, 6, 7));
   EXPECT_EQ(text, "1.  Bo                     1     2      3        4      5        6     7" CRLF);
 }

@@ -95,7 +95,7 @@ class VexalTest : public ::testing::Test {
 // Whole boards against reviewed golden files.
 
 /// Colours from the editor's chart, one per slot.
-void ChartColours(Confrec& c) {
+void ChartColors(Confrec& c) {
   SetFieldText(c.fupcolor, "\x1b[0;34m");
   SetFieldText(c.fdowncolor, "\x1b[0;32m");
   SetFieldText(c.bupcolor, "\x1b[0;36m");
@@ -134,7 +134,7 @@ std::vector<Board> Boards() {
          c.fileuppoints = 2.0f;
          c.filedownpoints = -0.7f;
          c.msgpoints = 0.3f;
-         ChartColours(c);
+         ChartColors(c);
          SetFieldText(c.excluded[0], "Sysop");
          SetFieldText(c.excluded[1], "Guest");
          SetFieldText(c.excluded[2], "");  // excludes records with an empty name
@@ -182,7 +182,7 @@ std::vector<Board> Boards() {
        [](Confrec& c) {
          c.userstoshow = 3;
          c.callpoints = 1.0f;
-         ChartColours(c);
+         ChartColors(c);
        },
        {},
        "",

@@ -1,4 +1,4 @@
-#include "editor/colour_config.h"
+#include "editor/color_config.h"
 
 #include <array>
 #include <cstdint>
@@ -45,16 +45,16 @@ constexpr std::array<std::string_view, 30> kChartSequences = {
 };
 
 constexpr int kFirstChoice = 1;
-constexpr int kNoColourChoice = 31;  // stores the empty string
+constexpr int kNoColorChoice = 31;  // stores the empty string
 
-struct ColourSlot {
+struct ColorSlot {
   char key;                  // its key in the colour menu
   std::string_view summary;  // its line in the colour menu; %s is the slot's string
   std::string_view prompt;
 };
 
 // In slot order, the order of kColorSlots.
-constexpr std::array<ColourSlot, 11> kSlots = {{
+constexpr std::array<ColorSlot, 11> kSlots = {{
     {'N', "\x1b[0mN) %sThis is the color used in FUP-row\n",
      "\nChoose the color for Fup-row [1-31] :"},
     {'O', "\x1b[0mO) %sThis is the color used in FDOWN-row\n",
@@ -84,12 +84,12 @@ static_assert(kSlots.size() == kColorSlots.size());
 std::optional<int> ReadChoice(const std::string& line) {
   if (line.size() > kInputLineMax) return std::nullopt;
   std::int64_t value = ReadLeadingInteger(line);
-  if (value < kFirstChoice || value > kNoColourChoice) return std::nullopt;
+  if (value < kFirstChoice || value > kNoColorChoice) return std::nullopt;
   return static_cast<int>(value);
 }
 
 /// Asks for slot `slot` (0-based) until a valid number has been stored.
-Flow RunColourPrompt(Session& session, std::size_t slot) {
+Flow RunColorPrompt(Session& session, std::size_t slot) {
   ColorField& field = session.record.*kColorSlots[slot];
   while (true) {
     session.console.Write(kClearScreen);
@@ -105,7 +105,7 @@ Flow RunColourPrompt(Session& session, std::size_t slot) {
   }
 }
 
-void DrawColourMenu(Session& session) {
+void DrawColorMenu(Session& session) {
   session.console.Write(kClearScreen);
   session.console.Write(kMenuHeading);
   for (std::size_t i = 0; i < kSlots.size(); ++i) {
@@ -118,30 +118,30 @@ void DrawColourMenu(Session& session) {
 }  // namespace
 
 std::string_view ChartSequence(int number) {
-  if (number < kFirstChoice || number >= kNoColourChoice) return {};
+  if (number < kFirstChoice || number >= kNoColorChoice) return {};
   return kChartSequences[static_cast<std::size_t>(number - kFirstChoice)];
 }
 
-Flow RunColourMenu(Session& session) {
+Flow RunColorMenu(Session& session) {
   while (true) {
-    DrawColourMenu(session);
+    DrawColorMenu(session);
     Key key = session.console.ReadKey();
     if (key.is_end()) return Flow::kEndOfInput;
     session.console.Write(kClearScreen);
     if (key.Is('0')) return Flow::kDone;
     for (std::size_t i = 0; i < kSlots.size(); ++i) {
       if (key.Is(kSlots[i].key)) {
-        if (RunColourPrompt(session, i) == Flow::kEndOfInput) return Flow::kEndOfInput;
+        if (RunColorPrompt(session, i) == Flow::kEndOfInput) return Flow::kEndOfInput;
         break;
       }
     }
   }
 }
 
-Flow RunColourPass(Session& session) {
+Flow RunColorPass(Session& session) {
   session.console.Write(kAnsiWarning);
   for (std::size_t i = 0; i < kSlots.size(); ++i) {
-    if (RunColourPrompt(session, i) == Flow::kEndOfInput) return Flow::kEndOfInput;
+    if (RunColorPrompt(session, i) == Flow::kEndOfInput) return Flow::kEndOfInput;
   }
   session.console.Write(kPassCompleted);
   return Flow::kDone;

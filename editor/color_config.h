@@ -15,10 +15,10 @@ std::string_view ChartSequence(int number);
 
 /// The colour menu: shows the eleven slots and lets one be chosen again,
 /// until key 0.
-Flow RunColourMenu(Session& session);
+Flow RunColorMenu(Session& session);
 
 /// The colour pass of the full pass: the warning about the ANSI driver, then
 /// slots 1 to 11 in order, then the completion message.
-Flow RunColourPass(Session& session);
+Flow RunColorPass(Session& session);
 
 }  // namespace vexal

@@ -1,4 +1,4 @@
-#include "editor/colour_config.h"
+#include "editor/color_config.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +11,12 @@
 namespace vexal {
 namespace {
 
-using dialogue::ColourMenu;
-using dialogue::ColourPrompt;
+using dialogue::ColorMenu;
+using dialogue::ColorPrompt;
 using dialogue::kCls;
 using dialogue::kInvalidColor;
 
-TEST(ColourConfig, AnswersToOneSlot) {
+TEST(ColorConfig, AnswersToOneSlot) {
   struct Case {
     std::string answer;
     std::string field;  // all 10 bytes of slot P afterwards, the old bytes after
@@ -44,21 +44,21 @@ TEST(ColourConfig, AnswersToOneSlot) {
     std::copy(old.begin(), old.end(), record.bupcolor.begin());
     ScriptedConsole console("P" + c.answer + "\n" + (c.field.empty() ? "5\n" : "") + "0");
     Session session{console, record};
-    EXPECT_EQ(RunColourMenu(session), Flow::kDone);
+    EXPECT_EQ(RunColorMenu(session), Flow::kDone);
 
     std::array<std::string, 11> shown{};
     shown[2] = "\x1b[1;5;33m";
-    std::string expected = ColourMenu(shown) + std::string(kCls) + ColourPrompt(3);
-    if (c.field.empty()) expected += std::string(kInvalidColor) + ColourPrompt(3);
+    std::string expected = ColorMenu(shown) + std::string(kCls) + ColorPrompt(3);
+    if (c.field.empty()) expected += std::string(kInvalidColor) + ColorPrompt(3);
     shown[2] = c.field.empty() ? "\x1b[0;35m" : std::string(c.field.c_str());
-    expected += ColourMenu(shown) + std::string(kCls);
+    expected += ColorMenu(shown) + std::string(kCls);
     EXPECT_EQ(console.output(), expected);
     EXPECT_EQ(std::string(record.bupcolor.data(), 10),
               c.field.empty() ? std::string("\x1b[0;35m\0m\0", 10) : c.field);
   }
 }
 
-TEST(ColourConfig, MenuKeysInEitherCaseAndOthersRedraw) {
+TEST(ColorConfig, MenuKeysInEitherCaseAndOthersRedraw) {
   Confrec record;
   // Lower-case n to x choose the slots; Y, Z, A and M only redraw.
   std::string input;
@@ -66,21 +66,21 @@ TEST(ColourConfig, MenuKeysInEitherCaseAndOthersRedraw) {
     input += std::string(1, key) + std::to_string(key - 'n' + 20) + "\n";
   ScriptedConsole console(input + "YZAM0");
   Session session{console, record};
-  EXPECT_EQ(RunColourMenu(session), Flow::kDone);
+  EXPECT_EQ(RunColorMenu(session), Flow::kDone);
 
   std::array<std::string, 11> shown{};
   std::string expected;
   for (int slot = 1; slot <= 11; ++slot) {
-    expected += ColourMenu(shown) + std::string(kCls) + ColourPrompt(slot);
+    expected += ColorMenu(shown) + std::string(kCls) + ColorPrompt(slot);
     shown[slot - 1] = std::string(ChartSequence(slot + 19));
   }
-  for (int redraw = 0; redraw < 5; ++redraw) expected += ColourMenu(shown) + std::string(kCls);
+  for (int redraw = 0; redraw < 5; ++redraw) expected += ColorMenu(shown) + std::string(kCls);
   EXPECT_EQ(console.output(), expected);
   EXPECT_EQ(FieldText(record.fupcolor), "\x1b[0;5;35m");  // 20
   EXPECT_EQ(FieldText(record.endcolor), "\x1b[1;5;37m");  // 30
 }
 
-TEST(ColourConfig, ChartNumbers) {
+TEST(ColorConfig, ChartNumbers) {
   EXPECT_EQ(ChartSequence(1), "\x1b[0;34m");
   EXPECT_EQ(ChartSequence(8), "\x1b[1;30m");
   EXPECT_EQ(ChartSequence(15), "\x1b[1;37m");
@@ -90,15 +90,15 @@ TEST(ColourConfig, ChartNumbers) {
   EXPECT_EQ(ChartSequence(31), "");
 }
 
-TEST(ColourConfig, PassAsksEverySlotOnceWithOneWarning) {
+TEST(ColorConfig, PassAsksEverySlotOnceWithOneWarning) {
   Confrec record;
   ScriptedConsole console("1\n2\n3\n4\n5\n6\n7\n8\n9\n0\n10\n31\n");
   Session session{console, record};
-  EXPECT_EQ(RunColourPass(session), Flow::kDone);
+  EXPECT_EQ(RunColorPass(session), Flow::kDone);
   std::string expected(dialogue::kAnsiWarning);
-  for (int slot = 1; slot <= 10; ++slot) expected += ColourPrompt(slot);
-  expected += std::string(kInvalidColor) + ColourPrompt(10) + ColourPrompt(11);
-  expected += dialogue::kColourPassDone;
+  for (int slot = 1; slot <= 10; ++slot) expected += ColorPrompt(slot);
+  expected += std::string(kInvalidColor) + ColorPrompt(10) + ColorPrompt(11);
+  expected += dialogue::kColorPassDone;
   EXPECT_EQ(console.output(), expected);
   EXPECT_EQ(FieldText(record.pointscolor), "\x1b[1;32m");
   EXPECT_EQ(FieldText(record.endcolor), "");
