@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace vexal {
@@ -102,6 +103,12 @@ template <std::size_t N>
 std::string_view FieldText(const TextField<N>& field) {
   std::string_view all(field.data(), N);
   return all.substr(0, all.find('\0'));
+}
+
+/// FieldText as a string of its own, for a "%s".
+template <std::size_t N>
+std::string FieldString(const TextField<N>& field) {
+  return std::string(FieldText(field));
 }
 
 /// Copies `text` and its terminating NUL over the start of the field; the bytes

@@ -1,8 +1,8 @@
 #include "common/unique_fd.h"
 
-#include <cerrno>
-
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace vexal {
 
@@ -46,6 +46,11 @@ bool WriteFull(int fd, std::span<const unsigned char> data) {
     done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool WriteFull(int fd, std::string_view text) {
+  return WriteFull(fd, std::span<const unsigned char>(
+                           reinterpret_cast<const unsigned char*>(text.data()), text.size()));
 }
 
 }  // namespace vexal

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <utility>
 
 namespace vexal {
@@ -44,5 +45,7 @@ bool WriteFullAt(int fd, std::span<const unsigned char> data, long long offset);
 /// Writes all of `data` at the file's current position (or its end, for a
 /// descriptor opened with O_APPEND). Returns false when a write fails.
 bool WriteFull(int fd, std::span<const unsigned char> data);
+/// WriteFull for text.
+bool WriteFull(int fd, std::string_view text);
 
 }  // namespace vexal

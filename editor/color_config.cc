@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "common/text_format.h"
 #include "editor/number_reading.h"
-#include "editor/text_format.h"
 
 namespace vexal {
 namespace {
@@ -48,8 +48,8 @@ constexpr int kFirstChoice = 1;
 constexpr int kNoColorChoice = 31;  // stores the empty string
 
 struct ColorSlot {
-  char key;                  // its key in the colour menu
-  std::string_view summary;  // its line in the colour menu; %s is the slot's string
+  char key;             // its key in the colour menu
+  const char* summary;  // its line in the colour menu; %s is the slot's string
   std::string_view prompt;
 };
 
@@ -110,7 +110,7 @@ void DrawColorMenu(Session& session) {
   session.console.Write(kMenuHeading);
   for (std::size_t i = 0; i < kSlots.size(); ++i) {
     session.console.Write(
-        FormatText(kSlots[i].summary, {FieldText(session.record.*kColorSlots[i])}));
+        Format(kSlots[i].summary, FieldString(session.record.*kColorSlots[i]).c_str()));
   }
   session.console.Write(kMenuFooter);
 }

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "common/unique_fd.h"
+
 namespace vexal {
 
 bool Key::Is(char c) const {
@@ -24,13 +26,7 @@ std::optional<std::string> ByteStreamConsole::DoReadLine() {
 }
 
 void PipedConsole::Flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    ssize_t n = ::write(out_fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // the console is gone; the dialogue goes on unseen
-    done += static_cast<std::size_t>(n);
-  }
+  WriteFull(out_fd_, pending_);  // when the console is gone, the dialogue goes on unseen
   pending_.clear();
 }
 

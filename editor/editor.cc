@@ -2,24 +2,24 @@
 
 #include "common/confrec.h"
 #include "common/exit_codes.h"
+#include "common/text_format.h"
 #include "editor/color_config.h"
 #include "editor/config_file.h"
 #include "editor/main_menu.h"
 #include "editor/prompts.h"
 #include "editor/session.h"
-#include "editor/text_format.h"
 
 namespace vexal {
 namespace {
 
 constexpr std::string_view kNotEnoughParameters = "Error: Not enough parameters!\n";
 constexpr std::string_view kUsage = "USAGE: VEXALCFG <cfgfile>\n";
-constexpr std::string_view kDamagedFile =
+constexpr char kDamagedFile[] =
     "An error occured when reading VEXAL configuration file %s: Press A to\nabort, any other key "
     "to DELETE it and continue\n";
-constexpr std::string_view kCannotRemove = "Can't remove file %s! Terminating...\n";
-constexpr std::string_view kCannotCreate = "Can't open file %s for wb!\n";
-constexpr std::string_view kCannotWrite = "Can't write file %s!\n";
+constexpr char kCannotRemove[] = "Can't remove file %s! Terminating...\n";
+constexpr char kCannotCreate[] = "Can't open file %s for wb!\n";
+constexpr char kCannotWrite[] = "Can't write file %s!\n";
 
 /// How a run of the editor ended.
 enum class Outcome {
@@ -50,7 +50,7 @@ Outcome Edit(const std::string& path, Console& console) {
         loaded = true;
         break;
       }
-      console.Write(FormatText(kDamagedFile, {path}));
+      console.Write(Format(kDamagedFile, path.c_str()));
       {
         Key key = console.ReadKey();
         if (key.is_end() || key.Is('A')) return Outcome::kDamagedFileKept;
@@ -85,7 +85,7 @@ constexpr int kExitUsage = 1;
 
 int RunEditor(std::span<const std::string> args, Console& console) {
   Outcome outcome = args.empty() ? Outcome::kNoArgument : Edit(args[0], console);
-  const std::string_view path = args.empty() ? std::string_view() : std::string_view(args[0]);
+  const std::string path = args.empty() ? std::string() : args[0];
   int code = kExitFailure;
   switch (outcome) {
     case Outcome::kSaved:
@@ -101,14 +101,14 @@ int RunEditor(std::span<const std::string> args, Console& console) {
     case Outcome::kEndOfInput:
       break;
     case Outcome::kRemoveFailed:
-      console.Write(FormatText(kCannotRemove, {path}));
+      console.Write(Format(kCannotRemove, path.c_str()));
       break;
     case Outcome::kCreateFailed:
     case Outcome::kLocked:
-      console.Write(FormatText(kCannotCreate, {path}));
+      console.Write(Format(kCannotCreate, path.c_str()));
       break;
     case Outcome::kWriteFailed:
-      console.Write(FormatText(kCannotWrite, {path}));
+      console.Write(Format(kCannotWrite, path.c_str()));
       break;
   }
   console.Flush();

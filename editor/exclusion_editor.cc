@@ -4,19 +4,21 @@
 #include <optional>
 #include <string>
 
-#include "editor/text_format.h"
+#include "common/text_format.h"
 
 namespace vexal {
 namespace {
 
 constexpr std::string_view kHeading =
     "\n\n\nThese persons will NOT be listed in VEXAL bulletins:\n\n";
-constexpr std::string_view kList = "A) %s\nB) %s\nC) %s\nD) %s\nE) %s\n\n";
+constexpr char kList[] = "A) %s\nB) %s\nC) %s\nD) %s\nE) %s\n\n";
 constexpr std::string_view kFooter = "\nPress letters A-E to change or 0 to return to main menu\n";
 constexpr std::string_view kNamePrompt =
     "Enter name of person to exclude, enter to clear, max. 30 characters.\n";
-constexpr std::string_view kNameTooLong =
-    "Name %s is longer than 30 characters! Please re-enter.\n";
+// The refused line is repeated between these two texts. It may hold any byte,
+// NUL included, which no "%s" carries, so it is written as it is.
+constexpr std::string_view kNameTooLongBefore = "Name ";
+constexpr std::string_view kNameTooLongAfter = " is longer than 30 characters! Please re-enter.\n";
 
 /// A name holds at most 30 characters, so that its NUL fits.
 constexpr std::size_t kNameMax = kExcludedWidth - 1;
@@ -27,9 +29,9 @@ void DrawList(Session& session) {
   const auto& names = session.record.excluded;
   session.console.Write(kClearScreen);
   session.console.Write(kHeading);
-  session.console.Write(
-      FormatText(kList, {FieldText(names[0]), FieldText(names[1]), FieldText(names[2]),
-                         FieldText(names[3]), FieldText(names[4])}));
+  session.console.Write(Format(kList, FieldString(names[0]).c_str(), FieldString(names[1]).c_str(),
+                               FieldString(names[2]).c_str(), FieldString(names[3]).c_str(),
+                               FieldString(names[4]).c_str()));
   session.console.Write(kFooter);
 }
 
@@ -39,7 +41,9 @@ Flow EditEntry(Session& session, ExcludedField& entry) {
   std::optional<std::string> line = session.console.ReadLine();
   if (!line) return Flow::kEndOfInput;
   if (line->size() > kNameMax) {
-    session.console.Write(FormatText(kNameTooLong, {*line}));
+    session.console.Write(kNameTooLongBefore);
+    session.console.Write(*line);
+    session.console.Write(kNameTooLongAfter);
   } else {
     SetFieldText(entry, *line);
   }

@@ -3,27 +3,27 @@
 #include <optional>
 #include <string>
 
+#include "common/text_format.h"
 #include "editor/color_config.h"
 #include "editor/exclusion_editor.h"
 #include "editor/prompts.h"
-#include "editor/text_format.h"
 
 namespace vexal {
 namespace {
 
 constexpr std::string_view kHeading =
     "\x1b[1;34m\n\nYour previous VEXAL configuration is this:\n\n";
-constexpr const char* kUsersListed = "A) Users listed: %d\n";
-constexpr const char* kKbUpPoints = "\x1b[1;36mB) Points given for each KB uploaded: %.1f\n";
-constexpr const char* kKbDownPoints = "C) Points taken for each KB downloaded: %.1f\n";
-constexpr const char* kCallPoints = "D) Points given for each call to BBS: %.1f\n";
-constexpr const char* kFileUpPoints = "E) Points given for each file uploaded: %.1f\n";
-constexpr const char* kFileDownPoints = "F) Points taken for each file downloaded: %.1f\n";
-constexpr const char* kMsgPoints = "G) Points given for each written message: %.1f\n";
-constexpr std::string_view kUserFile = "\x1b[1;35mH) BBBS user file: %s\n";
-constexpr std::string_view kApexFile = "I) APEX bulletin name: %s\n";
-constexpr std::string_view kDregsFile = "J) DREGS bulletin name: %s\n";
-constexpr std::string_view kTallyFile = "K) TALLY bulletin name: %s\n";
+constexpr char kUsersListed[] = "A) Users listed: %d\n";
+constexpr char kKbUpPoints[] = "\x1b[1;36mB) Points given for each KB uploaded: %.1f\n";
+constexpr char kKbDownPoints[] = "C) Points taken for each KB downloaded: %.1f\n";
+constexpr char kCallPoints[] = "D) Points given for each call to BBS: %.1f\n";
+constexpr char kFileUpPoints[] = "E) Points given for each file uploaded: %.1f\n";
+constexpr char kFileDownPoints[] = "F) Points taken for each file downloaded: %.1f\n";
+constexpr char kMsgPoints[] = "G) Points given for each written message: %.1f\n";
+constexpr char kUserFile[] = "\x1b[1;35mH) BBBS user file: %s\n";
+constexpr char kApexFile[] = "I) APEX bulletin name: %s\n";
+constexpr char kDregsFile[] = "J) DREGS bulletin name: %s\n";
+constexpr char kTallyFile[] = "K) TALLY bulletin name: %s\n";
 constexpr std::string_view kCommands =
     "\x1b[1;32m"
     "L) Color Configuration\n"
@@ -37,17 +37,17 @@ void DrawMainMenu(Session& session) {
   Console& out = session.console;
   out.Write(kClearScreen);
   out.Write(kHeading);
-  out.Write(FormatInt(kUsersListed, r.userstoshow));
-  out.Write(FormatDouble(kKbUpPoints, r.kbuppoints));
-  out.Write(FormatDouble(kKbDownPoints, r.kbdownpoints));
-  out.Write(FormatDouble(kCallPoints, r.callpoints));
-  out.Write(FormatDouble(kFileUpPoints, r.fileuppoints));
-  out.Write(FormatDouble(kFileDownPoints, r.filedownpoints));
-  out.Write(FormatDouble(kMsgPoints, r.msgpoints));
-  out.Write(FormatText(kUserFile, {FieldText(r.userfile)}));
-  out.Write(FormatText(kApexFile, {FieldText(r.toplistfile)}));
-  out.Write(FormatText(kDregsFile, {FieldText(r.bottomlistfile)}));
-  out.Write(FormatText(kTallyFile, {FieldText(r.statsfile)}));
+  out.Write(Format(kUsersListed, r.userstoshow));
+  out.Write(Format(kKbUpPoints, static_cast<double>(r.kbuppoints)));
+  out.Write(Format(kKbDownPoints, static_cast<double>(r.kbdownpoints)));
+  out.Write(Format(kCallPoints, static_cast<double>(r.callpoints)));
+  out.Write(Format(kFileUpPoints, static_cast<double>(r.fileuppoints)));
+  out.Write(Format(kFileDownPoints, static_cast<double>(r.filedownpoints)));
+  out.Write(Format(kMsgPoints, static_cast<double>(r.msgpoints)));
+  out.Write(Format(kUserFile, FieldString(r.userfile).c_str()));
+  out.Write(Format(kApexFile, FieldString(r.toplistfile).c_str()));
+  out.Write(Format(kDregsFile, FieldString(r.bottomlistfile).c_str()));
+  out.Write(Format(kTallyFile, FieldString(r.statsfile).c_str()));
   out.Write(kCommands);
 }
 

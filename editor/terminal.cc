@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <iterator>
 
+#include "common/unique_fd.h"
+
 namespace vexal {
 namespace {
 
@@ -82,13 +84,7 @@ void TerminalConsole::SetMode(Mode mode) {
 }
 
 void TerminalConsole::Flush() {
-  std::size_t done = 0;
-  while (done < pending_.size()) {
-    ssize_t n = ::write(out_fd_, pending_.data() + done, pending_.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
+  WriteFull(out_fd_, pending_);  // when the terminal is gone, the dialogue goes on unseen
   pending_.clear();
 }
 

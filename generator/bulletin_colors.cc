@@ -3,19 +3,18 @@
 namespace vexal {
 
 BulletinColors ColorsOf(const Confrec& c) {
-  auto text = [](const ColorField& f) { return std::string(FieldText(f)); };
   BulletinColors colors;
-  colors.files_up = text(c.fupcolor);
-  colors.files_down = text(c.fdowncolor);
-  colors.kb_up = text(c.bupcolor);
-  colors.kb_down = text(c.bdowncolor);
-  colors.calls = text(c.callscolor);
-  colors.msgs = text(c.msgcolor);
-  colors.name = text(c.namecolor);
-  colors.rank = text(c.rankcolor);
-  colors.rule = text(c.linecolor);
-  colors.points = text(c.pointscolor);
-  colors.end = text(c.endcolor);
+  colors.files_up = FieldString(c.fupcolor);
+  colors.files_down = FieldString(c.fdowncolor);
+  colors.kb_up = FieldString(c.bupcolor);
+  colors.kb_down = FieldString(c.bdowncolor);
+  colors.calls = FieldString(c.callscolor);
+  colors.msgs = FieldString(c.msgcolor);
+  colors.name = FieldString(c.namecolor);
+  colors.rank = FieldString(c.rankcolor);
+  colors.rule = FieldString(c.linecolor);
+  colors.points = FieldString(c.pointscolor);
+  colors.end = FieldString(c.endcolor);
   return colors;
 }
 

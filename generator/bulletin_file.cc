@@ -42,9 +42,7 @@ void BulletinFile::Put(std::string_view bytes) {
 
 bool BulletinFile::Flush() {
   if (!failed_ && used_ > 0) {
-    failed_ =
-        !WriteFull(fd_.get(), std::span<const unsigned char>(
-                                  reinterpret_cast<const unsigned char*>(buffer_.get()), used_));
+    failed_ = !WriteFull(fd_.get(), std::string_view(buffer_.get(), used_));
   }
   used_ = 0;
   return !failed_;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/confrec.h"
+#include "common/text_format.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
 #include "generator/input_files.h"
@@ -59,10 +60,7 @@ Failure PathFailure(const char* console_format, const char* log_format, const st
 class LogFile : public ByteSink {
  public:
   explicit LogFile(UniqueFd fd) : fd_(std::move(fd)) {}
-  void Put(std::string_view bytes) override {
-    WriteFull(fd_.get(), std::span<const unsigned char>(
-                             reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
-  }
+  void Put(std::string_view bytes) override { WriteFull(fd_.get(), bytes); }
 
  private:
   UniqueFd fd_;

@@ -1,32 +1,10 @@
 #include "generator/text_out.h"
 
 #include <cstdarg>
-#include <cstdio>
+
+#include "common/text_format.h"
 
 namespace vexal {
-namespace {
-
-void AppendFormatV(std::string& out, const char* format, va_list args) {
-  char small[256];
-  va_list again;
-  va_copy(again, args);
-  int n = std::vsnprintf(small, sizeof small, format, args);
-  if (n < 0) {
-    va_end(again);
-    return;
-  }
-  if (static_cast<std::size_t>(n) < sizeof small) {
-    out.append(small, static_cast<std::size_t>(n));
-  } else {
-    std::size_t old = out.size();
-    out.resize(old + static_cast<std::size_t>(n) + 1);
-    std::vsnprintf(out.data() + old, static_cast<std::size_t>(n) + 1, format, again);
-    out.resize(old + static_cast<std::size_t>(n));
-  }
-  va_end(again);
-}
-
-}  // namespace
 
 void TextOut::Write(std::string_view text) {
   translated_.clear();
@@ -48,13 +26,6 @@ void TextOut::Printf(const char* format, ...) {
   AppendFormatV(formatted_, format, args);
   va_end(args);
   Write(formatted_);
-}
-
-void AppendFormat(std::string& out, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  AppendFormatV(out, format, args);
-  va_end(args);
 }
 
 }  // namespace vexal

@@ -35,7 +35,4 @@ class TextOut {
   std::string translated_;
 };
 
-/// Appends the formatted text to `out` (no line-end translation).
-void AppendFormat(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
 }  // namespace vexal

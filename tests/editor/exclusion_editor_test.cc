@@ -27,6 +27,7 @@ TEST(ExclusionEditor, NamesAsTyped) {
       {"", true},              // Enter alone empties the entry
       {std::string(31, 'y'), false},
       {std::string(300, 'z'), false},  // longer than the input line: refused whole
+      {std::string("a NUL\0 in the middle of these 38 bytes", 38), false},  // repeated whole
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.line.size()) + " characters: \"" + c.line.substr(0, 12) + "\"");

@@ -60,9 +60,7 @@ void Child::Write(std::string_view bytes) {
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &old);
   if (input_) {
-    WriteFull(input_.get(),
-              std::span<const unsigned char>(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                             bytes.size()));
+    WriteFull(input_.get(), bytes);
   }
   ::sigaction(SIGPIPE, &old, nullptr);
 }
