@@ -1,6 +1,8 @@
 // vexal_mkboard DIR USERS USERSTOSHOW: writes DIR/users.dat, USERS records of
 // deterministic made-up figures, and DIR/board.cfg, a configuration whose
 // paths name that user file and three bulletins in DIR.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 
 #include "common/confrec.h"
 #include "generator/userrec.h"
+#include "tests/support/records.h"
 
 namespace {
 
@@ -45,8 +48,8 @@ int main(int argc, char** argv) {
   Lcg random;
   std::vector<unsigned char> bytes(static_cast<std::size_t>(users) * vexal::kUserrecSize);
   for (long i = 0; i < users; ++i) {
-    vexal::UserrecFields u;
-    u.name = "User " + std::to_string(i);
+    vexal::testing::User u;
+    u.username = "User " + std::to_string(i);
     u.calls = static_cast<std::uint16_t>(random.Next() % 5000);
     u.msgsleft = static_cast<std::uint16_t>(random.Next() % 2000);
     u.filesup = static_cast<std::uint16_t>(random.Next() % 300);
@@ -55,9 +58,9 @@ int main(int argc, char** argv) {
     u.resume = static_cast<std::uint16_t>(random.Next() % 2);
     u.bytesup = random.Next() % 400000000u;
     u.bytesdown = random.Next() % 900000000u;
-    vexal::EncodeUserrec(u, std::span<unsigned char, vexal::kUserrecSize>(
-                                bytes.data() + static_cast<std::size_t>(i) * vexal::kUserrecSize,
-                                vexal::kUserrecSize));
+    const std::string record = vexal::testing::EncodeUser(u);
+    std::copy(record.begin(), record.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(i) * vexal::kUserrecSize);
   }
 
   vexal::Confrec c;

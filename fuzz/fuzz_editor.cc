@@ -17,9 +17,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,10 +25,10 @@
 #include "common/confrec.h"
 #include "editor/console.h"
 #include "editor/editor.h"
+#include "tests/support/files.h"
+#include "tests/support/scripted_console.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxReads = 4096;
 
@@ -65,29 +62,6 @@ class WatchedConsole : public vexal::ScriptedConsole {
   bool last_was_key_ = false;
 };
 
-std::optional<std::string> Slurp(const std::string& path) {
-  if (!fs::is_regular_file(path)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "fuzz_editor-XXXXXX").string();
-    Check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -104,20 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest.remove_prefix(std::min(length, rest.size()));
   }
 
-  ScratchDir dir;
-  const std::string path = dir.path() + "/board.cfg";
-  if (before) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(before->data(), static_cast<std::streamsize>(before->size()));
-    Check(static_cast<bool>(out), "cannot write the configuration");
-  }
+  vexal::testing::TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  if (before) Check(vexal::testing::TryWriteFile(path, *before), "cannot write the configuration");
 
   WatchedConsole console(std::string(rest), kMaxReads);
   const std::vector<std::string> args = {path};
   const int code = vexal::RunEditor(args, console);
   Check(code == 0 || code == 99, "exit code other than 0 and 99");
 
-  const std::optional<std::string> after = Slurp(path);
+  const std::optional<std::string> after = vexal::testing::ReadFile(path);
   if (code == 0 && console.last_read_was_save_key()) {
     const std::size_t old_size = before ? before->size() : 0;
     Check(after && after->size() == std::max(old_size, vexal::kConfrecSize),

@@ -23,9 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +30,9 @@
 #include "common/confrec.h"
 #include "generator/run.h"
 #include "generator/userrec.h"
+#include "tests/support/files.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t kMaxUserBytes = 64 * vexal::kUserrecSize + vexal::kUserrecSize - 1;
 
@@ -49,17 +45,8 @@ void Check(bool ok, const char* what) {
   }
 }
 
-std::string Slurp(const std::string& path, bool* exists) {
-  std::ifstream in(path, std::ios::binary);
-  *exists = static_cast<bool>(in) && fs::is_regular_file(path);
-  if (!*exists) return {};
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void Spill(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  Check(static_cast<bool>(out), "cannot write an input file");
+  Check(vexal::testing::TryWriteFile(path, bytes), "cannot write an input file");
 }
 
 /// Every "\n" comes as CR LF, and a file that holds anything ends with CR LF.
@@ -83,24 +70,6 @@ bool IsErrorLine(std::string_view line) {
          (line.starts_with("Can't open file ") && line.ends_with(" for text write!\r\n"));
 }
 
-/// A fresh directory, removed with its content when the run is over.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "fuzz_generator-XXXXXX").string();
-    Check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string operator/(const char* name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -116,11 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view users(reinterpret_cast<const char*>(data),
                                size < kMaxUserBytes ? size : kMaxUserBytes);
 
-  ScratchDir dir;
-  const std::string config_path = dir / "board.cfg";
-  const std::string bulletins[3] = {dir / "apex.ans", dir / "dregs.ans", dir / "tally.ans"};
+  vexal::testing::TempDir dir;
+  const std::string config_path = dir.File("board.cfg");
+  const std::string bulletins[3] = {dir.File("apex.ans"), dir.File("dregs.ans"),
+                                    dir.File("tally.ans")};
   vexal::Confrec config = vexal::DecodeConfrec(image);
-  vexal::SetFieldText(config.userfile, dir / "users.dat");
+  vexal::SetFieldText(config.userfile, dir.File("users.dat"));
   vexal::SetFieldText(config.toplistfile, bulletins[0]);
   vexal::SetFieldText(config.bottomlistfile, bulletins[1]);
   vexal::SetFieldText(config.statsfile, bulletins[2]);
@@ -135,16 +105,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Spill(config_path, config_image);
   }
   if (variant == 5) {
-    Check(::mkdir((dir / "users.dat").c_str(), 0755) == 0, "mkdir");
+    Check(::mkdir(dir.File("users.dat").c_str(), 0755) == 0, "mkdir");
   } else if (variant != 4) {
-    Spill(dir / "users.dat", users);
+    Spill(dir.File("users.dat"), users);
   }
   if (variant == 6) Check(::mkdir(bulletins[parameter % 3].c_str(), 0755) == 0, "mkdir");
 
   std::string console;
   vexal::GeneratorPlatform platform;
   platform.clock = [] { return vexal::ClockReading{7, 3, 2026, 4, 5}; };
-  platform.log_path = dir / "vexal.log";
+  platform.log_path = dir.File("vexal.log");
   platform.console = [&console](std::string_view text) { console.append(text); };
   const std::vector<std::string> args = {config_path};
   const int code = vexal::RunGenerator(args, platform);
@@ -153,9 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (setup_fails) Check(code == 99, "a broken setup was not a failure");
   Check((code == 0) == console.empty(), "console output does not match the exit code");
 
-  bool exists = false;
-  const std::string log = Slurp(platform.log_path, &exists);
-  Check(exists, "no run log");
+  const std::optional<std::string> log_file = vexal::testing::ReadFile(platform.log_path);
+  Check(log_file.has_value(), "no run log");
+  const std::string& log = *log_file;
   Check(IsDosText(log), "log line without CR LF");
   Check(log.starts_with("--------------------  7.3.2026, 04.05  -------------------\r\n"),
         "log block does not start with the banner");
@@ -167,9 +137,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(log.find(kSuccessLine) == std::string::npos, "failed run logged success");
   }
   for (const std::string& path : bulletins) {
-    const std::string text = Slurp(path, &exists);
-    if (exists) Check(IsDosText(text), "bulletin line without CR LF");
-    if (code == 0) Check(exists && !text.empty(), "successful run left a bulletin empty");
+    const std::optional<std::string> text = vexal::testing::ReadFile(path);
+    if (text) Check(IsDosText(*text), "bulletin line without CR LF");
+    if (code == 0) Check(text && !text->empty(), "successful run left a bulletin empty");
   }
   return 0;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "common/coding.h"
@@ -34,9 +33,13 @@ inline constexpr std::size_t kBytesdown = 207;
 static_assert(userrec_offset::kCalls == userrec_offset::kUsername + kUsernameWidth);
 static_assert(userrec_offset::kBytesdown + 4 <= kUserrecSize);
 
-/// The name and figures of one record; `username` points into the record bytes.
-struct Userrec {
-  std::string_view username;
+/// The name and figures of one record. The generator reads records as
+/// Userrec, whose name points into the record bytes; tests and tools that
+/// write records use the same fields with a name of their own,
+/// UserrecOf<std::string>.
+template <typename Name>
+struct UserrecOf {
+  Name username;
   std::uint16_t calls = 0;
   std::uint16_t msgsleft = 0;
   std::uint16_t filesup = 0;
@@ -46,6 +49,8 @@ struct Userrec {
   std::uint32_t bytesup = 0;
   std::uint32_t bytesdown = 0;
 };
+
+using Userrec = UserrecOf<std::string_view>;
 
 /// The name held by a record: the bytes before the first NUL within the name
 /// field, or the whole field when it holds no NUL.
@@ -74,23 +79,5 @@ inline Userrec DecodeUserrec(std::span<const unsigned char, kUserrecSize> record
   r.bytesdown = DecodeFixed32(p + off::kBytesdown);
   return r;
 }
-
-/// The fields of a record to be written by a tool or a test.
-struct UserrecFields {
-  std::string name;  // up to 155 bytes; shorter names get their NUL
-  std::uint16_t calls = 0;
-  std::uint16_t msgsleft = 0;
-  std::uint16_t filesup = 0;
-  std::uint16_t filesdown = 0;
-  std::uint16_t timeinbank = 0;
-  std::uint16_t resume = 0;
-  std::uint32_t bytesup = 0;
-  std::uint32_t bytesdown = 0;
-};
-
-/// Encodes a record. The bytes the generator does not read are filled with
-/// `filler`, so that a reader which strays outside its fields is noticed.
-void EncodeUserrec(const UserrecFields& fields, std::span<unsigned char, kUserrecSize> out,
-                   unsigned char filler = 0xA5);
 
 }  // namespace vexal

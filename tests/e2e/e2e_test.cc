@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "generator/userrec.h"
-#include "tests/editor/run_program.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/records.h"
 
 namespace vexal {
 namespace {
@@ -22,20 +23,10 @@ using testing::ReadFile;
 using testing::RunProgram;
 using testing::RunResult;
 using testing::TempDir;
+using testing::UserFile;
 using testing::WriteFile;
 
 const std::string kVexalcfg = VEXALCFG_PATH;
-
-/// A user file of the given users, in order.
-std::string UserFile(const std::vector<UserrecFields>& users) {
-  std::string file;
-  std::array<unsigned char, kUserrecSize> record;
-  for (const UserrecFields& u : users) {
-    EncodeUserrec(u, record, 0);
-    file.append(reinterpret_cast<const char*>(record.data()), record.size());
-  }
-  return file;
-}
 
 /// A copy of vexal in `dir`, so that its run log (kept beside the program)
 /// lands there too.
@@ -67,20 +58,20 @@ const std::string kSession =
 TEST(EndToEnd, EditedConfigurationDrivesTheBulletins) {
   TempDir dir;
   WriteFile(dir.File("users.dat"),
-            UserFile({{.name = "Bob", .calls = 1},
-                      {.name = "Alice",
+            UserFile({{.username = "Bob", .calls = 1},
+                      {.username = "Alice",
                        .calls = 10,
                        .msgsleft = 5,
                        .filesup = 2,
                        .filesdown = 3,
                        .bytesup = 10240,
                        .bytesdown = 2048},
-                      {.name = "SYSOP", .calls = 500, .msgsleft = 500, .filesup = 500}}));
-  RunResult edit = RunProgram(kVexalcfg, {"board.cfg"}, kSession, dir.path());
-  ASSERT_EQ(edit.exit_code, 0) << edit.out;
+                      {.username = "SYSOP", .calls = 500, .msgsleft = 500, .filesup = 500}}));
+  RunResult edit = RunProgram({kVexalcfg, "board.cfg"}, {.input = kSession, .dir = dir.path()});
+  ASSERT_EQ(edit.exit_code, 0) << edit.output;
 
-  RunResult run = RunProgram(VexalIn(dir), {"board.cfg"}, "", dir.path());
-  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  RunResult run = RunProgram({VexalIn(dir), "board.cfg"}, {.dir = dir.path()});
+  ASSERT_EQ(run.exit_code, 0) << run.output << run.errors;
   std::string apex = ReadFile(dir.File("apex.ans")).value_or("");
 
   // Alice: 5 messages x 3 + 2 files up x 4 + 10 KB up x 1 + 10 calls x 2
@@ -107,8 +98,9 @@ TEST(EndToEnd, EditedConfigurationDrivesTheBulletins) {
 
 TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {
   TempDir dir;
-  WriteFile(dir.File("users.dat"), UserFile({{.name = "Bob", .calls = 1}}));
-  ASSERT_EQ(RunProgram(kVexalcfg, {"board.cfg"}, kSession, dir.path()).exit_code, 0);
+  WriteFile(dir.File("users.dat"), UserFile({{.username = "Bob", .calls = 1}}));
+  ASSERT_EQ(RunProgram({kVexalcfg, "board.cfg"}, {.input = kSession, .dir = dir.path()}).exit_code,
+            0);
   const std::string config = ReadFile(dir.File("board.cfg")).value_or("");
 
   // An editor that sits at its main menu, its input an open pipe.
@@ -138,7 +130,7 @@ TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {
     shown.append(buffer, static_cast<std::size_t>(n));
   }
 
-  RunResult run = RunProgram(VexalIn(dir), {"board.cfg"}, "", dir.path());
+  RunResult run = RunProgram({VexalIn(dir), "board.cfg"}, {.dir = dir.path()});
   EXPECT_EQ(run.exit_code, 99);
   EXPECT_FALSE(std::filesystem::exists(dir.File("apex.ans")));
 
@@ -150,7 +142,7 @@ TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), config);
 
   // Once the editor is gone, vexal runs.
-  EXPECT_EQ(RunProgram(dir.File("vexal"), {"board.cfg"}, "", dir.path()).exit_code, 0);
+  EXPECT_EQ(RunProgram({dir.File("vexal"), "board.cfg"}, {.dir = dir.path()}).exit_code, 0);
 }
 
 }  // namespace

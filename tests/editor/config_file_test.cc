@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/unique_fd.h"
-#include "tests/editor/run_program.h"
+#include "tests/support/files.h"
 
 namespace vexal {
 namespace {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scripted_console.h"
+
 namespace vexal {
 namespace {
 

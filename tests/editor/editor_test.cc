@@ -13,7 +13,8 @@
 
 #include "tests/editor/dialogue_texts.h"
 #include "tests/editor/image_bytes.h"
-#include "tests/editor/run_program.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
 
 namespace vexal {
 namespace {
@@ -33,7 +34,8 @@ const std::string kVexalcfg = VEXALCFG_PATH;
 /// Runs the built vexalcfg in `dir` with `input` piped to it.
 RunResult RunVexalcfg(const TempDir& dir, std::string_view input,
                       std::vector<std::string> args = {"board.cfg"}) {
-  return RunProgram(kVexalcfg, args, input, dir.path());
+  args.insert(args.begin(), kVexalcfg);
+  return RunProgram(args, {.input = input, .dir = dir.path()});
 }
 
 const std::array<std::string_view, 31> kChartNumber = {
@@ -94,8 +96,8 @@ TEST(Editor, NewFileFullPassThenSave) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, kFullPassInput + "S");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, FullPassTranscript() + MainMenu(kFullPassValues) + std::string(kCls));
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.output, FullPassTranscript() + MainMenu(kFullPassValues) + std::string(kCls));
+  EXPECT_EQ(r.errors, "");
 
   ImageBytes expected;
   expected.U16(testing::kAtUsers, 5)
@@ -168,7 +170,7 @@ TEST(Editor, SingleModeEditsKeepTheRestOfEachFieldAndTheTail) {
   t += ExclusionList(names) + std::string(kCls) + std::string(kNamePrompt);
   names[1] = "Sysop";
   t += ExclusionList(names) + std::string(kCls) + MainMenu(shown) + std::string(kCls);
-  EXPECT_EQ(r.out, t);
+  EXPECT_EQ(r.output, t);
 
   ImageBytes after = before;
   after.Raw(testing::kAtUserfile, std::string("u.dat\0", 6))
@@ -188,7 +190,7 @@ TEST(Editor, AbortLeavesTheFileAsItWas) {
   std::string t = MainMenu(shown) + std::string(kCls) + Prompt('A');
   shown.users = "42";
   t += MainMenu(shown) + std::string(kCls);
-  EXPECT_EQ(r.out, t);
+  EXPECT_EQ(r.output, t);
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), before.str());
 }
 
@@ -196,8 +198,8 @@ TEST(Editor, NoArgumentPrintsTheUsage) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, "", {});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kUsage);
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.output, kUsage);
+  EXPECT_EQ(r.errors, "");
 }
 
 TEST(Editor, DamagedFileKeptByAOrTheEndOfInput) {
@@ -208,7 +210,7 @@ TEST(Editor, DamagedFileKeptByAOrTheEndOfInput) {
     WriteFile(dir.File("board.cfg"), damaged);
     RunResult r = RunVexalcfg(dir, input);
     EXPECT_EQ(r.exit_code, 99);
-    EXPECT_EQ(r.out, DamagedFileQuestion("board.cfg"));
+    EXPECT_EQ(r.output, DamagedFileQuestion("board.cfg"));
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), damaged);
   }
 }
@@ -227,7 +229,7 @@ TEST(Editor, DamagedFileDeletedStartsTheFullPassWithWhatTheReadDelivered) {
                   MainMenu(kFullPassValues) + std::string(kCls) +
                   ExclusionList({"Old Name", "", "", "", ""}) + std::string(kCls) +
                   MainMenu(kFullPassValues) + std::string(kCls);
-  EXPECT_EQ(r.out, t);
+  EXPECT_EQ(r.output, t);
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), "");  // created anew, left empty by the abort
 }
 
@@ -239,7 +241,7 @@ TEST(Editor, DamagedFileThatIsNotAPlainFileIsNotDeleted) {
   }
   RunResult r = RunVexalcfg(dir, "x", {"null"});
   EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.out, DamagedFileQuestion("null") + "Can't remove file null! Terminating...\n");
+  EXPECT_EQ(r.output, DamagedFileQuestion("null") + "Can't remove file null! Terminating...\n");
   struct stat st {};
   ASSERT_EQ(::stat(dir.File("null").c_str(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -274,7 +276,7 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
     if (c.existing) WriteFile(dir.File("board.cfg"), valid);
     RunResult r = RunVexalcfg(dir, c.input);
     EXPECT_EQ(r.exit_code, 99);
-    EXPECT_TRUE(r.out.ends_with(c.last_shown)) << r.out;
+    EXPECT_TRUE(r.output.ends_with(c.last_shown)) << r.output;
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.existing ? valid : "");
   }
 }
@@ -285,7 +287,7 @@ TEST(Editor, ClosedStandardInputIsTheEndOfInput) {
   TempDir dir;
   const std::string content = ImageBytes().Raw(0, "A5\nS").str();
   WriteFile(dir.File("board.cfg"), content);
-  RunResult r = RunProgram(kVexalcfg, {"board.cfg"}, std::nullopt, dir.path());
+  RunResult r = RunProgram({kVexalcfg, "board.cfg"}, {.input = std::nullopt, .dir = dir.path()});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), content);
 }
@@ -311,7 +313,7 @@ TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
     RunResult r = RunVexalcfg(dir, kFullPassInput + "S");
     ::close(fd);
     EXPECT_EQ(r.exit_code, 99);
-    EXPECT_EQ(r.out, CannotOpen("board.cfg"));
+    EXPECT_EQ(r.output, CannotOpen("board.cfg"));
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.content);
   }
 }
@@ -320,7 +322,7 @@ TEST(Editor, CreateFailureIsReported) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, "", {"no-such-dir/board.cfg"});
   EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.out, CannotOpen("no-such-dir/board.cfg"));
+  EXPECT_EQ(r.output, CannotOpen("no-such-dir/board.cfg"));
 }
 
 TEST(Editor, FailedSaveIsAFailure) {
@@ -329,7 +331,7 @@ TEST(Editor, FailedSaveIsAFailure) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, "S", {"/dev/full"});
   EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.out, MainMenu({}) + std::string(kCls) + CannotWrite("/dev/full"));
+  EXPECT_EQ(r.output, MainMenu({}) + std::string(kCls) + CannotWrite("/dev/full"));
 }
 
 }  // namespace

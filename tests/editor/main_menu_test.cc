@@ -6,6 +6,7 @@
 
 #include "editor/console.h"
 #include "tests/editor/dialogue_texts.h"
+#include "tests/support/scripted_console.h"
 
 namespace vexal {
 namespace {

@@ -17,7 +17,7 @@
 
 #include "tests/editor/dialogue_texts.h"
 #include "tests/editor/image_bytes.h"
-#include "tests/editor/run_program.h"
+#include "tests/support/files.h"
 
 namespace vexal {
 namespace {

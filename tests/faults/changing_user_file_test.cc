@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/faults/fault_env.h"
-#include "tests/faults/process.h"
+#include "tests/support/process.h"
 
 namespace vexal::faults {
 namespace {
@@ -24,7 +24,7 @@ constexpr std::uint32_t kTop = 2000000;
 
 /// A user whose points (KB up minus KB down, every other figure 0) are `points`.
 User WithPoints(std::string name, long points) {
-  User u{.name = std::move(name)};
+  User u{.username = std::move(name)};
   if (points >= 0) {
     u.bytesup = static_cast<std::uint32_t>(points) << 10;
   } else {
@@ -69,13 +69,13 @@ void AppendInPieces(const std::string& path) {
     ASSERT_EQ(::write(fd.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   };
   for (int k = 0; k < kNew; ++k) {
-    std::string rec = UserRecord(NewUser(k));
+    std::string rec = EncodeUser(NewUser(k));
     put(std::string_view(rec).substr(0, 120));
     ::usleep(1000);
     put(std::string_view(rec).substr(120));
   }
   // Name and every figure, but not the whole record.
-  std::string fragment = UserRecord(WithPoints("Fragment", kTop - 1000L * 40 - 500));
+  std::string fragment = EncodeUser(WithPoints("Fragment", kTop - 1000L * 40 - 500));
   put(std::string_view(fragment).substr(0, 211));
 }
 
@@ -129,7 +129,7 @@ TEST(ChangingUserFile, EveryPassSeesTheFileAsItThenIs) {
   std::vector<Row> rows = ParseRows(apex, board.config);
   ASSERT_EQ(rows.size(), 99u);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].name, grown[i].name) << "APEX row " << rows[i].rank;
+    EXPECT_EQ(rows[i].name, grown[i].username) << "APEX row " << rows[i].rank;
   }
 
   // DREGS: its first pass saw the grown file; the Low users it lists are those

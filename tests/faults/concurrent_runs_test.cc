@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/faults/fault_env.h"
-#include "tests/faults/process.h"
+#include "tests/support/process.h"
 
 namespace vexal::faults {
 namespace {
@@ -25,7 +25,8 @@ std::string Users(const char* prefix, std::uint32_t base) {
   for (int i = 0; i < kRecords; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%05d", prefix, i);
-    users.push_back(User{.name = name, .bytesup = (base + static_cast<std::uint32_t>(i)) << 10});
+    users.push_back(
+        User{.username = name, .bytesup = (base + static_cast<std::uint32_t>(i)) << 10});
   }
   return UserFile(users);
 }

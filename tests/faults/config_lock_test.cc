@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "tests/faults/fault_env.h"
-#include "tests/faults/process.h"
+#include "tests/support/process.h"
 
 namespace vexal::faults {
 namespace {
@@ -41,7 +41,7 @@ TEST(ConfigLock, VexalIsRefusedWhileTheEditorHoldsTheFile) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     Board board(dir);
-    const User users[] = {{.name = "Ann", .calls = 5}};
+    const User users[] = {{.username = "Ann", .calls = 5}};
     board.WriteUsers(users);
     WriteFile(board.apex_path, "old APEX\r\n");
     if (c.file_exists) board.WriteConfig();
@@ -87,7 +87,7 @@ TEST(ConfigLock, EditorIsRefusedWhileAReaderHoldsTheFile) {
     UniqueFd reader(::open(board.config_path.c_str(), O_RDONLY | O_CLOEXEC));
     ASSERT_EQ(::flock(reader.get(), LOCK_SH | LOCK_NB), 0);
 
-    RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, "x");
+    RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "x"});
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
     EXPECT_EQ(ReadFile(board.config_path), before);
@@ -101,14 +101,14 @@ TEST(ConfigLock, EditorIsRefusedWhileVexalRuns) {
   board.WriteConfig();
   std::vector<User> users;
   for (int i = 0; i < 40000; ++i) {  // distinct points: 99 passes
-    users.push_back(User{.name = "Ann", .calls = static_cast<std::uint16_t>(i)});
+    users.push_back(User{.username = "Ann", .calls = static_cast<std::uint16_t>(i)});
   }
   board.WriteUsers(users);
   const std::optional<std::string> before = ReadFile(board.config_path);
 
   Child run({board.program, board.config_path});
   ASSERT_TRUE(WaitForFileText(board.log_path, "", "* APEX bulletin is now being written", run));
-  RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, "S");
+  RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "S"});
   const bool overlapped = run.Running();
   EXPECT_EQ(run.Wait(), 0) << run.output();
   if (!overlapped && r.exit_code == 0) GTEST_SKIP() << "vexal ended before the editor started";

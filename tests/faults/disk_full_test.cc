@@ -5,15 +5,15 @@
 #include <unistd.h>
 
 #include "tests/faults/fault_env.h"
-#include "tests/faults/process.h"
 #include "tests/faults/tmpfs_mount.h"
+#include "tests/support/process.h"
 
 namespace vexal::faults {
 namespace {
 
 /// A device that refuses every write with "no space left". Bulletins on a
 /// device are not locked, so parallel tests may share it.
-constexpr char kFullDevice[] = "/dev/full";
+using testing::kFullDevice;
 
 struct FullBulletinCase {
   const char* name;
@@ -38,7 +38,7 @@ TEST(DiskFull, BulletinWriteFailureEndsTheRunWith99) {
     const std::string full = kFullDevice;
     SetFieldText(board.config.*c.field, full);
     board.WriteConfig();
-    const User users[] = {{.name = "Ann", .calls = 5}, {.name = "Bob", .calls = 3}};
+    const User users[] = {{.username = "Ann", .calls = 5}, {.username = "Bob", .calls = 3}};
     board.WriteUsers(users);
 
     RunResult r = RunProgram({board.program, board.config_path});
@@ -103,7 +103,8 @@ TEST(DiskFull, EditorSaveOnFullFilesystemKeepsTheOldFile) {
     }
     ASSERT_TRUE(FillFilesystem(mount_point + "/filler"));
 
-    RunResult r = RunProgram({VEXALCFG_PROGRAM, path}, c.input ? c.input : FullPassThenSave());
+    RunResult r =
+        RunProgram({VEXALCFG_PROGRAM, path}, {.input = c.input ? c.input : FullPassThenSave()});
     EXPECT_EQ(r.exit_code, c.exit_code);
     std::optional<std::string> now = ReadFile(path);
     ASSERT_TRUE(now.has_value()) << "the configuration file is gone";

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "tests/faults/fault_env.h"
-#include "tests/faults/process.h"
+#include "tests/support/process.h"
 
 namespace vexal::faults {
 namespace {

@@ -19,8 +19,6 @@ namespace vexal::faults {
 
 namespace fs = std::filesystem;
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
-
 void GiveToNobody(const TempDir& dir) {
   if (!RunningAsRoot()) return;
   const std::string& root = dir.path();
@@ -30,19 +28,6 @@ void GiveToNobody(const TempDir& dir) {
       ADD_FAILURE() << "chown " << entry.path();
     }
   }
-}
-
-std::string UserRecord(const User& user) {
-  std::array<unsigned char, kUserrecSize> record;
-  EncodeUserrec(user, record, 0);
-  return std::string(reinterpret_cast<const char*>(record.data()), record.size());
-}
-
-std::string UserFile(std::span<const User> users) {
-  std::string out;
-  out.reserve(users.size() * kUserrecSize);
-  for (const User& u : users) out += UserRecord(u);
-  return out;
 }
 
 Board::Board(const TempDir& dir)
@@ -74,10 +59,7 @@ Board::Board(const TempDir& dir)
   ::chmod(program.c_str(), 0755);
 }
 
-std::string Board::ConfigImage() const {
-  ConfrecImage image = EncodeConfrec(config);
-  return std::string(reinterpret_cast<const char*>(image.data()), image.size());
-}
+std::string Board::ConfigImage() const { return testing::EncodeConfig(config); }
 
 void Board::WriteConfig() const { WriteFile(config_path, ConfigImage()); }
 

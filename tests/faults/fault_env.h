@@ -13,36 +13,31 @@
 #include <vector>
 
 #include "common/confrec.h"
-#include "generator/userrec.h"
 #include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/records.h"
 
 namespace vexal::faults {
 
-/// The unprivileged account that the permission cases run as when the tests
-/// run as root (nobody and nogroup).
-inline constexpr uid_t kNobodyUid = 65534;
-inline constexpr gid_t kNobodyGid = 65534;
-
-/// True when the tests run as root: permission cases then drop to nobody, and
-/// the cases that mount a filesystem can run.
-bool RunningAsRoot();
-
 using testing::AppendFile;
+using testing::Child;
+using testing::ChildOptions;
+using testing::EncodeUser;
+using testing::kNobodyGid;
+using testing::kNobodyUid;
 using testing::ReadFile;
+using testing::RunningAsRoot;
+using testing::RunProgram;
+using testing::RunResult;
 using testing::TempDir;
+using testing::User;
+using testing::UserFile;
+using testing::WaitForFileText;
 using testing::WriteFile;
 
 /// When running as root, gives `dir` and all it holds to nobody, so that a
 /// child run as nobody meets only the permissions the test sets.
 void GiveToNobody(const TempDir& dir);
-
-/// The figures of one record of the board's user file.
-using User = UserrecFields;
-
-/// The 239-byte record of `user`.
-std::string UserRecord(const User& user);
-/// A user file of the given users, in order.
-std::string UserFile(std::span<const User> users);
 
 /// A board in a directory: its configuration record (paths into the
 /// directory, point weights of 1.0 and -1.0, plain colours, nothing excluded)

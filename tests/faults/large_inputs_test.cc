@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/faults/fault_env.h"
-#include "tests/faults/process.h"
+#include "tests/support/process.h"
 
 namespace vexal::faults {
 namespace {
@@ -49,9 +49,9 @@ TEST(LargeInputs, CountersOfFortyThousandRecordsPrintInFull) {
     board.config.userstoshow = 2;
     SetFieldText(board.config.excluded[0], "ghost");
     board.WriteConfig();
-    std::vector<User> users(c.excluded, User{.name = "Ghost", .calls = 9, .resume = 1});
+    std::vector<User> users(c.excluded, User{.username = "Ghost", .calls = 9, .resume = 1});
     for (int i = 0; i < c.counted; ++i) {
-      users.push_back(User{.name = "User" + std::to_string(i), .calls = 1, .resume = 1});
+      users.push_back(User{.username = "User" + std::to_string(i), .calls = 1, .resume = 1});
     }
     board.WriteUsers(users);
 
@@ -87,11 +87,11 @@ TEST(LargeInputs, UsersToShowBeyondTheBoardEndsWithTheLastUser) {
     Board board(dir);
     board.config.userstoshow = c.userstoshow;
     board.WriteConfig();
-    const User users[] = {{.name = "Ann", .calls = 5},
-                          {.name = "Bob", .calls = 9},
-                          {.name = "Cid", .calls = 1},
-                          {.name = "Dee", .calls = 7},
-                          {.name = "Eve", .calls = 3}};
+    const User users[] = {{.username = "Ann", .calls = 5},
+                          {.username = "Bob", .calls = 9},
+                          {.username = "Cid", .calls = 1},
+                          {.username = "Dee", .calls = 7},
+                          {.username = "Eve", .calls = 3}};
     board.WriteUsers(users);
 
     const auto start = std::chrono::steady_clock::now();
@@ -153,8 +153,9 @@ TEST(LargeInputs, ForeignWeightsGiveACompleteRun) {
     Board board(dir);
     board.config.*c.weight = c.value;
     board.WriteConfig();
-    const User users[] = {
-        {.name = "Ann", .calls = 10}, {.name = "Bob", .bytesup = 100 * 1024}, {.name = "Cid"}};
+    const User users[] = {{.username = "Ann", .calls = 10},
+                          {.username = "Bob", .bytesup = 100 * 1024},
+                          {.username = "Cid"}};
     board.WriteUsers(users);
 
     RunResult r = RunProgram({board.program, board.config_path});
@@ -187,9 +188,9 @@ TEST(LargeInputs, TextFieldsWithoutNulEndAtTheirWidth) {
   board.WriteConfig();
   std::string long_name(155, 'N');
   long_name[3] = '\x1b';
-  const User users[] = {{.name = "an EXCLUDED name of 31 letters.", .calls = 50},
-                        {.name = long_name, .calls = 20},
-                        {.name = excluded + "!", .calls = 10}};
+  const User users[] = {{.username = "an EXCLUDED name of 31 letters.", .calls = 50},
+                        {.username = long_name, .calls = 20},
+                        {.username = excluded + "!", .calls = 10}};
   board.WriteUsers(users);
 
   RunResult r = RunProgram({board.program, board.config_path});
@@ -203,7 +204,7 @@ TEST(LargeInputs, TextFieldsWithoutNulEndAtTheirWidth) {
             (std::vector<std::string>{"NNN?NNNNNNNNNNNNNNNNNN", "An excluded name of 31"}));
 
   // The editor shows the path at its full width and nothing of the next field.
-  RunResult editor = RunProgram({VEXALCFG_PROGRAM, board.config_path}, "0");
+  RunResult editor = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "0"});
   EXPECT_EQ(editor.exit_code, 0);
   EXPECT_NE(editor.output.find("H) BBBS user file: " + user_path + "\n"), std::string::npos)
       << editor.output;

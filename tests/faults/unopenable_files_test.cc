@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "tests/faults/fault_env.h"
-#include "tests/faults/process.h"
+#include "tests/support/process.h"
 
 namespace vexal::faults {
 namespace {
@@ -127,7 +127,7 @@ TEST(UnopenableFiles, GeneratorFailsWith99AndLeavesTheRightBulletins) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     Board board(dir);
-    const User users[] = {{.name = "Ann", .calls = 5}};
+    const User users[] = {{.username = "Ann", .calls = 5}};
     board.WriteUsers(users);
     WriteFile(board.apex_path, kOldApex);
     WriteFile(board.dregs_path, kOldDregs);
@@ -137,7 +137,7 @@ TEST(UnopenableFiles, GeneratorFailsWith99AndLeavesTheRightBulletins) {
     GiveToNobody(dir);  // ownership only: the modes set above stay
     const std::optional<std::string> config = ReadFile(board.config_path);
 
-    RunResult r = RunProgram({board.program, board.config_path}, {}, /*as_nobody=*/true);
+    RunResult r = RunProgram({board.program, board.config_path}, {.as_nobody = true});
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.output, Format(c.console, path));
     std::optional<std::string> log = ReadFile(board.log_path);
@@ -203,7 +203,7 @@ TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {
     GiveToNobody(dir);  // ownership only: the modes set above stay
     std::optional<std::string> before = ReadFile(path);
 
-    RunResult r = RunProgram({VEXALCFG_PROGRAM, path}, c.input, /*as_nobody=*/true);
+    RunResult r = RunProgram({VEXALCFG_PROGRAM, path}, {.input = c.input, .as_nobody = true});
     EXPECT_EQ(r.exit_code, 99);
     std::string expected = c.output;
     for (std::size_t at; (at = expected.find("%s")) != std::string::npos;) {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "board.h"
 #include "generator/version.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/files.h"
+#include "tests/support/records.h"
 
 namespace vexal {
 namespace {

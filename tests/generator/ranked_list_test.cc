@@ -5,8 +5,10 @@
 
 #include <sstream>
 
-#include "board.h"
 #include "common/unique_fd.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/files.h"
+#include "tests/support/records.h"
 
 namespace vexal {
 namespace {
@@ -30,10 +32,10 @@ struct ListRun {
 
 /// Builds one list over `users` with empty colours and one point per call, and
 /// reads the rows back out of the bulletin.
-ListRun BuildOver(const std::vector<UserrecFields>& users, const ListLayout& layout,
+ListRun BuildOver(const std::vector<testing::User>& users, const ListLayout& layout,
                   std::int16_t userstoshow, Confrec config = {}) {
   testing::TempDir dir;
-  testing::WriteFile(dir.File("users.dat"), testing::EncodeUsers(users));
+  testing::WriteFile(dir.File("users.dat"), testing::UserFile(users));
   UniqueFd fd(::open(dir.File("users.dat").c_str(), O_RDONLY));
   EXPECT_TRUE(fd.valid());
   config.userstoshow = userstoshow;
@@ -58,7 +60,7 @@ ListRun BuildOver(const std::vector<UserrecFields>& users, const ListLayout& lay
 TEST(RankedList, TiesAcrossPassesInBothDirections) {
   struct Case {
     const char* what;
-    std::vector<UserrecFields> users;
+    std::vector<testing::User> users;
     std::int16_t userstoshow;
     std::vector<Listed> top, bottom;
   } cases[] = {
@@ -134,9 +136,9 @@ TEST(RankedList, StartBoundsAreNeverListed) {
   Confrec config;
   config.callpoints = 2147483520.0f;
   config.msgpoints = 1.0f;
-  UserrecFields top_bound = UserWithCalls("Max", 1);
+  testing::User top_bound = UserWithCalls("Max", 1);
   top_bound.msgsleft = 127;
-  UserrecFields plain = UserWithCalls("Mid", 0);
+  testing::User plain = UserWithCalls("Mid", 0);
   EXPECT_EQ(BuildOver({top_bound, plain}, kApexLayout, 3, config).rows,
             (std::vector<Listed>{{"Mid", 0}}));
 
@@ -158,7 +160,7 @@ TEST(RankedList, DregsSkipsItsBuiltinNameBeforeTheExclusionTest) {
   std::string builtin_upper(kDregsBuiltinName);
   for (char& ch : builtin_upper) ch = static_cast<char>(std::toupper(ch));
   SetFieldText(config.excluded[2], kDregsBuiltinName);
-  const std::vector<UserrecFields> users = {UserWithCalls(builtin_upper, 1),
+  const std::vector<testing::User> users = {UserWithCalls(builtin_upper, 1),
                                             UserWithCalls("Other", 2)};
   const char* counts = "Total users: " BOLD_GREEN "2    " BOLD_CYAN "Users rejected: " BOLD_GREEN;
 

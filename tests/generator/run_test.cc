@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "board.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/files.h"
+#include "tests/support/records.h"
 
 namespace vexal {
 namespace {
@@ -11,8 +13,7 @@ TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
   testing::TempDir dir;
   Confrec config = testing::PlainConfig(dir.path(), 1);
   testing::WriteFile(dir.File("cfg"), testing::EncodeConfig(config));
-  testing::WriteFile(dir.File("users.dat"),
-                     testing::EncodeUsers({testing::UserWithCalls("Ann", 1)}));
+  testing::WriteFile(dir.File("users.dat"), testing::UserFile({testing::UserWithCalls("Ann", 1)}));
 
   int reads = 0;
   std::string console;

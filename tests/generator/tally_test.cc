@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "board.h"
 #include "common/unique_fd.h"
 #include "generator/version.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/files.h"
+#include "tests/support/records.h"
 
 namespace vexal {
 namespace {
@@ -37,9 +39,9 @@ Confrec TaggedConfig() {
   return c;
 }
 
-TallySums SumOver(const std::vector<UserrecFields>& users, const Confrec& config) {
+TallySums SumOver(const std::vector<testing::User>& users, const Confrec& config) {
   testing::TempDir dir;
-  testing::WriteFile(dir.File("users.dat"), testing::EncodeUsers(users));
+  testing::WriteFile(dir.File("users.dat"), testing::UserFile(users));
   UniqueFd fd(::open(dir.File("users.dat").c_str(), O_RDONLY));
   UserScan scan(fd.get());
   return SumUsers(scan, config);
@@ -56,9 +58,9 @@ std::string Write(const TallySums& sums, const Confrec& config, std::string* log
 TEST(Tally, WorkedExampleComesOutExactly) {
   Confrec config = TaggedConfig();
   SetFieldText(config.excluded[1], "Gone Away");
-  UserrecFields excluded{"GONE AWAY", 500, 500, 500, 500, 500, 1, 1u << 30, 1u << 30};
-  UserrecFields second{"Second", 10, 0, 10, 5, 30, 1, 1048576, 1048576};
-  UserrecFields third{"Third", 21, 0, 30, 15, 0, 0, 0, 1048576};
+  testing::User excluded{"GONE AWAY", 500, 500, 500, 500, 500, 1, 1u << 30, 1u << 30};
+  testing::User second{"Second", 10, 0, 10, 5, 30, 1, 1048576, 1048576};
+  testing::User third{"Third", 21, 0, 30, 15, 0, 0, 0, 1048576};
   std::string log;
   std::string text = Write(SumOver({excluded, second, third}, config), config, &log);
 
@@ -103,18 +105,18 @@ TEST(Tally, WorkedExampleComesOutExactly) {
 TEST(Tally, SumsAndAveragesAreSinglePrecision) {
   // 257 users of 65535 calls: past 2^24 the float sum moves in steps of 2,
   // so it shows 16842496, not the exact 16842495.
-  std::vector<UserrecFields> busy(257, UserrecFields{"u", 65535});
+  std::vector<testing::User> busy(257, testing::User{"u", 65535});
   EXPECT_EQ(SumOver(busy, Confrec{}).calls, 16842496.0f);
 
   // 40 users and 3 calls: the single-precision reciprocal of 40 lies above
   // 0.025, so the average shows 0.08 where an exact 3 / 40 would show 0.07.
-  std::vector<UserrecFields> quiet(40, UserrecFields{"q"});
+  std::vector<testing::User> quiet(40, testing::User{"q"});
   quiet[0].calls = 3;
   std::string text = Write(SumOver(quiet, Confrec{}), Confrec{});
   EXPECT_NE(text.find("Average calls per user            : 0.08" CRLF), std::string::npos);
 
   // Bytes are cut to whole kilobytes per user before they are summed.
-  std::vector<UserrecFields> halves(2, UserrecFields{"h"});
+  std::vector<testing::User> halves(2, testing::User{"h"});
   halves[0].bytesup = halves[1].bytesup = 1536;
   halves[0].bytesdown = 1023;
   EXPECT_EQ(SumOver(halves, Confrec{}).kbup, 2.0f);
@@ -169,9 +171,9 @@ TEST(Tally, ScoreIsTruncatedAndClamped) {
 TEST(Tally, ExcludedRecordsCountOnlyAsRecordsAndRejects) {
   Confrec config;
   SetFieldText(config.excluded[0], "Gone");
-  UserrecFields gone{"gone", 9, 9, 9, 9, 9, 1, 9999, 9999};
-  std::vector<UserrecFields> users(3, gone);
-  users.push_back(UserrecFields{"Here", 1});
+  testing::User gone{"gone", 9, 9, 9, 9, 9, 1, 9999, 9999};
+  std::vector<testing::User> users(3, gone);
+  users.push_back(testing::User{"Here", 1});
   users[1].resume = 0;
   TallySums s = SumOver(users, config);
   EXPECT_EQ(s.records, 4.0f);

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include "board.h"
 #include "common/unique_fd.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/files.h"
+#include "tests/support/records.h"
 
 namespace vexal {
 namespace {
@@ -36,9 +38,9 @@ class UserScanTest : public ::testing::Test {
 TEST_F(UserScanTest, WholeRecordsOnlyAcrossBlocks) {
   // More records than one block holds, then a partial record of 238 bytes.
   const std::size_t n = 2 * UserScan::kBlockRecords + 3;
-  std::vector<UserrecFields> users;
+  std::vector<testing::User> users;
   for (std::size_t i = 0; i < n; ++i) users.push_back({"u" + std::to_string(i)});
-  std::string bytes = testing::EncodeUsers(users);
+  std::string bytes = testing::UserFile(users);
   for (std::size_t k : {std::size_t{0}, std::size_t{1}, kUserrecSize - 1}) {
     Open(bytes + std::string(k, 'x'));
     std::vector<std::string> names = Names();
@@ -55,7 +57,7 @@ TEST_F(UserScanTest, WholeRecordsOnlyAcrossBlocks) {
 
 TEST_F(UserScanTest, NameEndsAtItsNulOrFillsTheField) {
   std::string full(kUsernameWidth, 'F');
-  Open(testing::EncodeUsers({{"short"}, {full}}));
+  Open(testing::UserFile({{"short"}, {full}}));
   // The encoder fills every other byte with 0xA5: the short name stops at its NUL.
   EXPECT_EQ(Names(), (std::vector<std::string>{"short", full}));
 }
@@ -67,7 +69,7 @@ TEST_F(UserScanTest, ExcludedRecordsAreCountedOnce) {
   SetFieldText(config.excluded[1], "Guest");
   SetFieldText(config.excluded[2], "x");
   SetFieldText(config.excluded[4], "y");
-  Open(testing::EncodeUsers(
+  Open(testing::UserFile(
       {{"SysOp"}, {"Ann"}, {"guest"}, {"sysop "}, {"sysops"}, {""}, {"Bob"}, {"sysop"}}));
   EXPECT_EQ(Names(config), (std::vector<std::string>{"Ann", "sysop ", "sysops", "", "Bob"}));
   EXPECT_EQ(last_.total, 8u);
@@ -75,9 +77,9 @@ TEST_F(UserScanTest, ExcludedRecordsAreCountedOnce) {
 }
 
 TEST_F(UserScanTest, EveryPassRereadsTheFileAsItNowIs) {
-  Open(testing::EncodeUsers({{"a"}, {"b"}}));
+  Open(testing::UserFile({{"a"}, {"b"}}));
   EXPECT_EQ(Names().size(), 2u);
-  testing::WriteFile(dir_.File("users.dat"), testing::EncodeUsers({{"c"}, {"d"}, {"e"}}));
+  testing::WriteFile(dir_.File("users.dat"), testing::UserFile({{"c"}, {"d"}, {"e"}}));
   EXPECT_EQ(Names(), (std::vector<std::string>{"c", "d", "e"}));
 }
 

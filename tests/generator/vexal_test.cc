@@ -14,8 +14,11 @@
 #include <iostream>
 #include <optional>
 
-#include "board.h"
 #include "common/unique_fd.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/records.h"
 
 namespace vexal {
 namespace {
@@ -25,53 +28,13 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::WriteFile;
 
-constexpr char kFakeTime[] = "2026-03-05 07:09:00";
 constexpr char kLogStart[] = "* VEXAL version 1.0beta execution began" CRLF;
 
-bool HaveFaketime() { return std::system("command -v faketime >/dev/null 2>&1") == 0; }
-
-struct Outcome {
-  int exit_code = -1;
-  std::string console;
-};
-
-/// Runs `program` with `args` in `dir`, capturing standard output. With
-/// `fake_time` the clock is pinned through faketime.
-Outcome RunProgram(const std::string& dir, const std::string& program,
-                   std::vector<std::string> args, bool fake_time) {
-  std::vector<std::string> argv;
-  if (fake_time) argv = {"faketime", "-f", kFakeTime};
-  argv.push_back(program);
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> raw;
-  for (std::string& a : argv) raw.push_back(a.data());
-  raw.push_back(nullptr);
-
-  int out[2];
-  if (::pipe(out) != 0) return {};
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    ::close(out[1]);
-    if (::chdir(dir.c_str()) != 0) ::_exit(127);
-    ::setenv("TZ", "UTC", 1);
-    // faketime preloads its library ahead of a sanitizer runtime.
-    ::setenv("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=1", 1);
-    ::execvp(raw[0], raw.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  Outcome outcome;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
-    outcome.console.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  outcome.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+/// Runs `program` with `args` in `dir`.
+testing::RunResult RunIn(const std::string& dir, const std::string& program,
+                         std::vector<std::string> args) {
+  args.insert(args.begin(), program);
+  return testing::RunProgram(args, {.dir = dir});
 }
 
 class VexalTest : public ::testing::Test {
@@ -81,8 +44,8 @@ class VexalTest : public ::testing::Test {
     fs::copy_file(VEXAL_BINARY, exe_);
   }
 
-  Outcome RunVexal(std::vector<std::string> args, bool fake_time = false) {
-    return RunProgram(dir_.path(), exe_, std::move(args), fake_time);
+  testing::RunResult RunVexal(std::vector<std::string> args) {
+    return RunIn(dir_.path(), exe_, std::move(args));
   }
 
   std::string File(std::string_view name) const { return dir_.File(name); }
@@ -90,139 +53,6 @@ class VexalTest : public ::testing::Test {
   testing::TempDir dir_;
   std::string exe_;
 };
-
-// ---------------------------------------------------------------------------
-// Whole boards against reviewed golden files.
-
-/// Colours from the editor's chart, one per slot.
-void ChartColors(Confrec& c) {
-  SetFieldText(c.fupcolor, "\x1b[0;34m");
-  SetFieldText(c.fdowncolor, "\x1b[0;32m");
-  SetFieldText(c.bupcolor, "\x1b[0;36m");
-  SetFieldText(c.bdowncolor, "\x1b[0;31m");
-  SetFieldText(c.callscolor, "\x1b[0;35m");
-  SetFieldText(c.msgcolor, "\x1b[0;33m");
-  SetFieldText(c.namecolor, "\x1b[1;37m");
-  SetFieldText(c.rankcolor, "\x1b[1;34m");
-  SetFieldText(c.linecolor, "\x1b[1;30m");
-  SetFieldText(c.pointscolor, "\x1b[1;32m");
-  SetFieldText(c.endcolor, "\x1b[0;37m");
-}
-
-UserrecFields User(std::string name, std::uint16_t calls, std::uint16_t msgs, std::uint16_t filesup,
-                   std::uint16_t filesdown, std::uint32_t bytesup, std::uint32_t bytesdown,
-                   std::uint16_t timeinbank = 0, std::uint16_t resume = 0) {
-  return {std::move(name), calls, msgs, filesup, filesdown, timeinbank, resume, bytesup, bytesdown};
-}
-
-struct Board {
-  const char* name;
-  std::function<void(Confrec&)> configure;
-  std::vector<UserrecFields> users;
-  std::string user_file_tail;  // bytes after the last whole record
-  std::size_t config_size;
-};
-
-std::vector<Board> Boards() {
-  return {
-      {"mixed",
-       [](Confrec& c) {
-         c.userstoshow = 11;
-         c.kbuppoints = 0.5f;
-         c.kbdownpoints = -0.1f;
-         c.callpoints = 1.0f;
-         c.fileuppoints = 2.0f;
-         c.filedownpoints = -0.7f;
-         c.msgpoints = 0.3f;
-         ChartColors(c);
-         SetFieldText(c.excluded[0], "Sysop");
-         SetFieldText(c.excluded[1], "Guest");
-         SetFieldText(c.excluded[2], "");  // excludes records with an empty name
-         SetFieldText(c.excluded[3], "Quinn Sayle");
-         SetFieldText(c.excluded[4], "Quinn Sayle");
-       },
-       {
-           User("SYSOP", 900, 800, 700, 10, 90000000, 1000000, 500, 1),
-           User("Ann Archer", 120, 40, 12, 30, 5 << 20, 20 << 20, 60, 1),
-           User("Bo Brandt", 80, 10, 0, 0, 0, 0),
-           User("Cy Cole", 80, 10, 0, 0, 1023, 1023, 5),
-           User("ILSE MARROW", 3, 0, 0, 0, 0, 0, 10, 1),
-           User("Dee \x1b[5mBlink\x07", 15, 2, 1, 4, 300000, 900000),
-           User("Jos\x82 Pe\xa4"
-                "a",
-                44, 21, 3, 8, 65536, 2 << 20, 45, 1),
-           User("Extraordinarily Longnamed Person", 40000, 0, 0, 65535, 0, 0),
-           User("Gil Grim", 5, 0, 0, 60, 0, 80 << 20),
-           User("", 50, 50, 50, 50, 50, 50),
-           User("quinn sayle", 70, 3, 2, 1, 0, 0, 0, 1),
-           User("Hana Holt", 31, 7, 2, 2, 2048, 4096, 12),
-           User("Ivo Ives", 9, 0, 1, 0, 0, 0),
-           User("Kai Kern", 200, 150, 40, 10, 40 << 20, 3 << 20, 90, 1),
-           User("Lu Lark", 1, 0, 0, 1, 0, 1 << 20),
-           User("Mo Marsh", 60, 5, 5, 5, 1 << 20, 1 << 20, 3),
-       },
-       "",
-       kConfrecSize},
-      {"sparse",
-       [](Confrec& c) {
-         c.userstoshow = 4;
-         c.callpoints = 1.0f;
-         c.msgpoints = 0.1f;
-         SetFieldText(c.excluded[0], "a");
-         SetFieldText(c.excluded[1], "b");
-         SetFieldText(c.excluded[2], "c");
-         SetFieldText(c.excluded[3], "d");
-         SetFieldText(c.excluded[4], "e");
-       },
-       {User("Nia North", 12, 10, 0, 0, 0, 0), User("Oz Orr", 12, 10, 0, 0, 0, 0),
-        User("Pip Pym", 7, 0, 0, 0, 0, 0)},
-       std::string(100, '\x7f'),
-       kConfrecSize + 9},
-      {"empty",
-       [](Confrec& c) {
-         c.userstoshow = 3;
-         c.callpoints = 1.0f;
-         ChartColors(c);
-       },
-       {},
-       "",
-       kConfrecSize},
-  };
-}
-
-TEST_F(VexalTest, BoardsMatchTheirGoldenFiles) {
-  if (!HaveFaketime()) GTEST_SKIP() << "faketime is not installed";
-  const bool update = std::getenv("VEXAL_UPDATE_GOLDEN") != nullptr;
-  for (const Board& board : Boards()) {
-    SCOPED_TRACE(board.name);
-    fs::remove(File("vexal.log"));
-    // Relative paths: the run's current directory is the test directory.
-    Confrec config;
-    SetFieldText(config.userfile, "users.dat");
-    SetFieldText(config.toplistfile, "apex.ans");
-    SetFieldText(config.bottomlistfile, "dregs.ans");
-    SetFieldText(config.statsfile, "tally.ans");
-    board.configure(config);
-    std::string config_bytes = testing::EncodeConfig(config);
-    config_bytes.resize(board.config_size, '\x5a');
-    WriteFile(File("board.cfg"), config_bytes);
-    WriteFile(File("users.dat"), testing::EncodeUsers(board.users) + board.user_file_tail);
-
-    Outcome outcome = RunVexal({"board.cfg", "ignored extra argument"}, true);
-    EXPECT_EQ(outcome.exit_code, 0);
-    EXPECT_EQ(outcome.console, "");
-
-    const std::string golden = std::string(VEXAL_GOLDEN_DIR) + "/" + board.name + "/";
-    for (const char* file : {"apex.ans", "dregs.ans", "tally.ans", "vexal.log"}) {
-      if (update) {
-        fs::create_directories(golden);
-        WriteFile(golden + file, ReadFile(File(file)).value_or(""));
-      }
-      EXPECT_TRUE(ReadFile(File(file)) == ReadFile(golden + file).value_or(""))
-          << file << " differs from " << golden << file;
-    }
-  }
-}
 
 TEST_F(VexalTest, RunsAppendBlocksToTheLogBesideTheRealExecutable) {
   // A symlink to the program: /proc/self/exe names the real file, so the log
@@ -232,10 +62,10 @@ TEST_F(VexalTest, RunsAppendBlocksToTheLogBesideTheRealExecutable) {
   fs::create_symlink(File("bin/vexal"), File("vexal-link"));
   Confrec config = testing::PlainConfig(dir_.path(), 1);
   WriteFile(File("cfg"), testing::EncodeConfig(config));
-  WriteFile(File("users.dat"), testing::EncodeUsers({testing::UserWithCalls("Ann", 1)}));
+  WriteFile(File("users.dat"), testing::UserFile({testing::UserWithCalls("Ann", 1)}));
 
-  ASSERT_EQ(RunProgram(dir_.path(), File("vexal-link"), {"cfg"}, false).exit_code, 0);
-  ASSERT_EQ(RunProgram(dir_.path(), File("vexal-link"), {"cfg"}, false).exit_code, 0);
+  ASSERT_EQ(RunIn(dir_.path(), File("vexal-link"), {"cfg"}).exit_code, 0);
+  ASSERT_EQ(RunIn(dir_.path(), File("vexal-link"), {"cfg"}).exit_code, 0);
   EXPECT_FALSE(FileExists(File("vexal.log")));
   std::string log = ReadFile(File("bin/vexal.log")).value_or("");
   std::size_t first = log.find(kLogStart);
@@ -409,7 +239,7 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
     for (const char* name : {"apex.ans", "dregs.ans", "tally.ans"}) {
       WriteFile(dir.File(name), "old");
     }
-    WriteFile(dir.File("users.dat"), testing::EncodeUsers({testing::UserWithCalls("Ann", 1)}));
+    WriteFile(dir.File("users.dat"), testing::UserFile({testing::UserWithCalls("Ann", 1)}));
     Confrec config = testing::PlainConfig(dir.path(), 1);
     std::optional<UniqueFd> held;
     WriteFile(dir.File("cfg"), testing::EncodeConfig(config));
@@ -419,9 +249,9 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
     }
     for (std::string& a : args) a = Expand(a, dir.path(), full);
 
-    Outcome outcome = RunProgram(dir.path(), exe, args, false);
+    testing::RunResult outcome = RunIn(dir.path(), exe, args);
     EXPECT_EQ(outcome.exit_code, 99);
-    EXPECT_EQ(outcome.console, Expand(c.console, dir.path(), full));
+    EXPECT_EQ(outcome.output, Expand(c.console, dir.path(), full));
     std::string log = ReadFile(dir.File("vexal.log")).value_or("");
     std::size_t start = log.find(kLogStart);
     ASSERT_NE(start, std::string::npos) << log;
@@ -455,9 +285,9 @@ TEST_F(VexalTest, FailuresOfTheDriver) {
 
 TEST_F(VexalTest, LogThatCannotBeOpened) {
   fs::create_directory(File("vexal.log"));
-  Outcome outcome = RunVexal({});
+  testing::RunResult outcome = RunVexal({});
   EXPECT_EQ(outcome.exit_code, 99);
-  EXPECT_EQ(outcome.console, "Can't open file " + File("vexal.log") + " for at!\n");
+  EXPECT_EQ(outcome.output, "Can't open file " + File("vexal.log") + " for at!\n");
 }
 
 TEST_F(VexalTest, DevicesMayTakeSeveralBulletins) {
@@ -466,10 +296,10 @@ TEST_F(VexalTest, DevicesMayTakeSeveralBulletins) {
   SetFieldText(config.bottomlistfile, "/dev/null");
   SetFieldText(config.statsfile, "/dev/null");
   WriteFile(File("cfg"), testing::EncodeConfig(config));
-  WriteFile(File("users.dat"), testing::EncodeUsers({testing::UserWithCalls("Ann", 1)}));
-  Outcome outcome = RunVexal({"cfg"});
-  EXPECT_EQ(outcome.exit_code, 0) << outcome.console;
-  EXPECT_EQ(outcome.console, "");
+  WriteFile(File("users.dat"), testing::UserFile({testing::UserWithCalls("Ann", 1)}));
+  testing::RunResult outcome = RunVexal({"cfg"});
+  EXPECT_EQ(outcome.exit_code, 0) << outcome.output;
+  EXPECT_EQ(outcome.output, "");
   EXPECT_NE(ReadFile(File("apex.ans")).value_or("").find("Ann"), std::string::npos);
 }
 

@@ -1,7 +1,6 @@
 #include "tests/support/files.h"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,19 +54,15 @@ bool FileExists(const std::string& path) {
   return fs::exists(path, ignored);
 }
 
-void WriteFile(const std::string& path, std::string_view bytes, mode_t mode) {
+bool TryWriteFile(const std::string& path, std::string_view bytes, mode_t mode) {
+  bool written;
   {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) ADD_FAILURE() << "cannot write " << path;
+    written = static_cast<bool>(out);
   }
-  ::chmod(path.c_str(), mode);
-}
-
-void AppendFile(const std::string& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) ADD_FAILURE() << "cannot append to " << path;
+  ::chmod(path.c_str(), mode);  // a device keeps its own mode
+  return written;
 }
 
 }  // namespace vexal::testing

@@ -1,5 +1,7 @@
 // Test support: a temporary directory of its own for each test, and whole-file
-// reads and writes.
+// reads and writes. WriteFile and AppendFile report a failure to GoogleTest
+// (files_gtest.cc, in vexal_test_support only); everything else here also
+// serves the fuzz targets and bench tools, which do without GoogleTest.
 #pragma once
 
 #include <sys/types.h>
@@ -9,6 +11,9 @@
 #include <string_view>
 
 namespace vexal::testing {
+
+/// A device on which every write fails with ENOSPC.
+inline constexpr char kFullDevice[] = "/dev/full";
 
 /// A fresh directory under the system's temporary directory, removed with
 /// everything in it when the object goes away (also where a test took away
@@ -33,8 +38,11 @@ class TempDir {
 std::optional<std::string> ReadFile(const std::string& path);
 /// True when something exists at `path`.
 bool FileExists(const std::string& path);
-/// Creates or replaces `path` with `bytes`, then gives it `mode`; a failure
-/// fails the test.
+/// Creates or replaces `path` with `bytes`, then gives it `mode`. Returns
+/// false when the bytes could not be written.
+[[nodiscard]] bool TryWriteFile(const std::string& path, std::string_view bytes,
+                                mode_t mode = 0644);
+/// TryWriteFile; a failure fails the test.
 void WriteFile(const std::string& path, std::string_view bytes, mode_t mode = 0644);
 /// Appends `bytes` to an existing file; a failure fails the test.
 void AppendFile(const std::string& path, std::string_view bytes);

@@ -1,4 +1,4 @@
-#include "tests/faults/process.h"
+#include "tests/support/process.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -10,37 +10,57 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "tests/faults/fault_env.h"
+#include "tests/support/files.h"
 
-namespace vexal::faults {
+extern char** environ;
+
+namespace vexal::testing {
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
 
 Child::Child(const std::vector<std::string>& argv, ChildOptions options) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<char*> env;
+  for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+  for (const std::string& e : options.env) env.push_back(const_cast<char*>(e.c_str()));
+  env.push_back(nullptr);
+  const char* input_path = options.input_path.empty() ? "/dev/null" : options.input_path.c_str();
+  const char* dir = options.dir.empty() ? nullptr : options.dir.c_str();
 
   int in[2] = {-1, -1};
   int out[2];
+  int err[2];
   if (options.input_pipe && ::pipe2(in, O_CLOEXEC) != 0) std::abort();
-  if (::pipe2(out, O_CLOEXEC) != 0) std::abort();
+  if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) std::abort();
   const bool drop = options.as_nobody && RunningAsRoot();
 
   pid_ = ::fork();
   if (pid_ < 0) std::abort();
   if (pid_ == 0) {
     // Only async-signal-safe calls from here to exec.
-    int stdin_fd = options.input_pipe ? in[0] : ::open("/dev/null", O_RDONLY);
-    if (stdin_fd < 0 || ::dup2(stdin_fd, STDIN_FILENO) < 0) ::_exit(126);
-    if (::dup2(out[1], STDOUT_FILENO) < 0 || ::dup2(out[1], STDERR_FILENO) < 0) ::_exit(126);
+    if (options.input_pipe) {
+      if (::dup2(in[0], STDIN_FILENO) < 0) ::_exit(126);
+    } else if (options.close_input) {
+      ::close(STDIN_FILENO);
+    } else {
+      int stdin_fd = ::open(input_path, O_RDONLY);
+      if (stdin_fd < 0 || ::dup2(stdin_fd, STDIN_FILENO) < 0) ::_exit(126);
+    }
+    if (::dup2(out[1], STDOUT_FILENO) < 0 || ::dup2(err[1], STDERR_FILENO) < 0) ::_exit(126);
+    if (dir != nullptr && ::chdir(dir) != 0) ::_exit(126);
     if (drop &&
         (::setgroups(0, nullptr) != 0 || ::setgid(kNobodyGid) != 0 || ::setuid(kNobodyUid) != 0)) {
       ::_exit(126);
     }
-    ::execv(args[0], args.data());
+    ::execve(args[0], args.data(), env.data());
     ::_exit(127);
   }
   ::close(out[1]);
-  output_fd_.Reset(out[0]);
+  ::close(err[1]);
+  out_fd_.Reset(out[0]);
+  err_fd_.Reset(err[0]);
   if (options.input_pipe) {
     ::close(in[0]);
     input_.Reset(in[1]);
@@ -59,37 +79,47 @@ void Child::Write(std::string_view bytes) {
   struct sigaction ignore = {}, old = {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &ignore, &old);
-  if (input_) {
-    WriteFull(input_.get(), bytes);
-  }
+  if (input_) WriteFull(input_.get(), bytes);
   ::sigaction(SIGPIPE, &old, nullptr);
 }
 
 void Child::CloseInput() { input_.Reset(); }
 
 bool Child::Collect(std::chrono::milliseconds timeout) {
-  if (!output_fd_) return false;
-  pollfd p = {output_fd_.get(), POLLIN, 0};
-  int ready = ::poll(&p, 1, static_cast<int>(timeout.count()));
-  if (ready < 0 && errno == EINTR) return true;
-  if (ready <= 0) return true;
-  char buffer[4096];
-  ssize_t n = ::read(output_fd_.get(), buffer, sizeof buffer);
-  if (n < 0 && errno == EINTR) return true;
-  if (n <= 0) {
-    output_fd_.Reset();
-    return false;
+  UniqueFd* fds[2] = {&out_fd_, &err_fd_};
+  std::string* texts[2] = {&out_, &err_};
+  pollfd p[2];
+  int watched[2];
+  nfds_t n = 0;
+  for (int i = 0; i < 2; ++i) {
+    if (!*fds[i]) continue;
+    p[n] = {fds[i]->get(), POLLIN, 0};
+    watched[n++] = i;
   }
-  output_.append(buffer, static_cast<std::size_t>(n));
-  return true;
+  if (n == 0) return false;
+  int ready = ::poll(p, n, static_cast<int>(timeout.count()));
+  if (ready <= 0) return true;  // nothing yet, or interrupted
+  for (nfds_t k = 0; k < n; ++k) {
+    if (p[k].revents == 0) continue;
+    const int i = watched[k];
+    char buffer[4096];
+    ssize_t got = ::read(fds[i]->get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      fds[i]->Reset();
+      continue;
+    }
+    texts[i]->append(buffer, static_cast<std::size_t>(got));
+  }
+  return out_fd_ || err_fd_;
 }
 
 bool Child::WaitForOutput(std::string_view text, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (output_.find(text) == std::string::npos) {
+  while (out_.find(text) == std::string::npos) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || !Collect(left)) return output_.find(text) != std::string::npos;
+    if (left.count() <= 0 || !Collect(left)) return out_.find(text) != std::string::npos;
   }
   return true;
 }
@@ -107,7 +137,6 @@ bool Child::Running() {
 
 int Child::Wait() {
   CloseInput();
-  // A program that hangs is killed after a minute; the test then sees 128 + 9.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (Collect(std::chrono::milliseconds(100))) {
     if (std::chrono::steady_clock::now() > deadline) ::kill(pid_, SIGKILL);
@@ -136,13 +165,27 @@ bool WaitForFileText(const std::string& path, std::string_view after, std::strin
   }
 }
 
-RunResult RunProgram(const std::vector<std::string>& argv, std::string_view input, bool as_nobody) {
-  Child child(argv, ChildOptions{.input_pipe = !input.empty(), .as_nobody = as_nobody});
-  child.Write(input);
+RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options) {
+  // The input goes through a file in a directory of its own, so that the
+  // program's directory holds only what the test puts there, and so that a
+  // long input cannot fill a pipe while the program's output waits.
+  TempDir streams;
+  ChildOptions child_options;
+  if (options.input) {
+    child_options.input_path = streams.File("stdin");
+    if (!TryWriteFile(child_options.input_path, *options.input)) std::abort();
+  } else {
+    child_options.close_input = true;
+  }
+  child_options.as_nobody = options.as_nobody;
+  child_options.dir = options.dir;
+  child_options.env = options.env;
+  Child child(argv, child_options);
   RunResult result;
   result.exit_code = child.Wait();
   result.output = child.output();
+  result.errors = child.errors();
   return result;
 }
 
-}  // namespace vexal::faults
+}  // namespace vexal::testing

@@ -1,0 +1,20 @@
+// The file helpers that report their failures to GoogleTest.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/files.h"
+
+namespace vexal::testing {
+
+void WriteFile(const std::string& path, std::string_view bytes, mode_t mode) {
+  if (!TryWriteFile(path, bytes, mode)) ADD_FAILURE() << "cannot write " << path;
+}
+
+void AppendFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) ADD_FAILURE() << "cannot append to " << path;
+}
+
+}  // namespace vexal::testing

@@ -1,0 +1,63 @@
+#include "tests/support/records.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/coding.h"
+
+namespace vexal::testing {
+
+std::string EncodeUser(const User& user) {
+  namespace off = userrec_offset;
+  std::array<unsigned char, kUserrecSize> record;
+  record.fill(kUserFiller);
+  unsigned char* p = record.data();
+  std::size_t n = std::min(user.username.size(), kUsernameWidth);
+  std::copy_n(user.username.data(), n, p + off::kUsername);
+  if (n < kUsernameWidth) p[off::kUsername + n] = 0;
+  EncodeFixed16(p + off::kCalls, user.calls);
+  EncodeFixed16(p + off::kMsgsleft, user.msgsleft);
+  EncodeFixed16(p + off::kFilesup, user.filesup);
+  EncodeFixed16(p + off::kFilesdown, user.filesdown);
+  EncodeFixed16(p + off::kTimeinbank, user.timeinbank);
+  EncodeFixed16(p + off::kResume, user.resume);
+  EncodeFixed32(p + off::kBytesup, user.bytesup);
+  EncodeFixed32(p + off::kBytesdown, user.bytesdown);
+  return std::string(reinterpret_cast<const char*>(record.data()), record.size());
+}
+
+std::string UserFile(std::span<const User> users) {
+  std::string bytes;
+  bytes.reserve(users.size() * kUserrecSize);
+  for (const User& user : users) bytes += EncodeUser(user);
+  return bytes;
+}
+
+std::string UserFile(std::initializer_list<User> users) {
+  return UserFile(std::span<const User>(users.begin(), users.size()));
+}
+
+User UserWithCalls(std::string_view name, std::uint16_t calls) {
+  User user;
+  user.username = std::string(name);
+  user.calls = calls;
+  return user;
+}
+
+std::string EncodeConfig(const Confrec& config) {
+  ConfrecImage image = EncodeConfrec(config);
+  return std::string(reinterpret_cast<const char*>(image.data()), image.size());
+}
+
+Confrec PlainConfig(const std::string& dir, std::int16_t userstoshow) {
+  Confrec c;
+  c.userstoshow = userstoshow;
+  c.callpoints = 1.0f;
+  SetFieldText(c.userfile, dir + "/users.dat");
+  SetFieldText(c.toplistfile, dir + "/apex.ans");
+  SetFieldText(c.bottomlistfile, dir + "/dregs.ans");
+  SetFieldText(c.statsfile, dir + "/tally.ans");
+  return c;
+}
+
+}  // namespace vexal::testing
