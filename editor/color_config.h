@@ -1,6 +1,6 @@
 // The eleven colour slots of the record, chosen by number from a chart of
 // thirty ANSI renditions: one slot at a time from the colour menu, or all
-// eleven in order at the end of the full pass of a new file.
+// eleven in order at the end of the walk-through of a new file.
 #pragma once
 
 #include <string_view>
@@ -17,7 +17,7 @@ std::string_view ChartSequence(int number);
 /// until key 0.
 Flow RunColorMenu(Session& session);
 
-/// The colour pass of the full pass: the warning about the ANSI driver, then
+/// The colour pass of the walk-through: the warning about the ANSI driver, then
 /// slots 1 to 11 in order, then the completion message.
 Flow RunColorPass(Session& session);
 

@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kNotEnoughParameters = "Error: Not enough parameters!\n";
 constexpr std::string_view kUsage = "USAGE: VEXALCFG <cfgfile>\n";
+// The console texts keep their old wording and spelling ("occured", "for
+// wb!"), as users and scripts already see them.
 constexpr char kDamagedFile[] =
     "An error occured when reading VEXAL configuration file %s: Press A to\nabort, any other key "
     "to DELETE it and continue\n";
@@ -60,7 +62,7 @@ Outcome Edit(const std::string& path, Console& console) {
   }
   if (!loaded && !file.Create(path)) return Outcome::kCreateFailed;
 
-  // What a failed read delivered stays in the record; the full pass then
+  // What a failed read delivered stays in the record; the walk-through then
   // overwrites everything but the excluded names.
   Confrec record = DecodeConfrec(image);
   Session session{console, record};

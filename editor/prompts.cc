@@ -53,9 +53,9 @@ const std::array<SettingPrompt, 11> kPrompts = {{
      AnswerKind::kPath, 0, 0, nullptr, &Confrec::statsfile},
 }};
 
-// The full pass asks the message weight G before the file weights E and F.
-constexpr std::array<char, 11> kFullPassOrder = {'A', 'B', 'C', 'D', 'G', 'E',
-                                                 'F', 'H', 'I', 'J', 'K'};
+// The walk-through asks the message weight G before the file weights E and F.
+constexpr std::array<char, 11> kWalkThroughOrder = {'A', 'B', 'C', 'D', 'G', 'E',
+                                                    'F', 'H', 'I', 'J', 'K'};
 
 constexpr std::int64_t kMinUsers = 1;
 constexpr std::int64_t kMaxUsers = 99;
@@ -110,7 +110,7 @@ Flow RunPrompt(Session& session, std::size_t index) {
 }
 
 Flow RunSettingPass(Session& session) {
-  for (char key : kFullPassOrder) {
+  for (char key : kWalkThroughOrder) {
     std::size_t index = *PromptForKey(Key::Byte(static_cast<unsigned char>(key)));
     if (RunPrompt(session, index) == Flow::kEndOfInput) return Flow::kEndOfInput;
   }

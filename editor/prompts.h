@@ -18,7 +18,7 @@ std::optional<std::size_t> PromptForKey(const Key& key);
 /// Runs prompt `index` (from PromptForKey) until it stores a valid answer.
 Flow RunPrompt(Session& session, std::size_t index);
 
-/// Runs the setting prompts of the full pass in their order: A, B, C, D, G,
+/// Runs the setting prompts of the walk-through in their order: A, B, C, D, G,
 /// E, F, H, I, J, K.
 Flow RunSettingPass(Session& session);
 

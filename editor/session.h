@@ -17,8 +17,8 @@ struct Session {
 /// How a dialogue step ended: it did its work, or the input ran out.
 enum class Flow { kDone, kEndOfInput };
 
-/// The longest answer line taken: the input line holds 249 characters and its
-/// terminator. A longer line is read whole and refused by its prompt.
+/// The longest answer line that a prompt takes, in bytes. A longer line is
+/// read to its end and refused by its prompt.
 inline constexpr std::size_t kInputLineMax = 249;
 
 /// The clear-screen sequence that starts every screen.

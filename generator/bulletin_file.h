@@ -1,8 +1,8 @@
-// A bulletin file open for writing. Opening follows the board's sharing rule:
-// the file is created if missing (mode 0644 before the umask) but not truncated
-// by the open, then locked exclusively without waiting, and only once the lock
-// is held is it emptied, so that a bulletin another program holds keeps its
-// content. Writes are buffered; the first failed write is remembered and every
+// A bulletin file open for writing. A regular file is created if missing (mode
+// 0644 before the umask) but not truncated by the open, then locked
+// exclusively without waiting, and only once the lock is held is it emptied:
+// a bulletin that another program holds locked (such as a second run of vexal
+// writing it) keeps its content, and this run fails instead. Writes are buffered; the first failed write is remembered and every
 // later write is dropped, so the failure shows when the file is flushed or
 // closed.
 #pragma once

@@ -17,6 +17,9 @@
 namespace vexal {
 namespace {
 
+// The texts of the run log and the console. Some carry old spelling mistakes
+// ("bulleting", "SUCCESSFULL", "USAGE: APEX"); they are kept as they are
+// because boards and their scripts already look for these exact lines.
 constexpr char kBanner[] = "--------------------  %d.%d.%d, %02d.%02d  -------------------\n";
 constexpr char kVersionLine[] = "* VEXAL version %s execution began\n";
 constexpr char kApexBegins[] = "* APEX bulletin is now being written\n";
@@ -66,8 +69,13 @@ class LogFile : public ByteSink {
   UniqueFd fd_;
 };
 
-/// Steps 5 to 13 of a run, after the log has been opened and its first two
-/// lines written. Every file opened here is closed when it returns.
+/// The run after the log's banner and version line: reads the configuration
+/// named by `args[0]`, opens the user file and all three bulletins before
+/// writing any of them (so a path that cannot be opened leaves every bulletin
+/// as it was), then writes APEX, DREGS and TALLY in that order, logging as it
+/// goes. Returns the failure that ended the run, or nullopt when all three
+/// bulletins were written and the success line logged. Every file opened here
+/// is closed by the time it returns.
 std::optional<Failure> Generate(std::span<const std::string> args,
                                 const GeneratorPlatform& platform, const ClockReading& start,
                                 TextOut& log) {

@@ -36,7 +36,7 @@ std::string VexalIn(const TempDir& dir) {
   return copy;
 }
 
-// The full pass: 2 users listed; weights KB up 1, KB down -0.5, call 2,
+// The walk-through: 2 users listed; weights KB up 1, KB down -0.5, call 2,
 // message 3, file up 4, file down -1; the four paths; then the colours N to X;
 // then Sysop excluded (M A), and save.
 const std::string kSession =

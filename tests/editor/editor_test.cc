@@ -72,14 +72,14 @@ const std::array<std::string_view, 31> kChartNumber = {
     "\x1b[1;5;37m",
 };  // index = chart number; 0 unused
 
-// The answers of a full pass, in the order asked (A B C D G E F H I J K,
+// The answers of a walk-through, in the order asked (A B C D G E F H I J K,
 // then the colours), with one refused answer at A and one at the first colour.
 const std::string kSettingsInput =
     "0\n5\n1.5\n-0.5\n2\n3\n0.1\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n";
 const std::string kColorsInput = "32\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n31\n";
-const std::string kFullPassInput = kSettingsInput + kColorsInput;
+const std::string kWalkThroughInput = kSettingsInput + kColorsInput;
 
-std::string FullPassTranscript() {
+std::string WalkThroughTranscript() {
   std::string t = Prompt('A') + std::string(kInvalidValue);
   for (char key : std::string_view("ABCDGEFHIJK")) t += Prompt(key);
   t += kAnsiWarning;
@@ -89,14 +89,15 @@ std::string FullPassTranscript() {
   return t;
 }
 
-const MenuValues kFullPassValues = {"5",   "1.5",       "-0.5",     "2.0",       "0.1",      "-1.0",
-                                    "3.0", "users.dat", "apex.ans", "dregs.ans", "tally.ans"};
+const MenuValues kWalkThroughValues = {"5",        "1.5",       "-0.5",     "2.0",
+                                       "0.1",      "-1.0",      "3.0",      "users.dat",
+                                       "apex.ans", "dregs.ans", "tally.ans"};
 
-TEST(Editor, NewFileFullPassThenSave) {
+TEST(Editor, NewFileWalkThroughThenSave) {
   TempDir dir;
-  RunResult r = RunVexalcfg(dir, kFullPassInput + "S");
+  RunResult r = RunVexalcfg(dir, kWalkThroughInput + "S");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.output, FullPassTranscript() + MainMenu(kFullPassValues) + std::string(kCls));
+  EXPECT_EQ(r.output, WalkThroughTranscript() + MainMenu(kWalkThroughValues) + std::string(kCls));
   EXPECT_EQ(r.errors, "");
 
   ImageBytes expected;
@@ -215,20 +216,20 @@ TEST(Editor, DamagedFileKeptByAOrTheEndOfInput) {
   }
 }
 
-TEST(Editor, DamagedFileDeletedStartsTheFullPassWithWhatTheReadDelivered) {
+TEST(Editor, DamagedFileDeletedStartsTheWalkThroughWithWhatTheReadDelivered) {
   TempDir dir;
   ImageBytes damaged(600, '\0');
   damaged.Raw(AtExcluded(0), std::string("Old Name\0", 9));
   WriteFile(dir.File("board.cfg"), damaged.str());
 
-  // Another key deletes the file; the full pass follows; M shows the name
+  // Another key deletes the file; the walk-through follows; M shows the name
   // that the short read delivered; 0 aborts.
-  RunResult r = RunVexalcfg(dir, "x" + kFullPassInput + "M00");
+  RunResult r = RunVexalcfg(dir, "x" + kWalkThroughInput + "M00");
   EXPECT_EQ(r.exit_code, 0);
-  std::string t = DamagedFileQuestion("board.cfg") + FullPassTranscript() +
-                  MainMenu(kFullPassValues) + std::string(kCls) +
+  std::string t = DamagedFileQuestion("board.cfg") + WalkThroughTranscript() +
+                  MainMenu(kWalkThroughValues) + std::string(kCls) +
                   ExclusionList({"Old Name", "", "", "", ""}) + std::string(kCls) +
-                  MainMenu(kFullPassValues) + std::string(kCls);
+                  MainMenu(kWalkThroughValues) + std::string(kCls);
   EXPECT_EQ(r.output, t);
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), "");  // created anew, left empty by the abort
 }
@@ -310,7 +311,7 @@ TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
     int fd = ::open(dir.File("board.cfg").c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, c.lock), 0);
-    RunResult r = RunVexalcfg(dir, kFullPassInput + "S");
+    RunResult r = RunVexalcfg(dir, kWalkThroughInput + "S");
     ::close(fd);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.output, CannotOpen("board.cfg"));

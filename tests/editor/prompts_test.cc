@@ -140,7 +140,7 @@ TEST(Prompts, ShorterPathKeepsTheRestOfTheField) {
   EXPECT_EQ(std::string(record.userfile.data(), 20), std::string("/b\0much/longer/path\0", 20));
 }
 
-TEST(Prompts, FullPassOrder) {
+TEST(Prompts, WalkThroughOrder) {
   Confrec record;
   ScriptedConsole console("1\n1\n-1\n2\n3\n4\n-5\nh\ni\nj\nk\n");
   Session session{console, record};

@@ -33,7 +33,7 @@ struct EditorHoldsCase {
 const EditorHoldsCase kEditorHoldsCases[] = {
     {"loaded file at the main menu", true, kMainMenuEnd, "0", 0},
     // A file the editor has just created is empty until the first save.
-    {"new file in the first pass", false, kPromptA, "", 99},
+    {"new file in its walk-through", false, kPromptA, "", 99},
 };
 
 TEST(ConfigLock, VexalIsRefusedWhileTheEditorHoldsTheFile) {

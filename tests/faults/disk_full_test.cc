@@ -54,7 +54,7 @@ TEST(DiskFull, BulletinWriteFailureEndsTheRunWith99) {
   }
 }
 
-/// The editor's input for a whole first pass of a new file, then S.
+/// The editor's input for the whole walk-through of a new file, then S.
 std::string FullPassThenSave() {
   std::string input = "5\n1\n-1\n1\n1\n1\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n";
   for (int slot = 0; slot < 11; ++slot) input += "1\n";
@@ -66,7 +66,7 @@ enum class OldFile { kNone, kUnallocated, kWritten };
 struct FullSaveCase {
   const char* name;
   OldFile old_file;
-  const char* input;  // nullptr: the whole first pass and S
+  const char* input;  // nullptr: the whole walk-through and S
   int exit_code;
   bool saved;  // the file holds the new record; otherwise it holds the old bytes
 };

@@ -55,7 +55,7 @@ std::string Write(const TallySums& sums, const Confrec& config, std::string* log
   return sink.text;
 }
 
-TEST(Tally, WorkedExampleComesOutExactly) {
+TEST(Tally, ThreeUsersOneExcludedGiveEveryFigure) {
   Confrec config = TaggedConfig();
   SetFieldText(config.excluded[1], "Gone Away");
   testing::User excluded{"GONE AWAY", 500, 500, 500, 500, 500, 1, 1u << 30, 1u << 30};
