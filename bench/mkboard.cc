@@ -71,10 +71,7 @@ int main(int argc, char** argv) {
   c.fileuppoints = 5.0f;
   c.filedownpoints = -0.7f;
   c.msgpoints = 2.0f;
-  vexal::SetFieldText(c.userfile, dir + "/users.dat");
-  vexal::SetFieldText(c.toplistfile, dir + "/apex.ans");
-  vexal::SetFieldText(c.bottomlistfile, dir + "/dregs.ans");
-  vexal::SetFieldText(c.statsfile, dir + "/tally.ans");
+  vexal::testing::SetBoardPaths(c, dir);
   vexal::SetFieldText(c.excluded[0], "User 7");
   vexal::ConfrecImage image = vexal::EncodeConfrec(c);
 

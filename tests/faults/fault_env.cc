@@ -45,10 +45,7 @@ Board::Board(const TempDir& dir)
   config.fileuppoints = 1.0f;
   config.filedownpoints = -1.0f;
   config.msgpoints = 1.0f;
-  SetFieldText(config.userfile, user_path);
-  SetFieldText(config.toplistfile, apex_path);
-  SetFieldText(config.bottomlistfile, dregs_path);
-  SetFieldText(config.statsfile, tally_path);
+  testing::SetBoardPaths(config, dir.path());
   SetFieldText(config.rankcolor, "\x1b[31m");
   SetFieldText(config.namecolor, "\x1b[32m");
   SetFieldText(config.pointscolor, "\x1b[33m");

@@ -139,10 +139,7 @@ std::vector<GoldenBoard> GoldenBoards() {
 /// the configuration name files in `dir`.
 void WriteBoard(const GoldenBoard& board, const TempDir& dir) {
   Confrec config;
-  SetFieldText(config.userfile, dir.File("users.dat"));
-  SetFieldText(config.toplistfile, dir.File("apex.ans"));
-  SetFieldText(config.bottomlistfile, dir.File("dregs.ans"));
-  SetFieldText(config.statsfile, dir.File("tally.ans"));
+  testing::SetBoardPaths(config, dir.path());
   board.configure(config);
   std::string config_bytes = testing::EncodeConfig(config);
   config_bytes.resize(board.config_size, '\x5a');

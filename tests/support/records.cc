@@ -49,14 +49,18 @@ std::string EncodeConfig(const Confrec& config) {
   return std::string(reinterpret_cast<const char*>(image.data()), image.size());
 }
 
+void SetBoardPaths(Confrec& config, const std::string& dir) {
+  SetFieldText(config.userfile, dir + "/users.dat");
+  SetFieldText(config.toplistfile, dir + "/apex.ans");
+  SetFieldText(config.bottomlistfile, dir + "/dregs.ans");
+  SetFieldText(config.statsfile, dir + "/tally.ans");
+}
+
 Confrec PlainConfig(const std::string& dir, std::int16_t userstoshow) {
   Confrec c;
   c.userstoshow = userstoshow;
   c.callpoints = 1.0f;
-  SetFieldText(c.userfile, dir + "/users.dat");
-  SetFieldText(c.toplistfile, dir + "/apex.ans");
-  SetFieldText(c.bottomlistfile, dir + "/dregs.ans");
-  SetFieldText(c.statsfile, dir + "/tally.ans");
+  SetBoardPaths(c, dir);
   return c;
 }
 

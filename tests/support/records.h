@@ -35,6 +35,10 @@ User UserWithCalls(std::string_view name, std::uint16_t calls);
 /// The 691 bytes of `config`.
 std::string EncodeConfig(const Confrec& config);
 
+/// Points the four paths of `config` at users.dat, apex.ans, dregs.ans and
+/// tally.ans in `dir`.
+void SetBoardPaths(Confrec& config, const std::string& dir);
+
 /// A configuration whose four paths name users.dat, apex.ans, dregs.ans and
 /// tally.ans in `dir`, with one point per call and every other weight 0, and
 /// every colour slot empty.
