@@ -27,29 +27,31 @@ using PathField = TextField<kPathWidth>;
 using ColorField = TextField<kColorWidth>;
 using ExcludedField = TextField<kExcludedWidth>;
 
+/// The record with the file's own field names, in file order.
 struct Confrec {
-  std::int16_t userstoshow = 0;
-  float kbuppoints = 0.0f;
+  std::int16_t userstoshow = 0;  // rows of each list bulletin
+  float kbuppoints = 0.0f;       // the six weights of a user's points
   float kbdownpoints = 0.0f;
   float callpoints = 0.0f;
   float fileuppoints = 0.0f;
   float filedownpoints = 0.0f;
   float msgpoints = 0.0f;
-  PathField userfile{};
-  PathField toplistfile{};
-  PathField bottomlistfile{};
-  PathField statsfile{};
-  ColorField fupcolor{};
-  ColorField fdowncolor{};
-  ColorField bupcolor{};
-  ColorField bdowncolor{};
-  ColorField callscolor{};
-  ColorField msgcolor{};
-  ColorField namecolor{};
-  ColorField rankcolor{};
-  ColorField linecolor{};
-  ColorField pointscolor{};
-  ColorField endcolor{};
+  PathField userfile{};        // the board's user file
+  PathField toplistfile{};     // the APEX bulletin
+  PathField bottomlistfile{};  // the DREGS bulletin
+  PathField statsfile{};       // the TALLY bulletin
+  ColorField fupcolor{};       // the colour of the lists' Fup column
+  ColorField fdowncolor{};     // FDown column
+  ColorField bupcolor{};       // KBup column
+  ColorField bdowncolor{};     // KBDown column
+  ColorField callscolor{};     // Call(s) column
+  ColorField msgcolor{};       // Msg column
+  ColorField namecolor{};      // Name column
+  ColorField rankcolor{};      // Rank column
+  ColorField linecolor{};      // the rules
+  ColorField pointscolor{};    // Points column
+  ColorField endcolor{};       // left in force after a bulletin
+  // The names kept out of the bulletins.
   std::array<ExcludedField, kExcludedSlots> excluded{};
 
   friend bool operator==(const Confrec&, const Confrec&) = default;
@@ -57,9 +59,9 @@ struct Confrec {
 
 /// The eleven colour slots in their record order (slot 1 is fupcolor, slot 11 endcolor).
 inline constexpr std::array<ColorField Confrec::*, 11> kColorSlots = {
-    &Confrec::fupcolor,  &Confrec::fdowncolor, &Confrec::bupcolor,  &Confrec::bdowncolor,
-    &Confrec::callscolor, &Confrec::msgcolor,  &Confrec::namecolor, &Confrec::rankcolor,
-    &Confrec::linecolor, &Confrec::pointscolor, &Confrec::endcolor,
+    &Confrec::fupcolor,   &Confrec::fdowncolor,  &Confrec::bupcolor,  &Confrec::bdowncolor,
+    &Confrec::callscolor, &Confrec::msgcolor,    &Confrec::namecolor, &Confrec::rankcolor,
+    &Confrec::linecolor,  &Confrec::pointscolor, &Confrec::endcolor,
 };
 
 /// Field offsets within the 691-byte image.
