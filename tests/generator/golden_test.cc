@@ -217,7 +217,9 @@ TEST(Golden, RealExecutableWritesTheGoldenBoard) {
     options.env.push_back(std::string("FAKETIME=") + kFakeTime);
     options.env.push_back("FAKETIME_DONT_FAKE_MONOTONIC=1");
     // libfaketime is loaded ahead of a sanitizer runtime.
-    options.env.push_back("ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=1");
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    options.env.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
+                          ":verify_asan_link_order=0");
   }
   testing::RunResult r = testing::RunProgram({program, "board.cfg"}, options);
   EXPECT_EQ(r.exit_code, 0) << r.errors;

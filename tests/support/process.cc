@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "tests/support/files.h"
 
@@ -22,8 +23,19 @@ Child::Child(const std::vector<std::string>& argv, ChildOptions options) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // An added NAME=value takes the place of an inherited NAME.
+  auto replaced = [&options](std::string_view entry) {
+    for (const std::string& e : options.env) {
+      const std::size_t name_end = e.find('=');
+      if (name_end == std::string::npos) continue;
+      if (entry.substr(0, name_end + 1) == std::string_view(e).substr(0, name_end + 1)) return true;
+    }
+    return false;
+  };
   std::vector<char*> env;
-  for (char** e = environ; *e != nullptr; ++e) env.push_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!replaced(*e)) env.push_back(*e);
+  }
   for (const std::string& e : options.env) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);
   const char* input_path = options.input_path.empty() ? "/dev/null" : options.input_path.c_str();

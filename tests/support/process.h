@@ -38,7 +38,8 @@ struct ChildOptions {
   bool as_nobody = false;
   /// The working directory; empty: the test's own.
   std::string dir = {};
-  /// NAME=value entries added to the environment.
+  /// NAME=value entries added to the environment, each in place of an
+  /// inherited NAME.
   std::vector<std::string> env = {};
 };
 
