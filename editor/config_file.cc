@@ -12,7 +12,16 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0644;
 
+bool IsRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+/// Takes the exclusive lock on a regular file. Anything else (a device such
+/// as a full or null device) is not locked: a lock on a device node would
+/// shut out every other user of the device on the machine.
 bool LockExclusive(int fd) {
+  if (!IsRegularFile(fd)) return true;
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno != EINTR) return false;
   }
@@ -36,7 +45,7 @@ bool ConfigFile::Create(const std::string& path) {
   // before this one holds the lock.
   fd_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kNewFileMode));
   if (!fd_) return false;
-  if (!LockExclusive(fd_.get()) || ::ftruncate(fd_.get(), 0) != 0) {
+  if (!LockExclusive(fd_.get()) || (IsRegularFile(fd_.get()) && ::ftruncate(fd_.get(), 0) != 0)) {
     fd_.Reset();
     return false;
   }
@@ -56,8 +65,7 @@ bool ConfigFile::Write(const ConfrecImage& image) const {
 bool ConfigFile::Remove(const std::string& path) {
   // Only a plain file is deleted: a device or other special file that reads
   // short (such as a null device) is not a damaged configuration.
-  struct stat st {};
-  if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (!IsRegularFile(fd_.get())) return false;
   // Deleted while still locked, so that no other process takes the file in
   // between.
   bool removed = ::unlink(path.c_str()) == 0;

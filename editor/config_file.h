@@ -1,7 +1,8 @@
 // The configuration file as the editor holds it: opened (or created) and
 // locked exclusively for the whole run, so that vexal, which takes a shared
 // lock, cannot read a half-edited file, and nothing is ever cut before the
-// lock is held.
+// lock is held. A path that is not a regular file (a device) is opened but
+// neither locked nor cut.
 #pragma once
 
 #include <cstddef>

@@ -57,6 +57,27 @@ TEST(ConfigFile, OpenExistingOutcomes) {
   EXPECT_NE(::flock(other.get(), LOCK_SH | LOCK_NB), 0);
 }
 
+// A lock on a device node would be machine-wide; a FIFO stands in for any
+// path that is not a regular file (the test needs no root to make one).
+TEST(ConfigFile, APathThatIsNotARegularFileIsNeitherLockedNorCut) {
+  TempDir dir;
+  const std::string path = dir.File("fifo");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  UniqueFd held(::open(path.c_str(), O_RDWR | O_NONBLOCK));
+  ASSERT_TRUE(held);
+  ASSERT_EQ(::flock(held.get(), LOCK_EX | LOCK_NB), 0);
+  {
+    ConfigFile file;
+    EXPECT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
+  }
+  ConfigFile file;
+  EXPECT_TRUE(file.Create(path));  // a FIFO cannot be cut: nothing is tried
+  // The editor's descriptors took no lock: this one is still the only holder.
+  ASSERT_EQ(::flock(held.get(), LOCK_UN), 0);
+  UniqueFd other(::open(path.c_str(), O_RDWR | O_NONBLOCK));
+  EXPECT_EQ(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
+}
+
 TEST(ConfigFile, CreateMakesAnEmptyFileForEveryone) {
   TempDir dir;
   const std::string path = dir.File("board.cfg");

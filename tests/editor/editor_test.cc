@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -327,12 +329,23 @@ TEST(Editor, CreateFailureIsReported) {
 }
 
 TEST(Editor, FailedSaveIsAFailure) {
-  // /dev/full reads as zeros, so the record loads, and refuses every write.
-  if (::access("/dev/full", R_OK | W_OK) != 0) GTEST_SKIP() << "no writable /dev/full";
+  // A full device reads as zeros, so the record loads, and refuses every
+  // write. The test makes a node of its own rather than use /dev/full, which
+  // every other run on the machine may have open at the same time.
   TempDir dir;
-  RunResult r = RunVexalcfg(dir, "S", {"/dev/full"});
+  const std::string full = dir.File("full");
+  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
+    GTEST_SKIP() << "cannot make a device node here (needs root): " << std::strerror(errno);
+  }
+  const int probe = ::open(full.c_str(), O_RDWR);
+  if (probe < 0) {
+    GTEST_SKIP() << "the device node cannot be opened here (a nodev mount?): "
+                 << std::strerror(errno);
+  }
+  ::close(probe);
+  RunResult r = RunVexalcfg(dir, "S", {"full"});
   EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.output, MainMenu({}) + std::string(kCls) + CannotWrite("/dev/full"));
+  EXPECT_EQ(r.output, MainMenu({}) + std::string(kCls) + CannotWrite("full"));
 }
 
 }  // namespace
