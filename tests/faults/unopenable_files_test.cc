@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "tests/faults/fault_env.h"
@@ -21,6 +22,17 @@ std::string Format(const char* format, const std::string& path) {
   std::string out = format;
   out.replace(out.find("%s"), 2, path);
   return out;
+}
+
+/// A copy of `program` in the directory's bin/, where a child run as nobody
+/// can reach it. Returns the copy's path.
+std::string CopyProgram(const std::string& program, const TempDir& dir) {
+  const std::string copy = dir.File("bin/" + std::filesystem::path(program).filename().string());
+  std::filesystem::create_directories(dir.File("bin"));
+  ::chmod(dir.File("bin").c_str(), 0755);
+  std::filesystem::copy_file(program, copy);
+  ::chmod(copy.c_str(), 0755);
+  return copy;
 }
 
 void MakeDirectory(const std::string& path, mode_t mode) {
@@ -199,11 +211,14 @@ TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {
   for (const EditorCase& c : kEditorCases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
+    // nobody may not reach the build tree (a clone in root's home), so the
+    // editor runs from a copy in the test's own directory.
+    const std::string editor = CopyProgram(VEXALCFG_PROGRAM, dir);
     const std::string path = c.setup(dir);
     GiveToNobody(dir);  // ownership only: the modes set above stay
     std::optional<std::string> before = ReadFile(path);
 
-    RunResult r = RunProgram({VEXALCFG_PROGRAM, path}, {.input = c.input, .as_nobody = true});
+    RunResult r = RunProgram({editor, path}, {.input = c.input, .as_nobody = true});
     EXPECT_EQ(r.exit_code, 99);
     std::string expected = c.output;
     for (std::size_t at; (at = expected.find("%s")) != std::string::npos;) {
