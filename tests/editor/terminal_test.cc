@@ -14,10 +14,12 @@
 #include <chrono>
 #include <csignal>
 #include <string>
+#include <thread>
 
 #include "tests/editor/dialogue_texts.h"
 #include "tests/editor/image_bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/time_scale.h"
 
 namespace vexal {
 namespace {
@@ -56,6 +58,16 @@ class Terminal : public ::testing::Test {
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
       ::close(master_);
+      // The signals the tests send take their default action in the editor,
+      // even when the test binary was started with them ignored or blocked
+      // (as a shell does for a job in the background).
+      sigset_t sent;
+      ::sigemptyset(&sent);
+      for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        ::signal(sig, SIG_DFL);
+        ::sigaddset(&sent, sig);
+      }
+      ::sigprocmask(SIG_UNBLOCK, &sent, nullptr);
       if (::login_tty(slave_) != 0 || ::chdir(dir_.path().c_str()) != 0) ::_exit(127);
       ::execl(program.c_str(), program.c_str(), "board.cfg", static_cast<char*>(nullptr));
       ::_exit(127);
@@ -76,9 +88,9 @@ class Terminal : public ::testing::Test {
   }
 
   /// Reads what the editor shows until the output since `from` ends with
-  /// `tail`, or five seconds pass. Returns the output since `from`.
+  /// `tail`, or five seconds (scaled) pass. Returns the output since `from`.
   std::string ReadUntil(std::size_t from, std::string_view tail) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + testing::Scaled(std::chrono::seconds(5));
     while (!std::string_view(shown_).substr(from).ends_with(tail) &&
            std::chrono::steady_clock::now() < deadline) {
       pollfd p{master_, POLLIN, 0};
@@ -91,11 +103,11 @@ class Terminal : public ::testing::Test {
     return shown_.substr(from);
   }
 
-  /// Waits for the editor to end, five seconds at most (then it is killed);
+  /// Waits for the editor to end, five seconds (scaled) at most (then it is killed);
   /// returns its wait status.
   int Wait() {
     int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + testing::Scaled(std::chrono::seconds(5));
     while (::waitpid(pid_, &status, WNOHANG) == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
         ADD_FAILURE() << "the editor did not end";
@@ -103,7 +115,7 @@ class Terminal : public ::testing::Test {
         ::waitpid(pid_, &status, 0);
         break;
       }
-      ::usleep(10'000);
+      std::this_thread::sleep_for(testing::kPollInterval);
     }
     exited_ = true;
     return status;

@@ -5,14 +5,19 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/faults/fault_env.h"
 #include "tests/support/process.h"
+#include "tests/support/time_scale.h"
 
 namespace vexal::faults {
 namespace {
@@ -48,7 +53,8 @@ TEST(ConfigLock, VexalIsRefusedWhileTheEditorHoldsTheFile) {
     const std::optional<std::string> before = ReadFile(board.config_path);
 
     Child editor({VEXALCFG_PROGRAM, board.config_path}, ChildOptions{.input_pipe = true});
-    ASSERT_TRUE(editor.WaitForOutput(c.waiting_at, seconds(30))) << editor.output();
+    ASSERT_TRUE(editor.WaitForOutput(c.waiting_at, testing::Scaled(seconds(30))))
+        << editor.output();
 
     RunResult r = RunProgram({board.program, board.config_path});
     EXPECT_EQ(r.exit_code, 99);
@@ -94,27 +100,54 @@ TEST(ConfigLock, EditorIsRefusedWhileAReaderHoldsTheFile) {
   }
 }
 
+// The run is held at a known point: its APEX bulletin is a FIFO whose buffer
+// the test has filled, so vexal, holding the configuration, waits in its
+// first write to the APEX file until the test reads the FIFO.
 TEST(ConfigLock, EditorIsRefusedWhileVexalRuns) {
   TempDir dir;
   Board board(dir);
-  board.config.userstoshow = 99;
-  board.WriteConfig();
-  std::vector<User> users;
-  for (int i = 0; i < 40000; ++i) {  // distinct points: 99 passes
-    users.push_back(User{.username = "Ann", .calls = static_cast<std::uint16_t>(i)});
-  }
+  const User users[] = {{.username = "Ann", .calls = 5}, {.username = "Bob", .calls = 3}};
   board.WriteUsers(users);
+  ASSERT_EQ(::mkfifo(board.apex_path.c_str(), 0644), 0);
+  board.WriteConfig();
   const std::optional<std::string> before = ReadFile(board.config_path);
 
+  UniqueFd reader(::open(board.apex_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  ASSERT_TRUE(reader);
+  {
+    UniqueFd filler(::open(board.apex_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    ASSERT_TRUE(filler);
+    const std::string block(4096, 'x');
+    while (::write(filler.get(), block.data(), block.size()) > 0) {
+    }
+    ASSERT_EQ(errno, EAGAIN);
+    while (::write(filler.get(), "x", 1) == 1) {  // the last bytes a block did not fit
+    }
+    ASSERT_EQ(errno, EAGAIN);
+  }
+
   Child run({board.program, board.config_path});
-  ASSERT_TRUE(WaitForFileText(board.log_path, "", "* APEX bulletin is now being written", run));
+  ASSERT_TRUE(WaitForFileText(board.log_path, "", "* APEX bulletin is now being written", run))
+      << run.output();
   RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "S"});
-  const bool overlapped = run.Running();
-  EXPECT_EQ(run.Wait(), 0) << run.output();
-  if (!overlapped && r.exit_code == 0) GTEST_SKIP() << "vexal ended before the editor started";
+  EXPECT_TRUE(run.Running()) << "vexal ended while its APEX file was full";
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
   EXPECT_EQ(ReadFile(board.config_path), before);
+
+  // Reading the FIFO lets the run go on to its end.
+  ASSERT_EQ(::fcntl(reader.get(), F_SETFL, 0), 0);  // blocking reads from here
+  std::string apex;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(reader.get(), buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    ASSERT_GT(n, 0) << std::strerror(errno);
+    apex.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(run.Wait(), 0) << run.output();
+  EXPECT_NE(apex.find("Ann"), std::string::npos);
+  EXPECT_EQ(LastLine(ReadFile(board.log_path).value_or("")),
+            "* VEXAL is terminating: Execution SUCCESSFULL");
 }
 
 }  // namespace

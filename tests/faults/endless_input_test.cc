@@ -16,6 +16,7 @@
 
 #include "tests/faults/fault_env.h"
 #include "tests/support/process.h"
+#include "tests/support/time_scale.h"
 
 namespace vexal::faults {
 namespace {
@@ -34,8 +35,8 @@ TEST(EndlessInput, EditorReadsAHugeLineInBoundedMemory) {
   TempDir dir;
   const std::string path = dir.File("new.cfg");
   Child editor({VEXALCFG_PROGRAM, path}, ChildOptions{.input_pipe = true});
-  ASSERT_TRUE(
-      editor.WaitForOutput("How many users will be listed? [1-99]\n", std::chrono::seconds(30)));
+  ASSERT_TRUE(editor.WaitForOutput("How many users will be listed? [1-99]\n",
+                                   testing::Scaled(std::chrono::seconds(30))));
   const std::string chunk(1 << 20, '7');
   long peak = 0;
   for (int mib = 0; mib < 48 && editor.Running(); ++mib) {
@@ -43,7 +44,8 @@ TEST(EndlessInput, EditorReadsAHugeLineInBoundedMemory) {
     peak = std::max(peak, ResidentKiB(editor.pid()));
   }
   editor.Write("\n");
-  EXPECT_TRUE(editor.WaitForOutput("\nInvalid value!\n", std::chrono::seconds(30)));
+  EXPECT_TRUE(
+      editor.WaitForOutput("\nInvalid value!\n", testing::Scaled(std::chrono::seconds(30))));
   EXPECT_EQ(editor.Wait(), 99);  // the end of input at the prompt asked again
   EXPECT_LT(peak, 24 * 1024) << "KiB resident while reading a 48 MiB line";
   EXPECT_EQ(ReadFile(path), "");
@@ -62,11 +64,12 @@ TEST(EndlessInput, ZeroDeviceAsUserFileEndsTheRun) {
   board.WriteConfig();
 
   Child run({board.program, board.config_path});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  const auto deadline =
+      std::chrono::steady_clock::now() + testing::Scaled(std::chrono::seconds(20));
   while (run.Running() && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(testing::kPollInterval);
   }
-  ASSERT_FALSE(run.Running()) << "vexal still reads " << zero << " after 20 seconds";
+  ASSERT_FALSE(run.Running()) << "vexal still reads " << zero << " after 20 seconds (scaled)";
   const int code = run.Wait();
   EXPECT_TRUE(code == 0 || code == 99) << code;
   const std::string last = LastLine(ReadFile(board.log_path).value_or(""));

@@ -11,6 +11,7 @@
 
 #include "tests/faults/fault_env.h"
 #include "tests/support/process.h"
+#include "tests/support/time_scale.h"
 
 namespace vexal::faults {
 namespace {
@@ -96,7 +97,7 @@ TEST(LargeInputs, UsersToShowBeyondTheBoardEndsWithTheLastUser) {
 
     const auto start = std::chrono::steady_clock::now();
     RunResult r = RunProgram({board.program, board.config_path});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, testing::Scaled(std::chrono::seconds(10)));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::vector<std::string> top = {"Bob", "Dee", "Ann", "Eve", "Cid"};
     const std::vector<std::string> bottom = {"Cid", "Eve", "Ann", "Dee", "Bob"};

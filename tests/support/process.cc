@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 
 #include "tests/support/files.h"
+#include "tests/support/time_scale.h"
 
 extern char** environ;
 
@@ -149,7 +151,8 @@ bool Child::Running() {
 
 int Child::Wait() {
   CloseInput();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  // A program that hangs is killed after a minute (scaled); the test then sees 128 + 9.
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(std::chrono::minutes(1));
   while (Collect(std::chrono::milliseconds(100))) {
     if (std::chrono::steady_clock::now() > deadline) ::kill(pid_, SIGKILL);
   }
@@ -166,14 +169,14 @@ int Child::Wait() {
 
 bool WaitForFileText(const std::string& path, std::string_view after, std::string_view text,
                      Child& child) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  const auto deadline = std::chrono::steady_clock::now() + Scaled(std::chrono::minutes(1));
   for (;;) {
     const bool alive = child.Running();  // before the read, so a last line is not missed
     std::string content = ReadFile(path).value_or("");
     std::size_t from = content.find(after);
     if (from != std::string::npos && content.find(text, from) != std::string::npos) return true;
     if (!alive || std::chrono::steady_clock::now() > deadline) return false;
-    ::usleep(200);
+    std::this_thread::sleep_for(kPollInterval);
   }
 }
 

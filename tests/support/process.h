@@ -66,7 +66,7 @@ class Child {
 
   /// Closes the input, collects the output up to its end and reaps the child.
   /// Returns its exit code, or 128 + the signal that ended it. A child that
-  /// is still running after a minute is killed.
+  /// is still running after a minute (scaled) is killed.
   int Wait();
 
   /// Everything the child wrote so far to standard output and standard error.
@@ -89,7 +89,7 @@ class Child {
 
 /// Waits while `child` runs until the file at `path` holds `text` somewhere
 /// after the first `after` (an empty `after` is the start of the file).
-/// Returns false when the child ends first or a minute passes.
+/// Returns false when the child ends first or a minute (scaled) passes.
 bool WaitForFileText(const std::string& path, std::string_view after, std::string_view text,
                      Child& child);
 
