@@ -2,7 +2,9 @@
 
 #include "common/confrec.h"
 #include "common/exit_codes.h"
+#include "common/info_option.h"
 #include "common/text_format.h"
+#include "common/version.h"
 #include "editor/color_config.h"
 #include "editor/config_file.h"
 #include "editor/main_menu.h"
@@ -14,6 +16,22 @@ namespace {
 
 constexpr std::string_view kNotEnoughParameters = "Error: Not enough parameters!\n";
 constexpr std::string_view kUsage = "USAGE: VEXALCFG <cfgfile>\n";
+// What --help and --version print; neither touches a file.
+constexpr char kHelp[] =
+    "Usage: vexalcfg CFGFILE\n"
+    "Creates or edits the configuration file CFGFILE of vexal: the users\n"
+    "listed, the point weights, the paths of the user file and of the\n"
+    "bulletins, the colours and the excluded users. A new file is walked\n"
+    "through every setting; S saves, 0 quits without saving. The editor\n"
+    "keeps no log: everything it says goes to standard output.\n"
+    "Exit codes: 0 saved or quit without saving; 1 no argument; 99 the file\n"
+    "could not be opened, locked, created, deleted or written, a damaged\n"
+    "file was kept, or the input ended before S or 0.\n"
+    "  --help     show this text\n"
+    "  --version  show the program's name and version\n"
+    "More in the manual page: man vexalcfg\n";
+constexpr char kVersionInfo[] = "vexalcfg %s\n";
+
 // The console texts keep their old wording and spelling ("occured", "for
 // wb!"), as users and scripts already see them.
 constexpr char kDamagedFile[] =
@@ -86,6 +104,18 @@ constexpr int kExitUsage = 1;
 }  // namespace
 
 int RunEditor(std::span<const std::string> args, Console& console) {
+  switch (InfoOptionOf(args)) {
+    case InfoOption::kHelp:
+      console.Write(kHelp);
+      console.Flush();
+      return kExitSuccess;
+    case InfoOption::kVersion:
+      console.Write(Format(kVersionInfo, kVersion));
+      console.Flush();
+      return kExitSuccess;
+    case InfoOption::kNone:
+      break;
+  }
   Outcome outcome = args.empty() ? Outcome::kNoArgument : Edit(args[0], console);
   const std::string path = args.empty() ? std::string() : args[0];
   int code = kExitFailure;

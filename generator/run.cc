@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/confrec.h"
+#include "common/info_option.h"
 #include "common/text_format.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
@@ -29,6 +30,20 @@ constexpr char kDregsDone[] = "* DREGS bulletin has been created\n";
 constexpr char kTallyBegins[] = "* TALLY bulletin is now being written\n";
 constexpr char kTallyDone[] = "* TALLY bulletin has been created\n";
 constexpr char kSuccess[] = "* VEXAL is terminating: Execution SUCCESSFULL\n";
+
+// What --help and --version print; neither reads the clock or touches a file.
+constexpr char kHelp[] =
+    "Usage: vexal CFGFILE\n"
+    "Writes the APEX, DREGS and TALLY bulletins of a BBBS board from its user\n"
+    "file, as the configuration file CFGFILE (made with vexalcfg) says.\n"
+    "Each run appends a block to vexal.log in the directory of the vexal\n"
+    "executable. A successful run prints nothing.\n"
+    "Exit codes: 0 all three bulletins were written; 99 any failure (the\n"
+    "console shows the message, the log its error line).\n"
+    "  --help     show this text\n"
+    "  --version  show the program's name and version\n"
+    "More in the manual page: man vexal\n";
+constexpr char kVersionInfo[] = "vexal %s\n";
 
 constexpr char kConsoleLogOpen[] = "Can't open file %s for at!\n";
 constexpr char kConsoleNoArgs[] = "Error: Not enough parameters!\nUSAGE: APEX <cfgfile>\n";
@@ -146,6 +161,19 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 }  // namespace
 
 int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& platform) {
+  switch (InfoOptionOf(args)) {
+    case InfoOption::kHelp:
+      platform.console(kHelp);
+      return kExitSuccess;
+    case InfoOption::kVersion: {
+      std::string text;
+      AppendFormat(text, kVersionInfo, kVersion);
+      platform.console(text);
+      return kExitSuccess;
+    }
+    case InfoOption::kNone:
+      break;
+  }
   const ClockReading start = platform.clock();
   UniqueFd log_fd = OpenRunLog(platform.log_path);
   if (!log_fd) {

@@ -28,6 +28,10 @@ struct GeneratorPlatform {
 /// Runs the generator with `args`, the command-line arguments after the program
 /// name. Returns kExitSuccess when all three bulletins were written, otherwise
 /// kExitFailure after the console message and the log line of the failure.
+/// A first argument of exactly "--help" or "--version" sends the usage or the
+/// program's name and version to the console instead and returns
+/// kExitSuccess; the clock is not read and no file, the log included, is
+/// touched.
 int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& platform);
 
 }  // namespace vexal

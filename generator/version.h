@@ -1,9 +1,9 @@
 // Texts that name the program in the run log and in every bulletin's title.
 #pragma once
 
-namespace vexal {
+#include "common/version.h"
 
-inline constexpr char kVersion[] = "1.0beta";
+namespace vexal {
 /// Follows the version and a blank in the title line of each bulletin.
 inline constexpr char kCredit[] = "by the VEXAL bulletin works";
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -318,6 +319,42 @@ TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.output, CannotOpen("board.cfg"));
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.content);
+  }
+}
+
+TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
+  const struct {
+    const char* arg;
+    std::vector<std::string> shown;  // texts the output holds, the first at its start
+  } cases[] = {
+      {"--help",
+       {"Usage: vexalcfg CFGFILE\n", "keeps no log",
+        "Exit codes: 0 saved or quit without saving; 1 no argument; 99 ", "  --version  ",
+        "man vexalcfg\n"}},
+      {"--version", {"vexalcfg 1.0beta\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arg);
+    TempDir dir;
+    RunResult r = RunVexalcfg(dir, "S", {c.arg, "board.cfg"});
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.output.rfind(c.shown[0], 0), 0u) << r.output;
+    for (const std::string& text : c.shown) EXPECT_NE(r.output.find(text), std::string::npos) << text;
+    if (c.shown.size() == 1) {
+      EXPECT_EQ(r.output, c.shown[0]);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+TEST(Editor, AnyOtherFirstArgumentIsTheConfigurationPath) {
+  for (const char* arg : {"-h", "--HELP", "--version2"}) {
+    SCOPED_TRACE(arg);
+    TempDir dir;
+    RunResult r = RunVexalcfg(dir, "", {arg});
+    EXPECT_EQ(r.exit_code, 99);  // the full pass of a new file met the end of input
+    EXPECT_EQ(r.output, Prompt('A'));
+    EXPECT_EQ(ReadFile(dir.File(arg)), "");
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/records.h"
@@ -39,6 +43,61 @@ TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
   for (const auto& s : stamps) {
     EXPECT_NE(testing::ReadFile(dir.File(s.file)).value_or("").find(s.stamp), std::string::npos)
         << s.file;
+  }
+}
+
+TEST(Run, HelpAndVersionPrintAndTouchNothing) {
+  const struct {
+    const char* arg;
+    std::vector<std::string> shown;  // lines the console text holds, the first at its start
+  } cases[] = {
+      {"--help",
+       {"Usage: vexal CFGFILE\n", "vexal.log in the directory of the vexal\nexecutable",
+        "Exit codes: 0 all three bulletins were written; 99 any failure", "  --version  ",
+        "man vexal\n"}},
+      {"--version", {"vexal 1.0beta\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arg);
+    testing::TempDir dir;
+    int reads = 0;
+    std::string console;
+    GeneratorPlatform platform;
+    platform.clock = [&reads] { return ClockReading{9, 8, 2027, 23, 10 + reads++}; };
+    platform.log_path = dir.File("vexal.log");
+    platform.console = [&console](std::string_view text) { console.append(text); };
+    const std::vector<std::string> args = {c.arg, dir.File("cfg")};
+
+    EXPECT_EQ(RunGenerator(args, platform), kExitSuccess);
+    EXPECT_EQ(console.rfind(c.shown[0], 0), 0u) << console;
+    for (const std::string& text : c.shown)
+      EXPECT_NE(console.find(text), std::string::npos) << text;
+    if (c.shown.size() == 1) {
+      EXPECT_EQ(console, c.shown[0]);
+    }
+    EXPECT_EQ(reads, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no log, no bulletin";
+  }
+}
+
+TEST(Run, AnyOtherFirstArgumentIsTheConfigurationPath) {
+  for (const char* arg : {"-h", "-V", "--HELP", "--help=1", "--version2", "help"}) {
+    SCOPED_TRACE(arg);
+    testing::TempDir dir;
+    std::string console;
+    GeneratorPlatform platform;
+    platform.clock = [] { return ClockReading{9, 8, 2027, 23, 10}; };
+    platform.log_path = dir.File("vexal.log");
+    platform.console = [&console](std::string_view text) { console.append(text); };
+    const std::string path = arg;  // relative: no such file where the tests run
+    const std::vector<std::string> args = {path};
+
+    EXPECT_EQ(RunGenerator(args, platform), kExitFailure);
+    EXPECT_EQ(console, "Can't open file " + path + " for rb!\n");
+    EXPECT_NE(testing::ReadFile(dir.File("vexal.log"))
+                  .value_or("")
+                  .find("* ERROR: Can't open file " + path + " for binary read!"),
+              std::string::npos);
   }
 }
 
