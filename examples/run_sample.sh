@@ -1,25 +1,30 @@
 #!/usr/bin/env bash
-# Builds vexal and runs it on the sample board in examples/. The bulletins are
-# written into build/sample/; the run log goes beside the executable.
+# Installs what building vexal needs (no test framework), builds it in
+# build-sample/ without the tests and runs it on the sample board in examples/.
+# The bulletins are written into build-sample/sample/; the run log goes beside
+# the executable.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target vexal >/dev/null
+source scripts/need-packages.sh
+need_packages "building vexal" cmake ninja-build g++
+build="$root/build-sample"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_TESTS=OFF >/dev/null
+cmake --build "$build" --target vexal >/dev/null
 
 # The sample configuration names its files relative to the current directory.
-sample="$root/build/sample"
+sample="$build/sample"
 mkdir -p "$sample"
 cp examples/sample.cfg examples/users.dat "$sample/"
 cd "$sample"
 status=0
-"$root/build/generator/vexal" sample.cfg || status=$?
+"$build/generator/vexal" sample.cfg || status=$?
 
 echo "vexal exited with $status."
 echo "Bulletins:"
 echo "  APEX  $sample/apex.ans"
 echo "  DREGS $sample/dregs.ans"
 echo "  TALLY $sample/tally.ans"
-echo "Run log: $root/build/generator/vexal.log"
+echo "Run log: $build/generator/vexal.log"
 echo "View one on a UTF-8 terminal: iconv -f CP437 -t UTF-8 $sample/apex.ans | less -R"
 exit "$status"
