@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Renders bulletins to PNG images with ansilove (Debian package ansilove), as
+# a caller's ANSI terminal shows them: for a board's web page, or to look at
+# them without a terminal.
+#
+#   bash examples/render_bulletins.sh                  # the sample board's three, into docs/
+#   bash examples/render_bulletins.sh OUTDIR FILE...   # your own: OUTDIR/NAME.png for each FILE
+#
+# Without arguments it makes the sample's bulletins first (examples/run_sample.sh).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+if ! command -v ansilove >/dev/null; then
+  echo "ansilove is not installed; on Debian: apt-get install ansilove" >&2
+  exit 1
+fi
+
+if [ $# -eq 0 ]; then
+  bash "$root/examples/run_sample.sh" >/dev/null
+  out="$root/docs"
+  files=("$root"/build-sample/sample/{apex,dregs,tally}.ans)
+elif [ $# -ge 2 ]; then
+  out="$1"
+  shift
+  files=("$@")
+else
+  echo "usage: $0 [OUTDIR BULLETIN...]" >&2
+  exit 2
+fi
+
+mkdir -p "$out"
+for file in "${files[@]}"; do
+  name="$(basename "$file")"
+  png="$out/${name%.*}.png"
+  # -q: no banner; -c 80: the width of a caller's screen.
+  ansilove -q -c 80 -o "$png" "$file"
+  echo "$png"
+done
