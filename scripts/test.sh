@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
-# faketime: the clock of the generator's golden runs.
-need_packages "the build and the tests" cmake ninja-build g++ libgtest-dev faketime
+# libfaketime: pins the clock of the one golden run of the real vexal binary.
+need_packages "the build and the tests" cmake ninja-build g++ libgtest-dev libfaketime
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VEXAL_CMAKE_FLAGS:-}
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
