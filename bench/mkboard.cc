@@ -50,15 +50,17 @@ int main(int argc, char** argv) {
   for (long i = 0; i < users; ++i) {
     vexal::testing::User u;
     u.username = "User " + std::to_string(i);
-    u.calls = static_cast<std::uint16_t>(random.Next() % 5000);
-    u.msgsleft = static_cast<std::uint16_t>(random.Next() % 2000);
-    u.filesup = static_cast<std::uint16_t>(random.Next() % 300);
-    u.filesdown = static_cast<std::uint16_t>(random.Next() % 900);
-    u.timeinbank = static_cast<std::uint16_t>(random.Next() % 600);
-    u.resume = static_cast<std::uint16_t>(random.Next() % 2);
-    u.bytesup = random.Next() % 400000000u;
-    u.bytesdown = random.Next() % 900000000u;
-    const std::string record = vexal::testing::EncodeUser(u);
+    u.calls = random.Next() % 5000;
+    u.msgsleft = random.Next() % 2000;
+    u.filesup = random.Next() % 300;
+    u.filesdown = random.Next() % 900;
+    u.timeinbank = random.Next() % 600;
+    u.resume = random.Next() % 2;
+    // The older layout holds the amounts in bytes, not all of them whole kilobytes.
+    vexal::testing::AmountsInBytes amounts;
+    amounts.up = random.Next() % 400000000u;
+    amounts.down = random.Next() % 900000000u;
+    const std::string record = vexal::testing::EncodeUser(u, amounts);
     std::copy(record.begin(), record.end(),
               bytes.begin() + static_cast<std::ptrdiff_t>(i) * vexal::kUserrecSize);
   }

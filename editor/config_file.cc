@@ -52,9 +52,11 @@ bool ConfigFile::Create(const std::string& path) {
   return true;
 }
 
-std::size_t ConfigFile::Read(ConfrecImage& image) const { return ReadFullAt(fd_.get(), image, 0); }
+std::size_t ConfigFile::Read(std::span<unsigned char> image) const {
+  return ReadFullAt(fd_.get(), image, 0);
+}
 
-bool ConfigFile::Write(const ConfrecImage& image) const {
+bool ConfigFile::Write(std::span<const unsigned char> image) const {
   if (!WriteFullAt(fd_.get(), image, 0)) return false;
   while (::fsync(fd_.get()) != 0) {
     if (errno != EINTR) return false;

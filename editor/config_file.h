@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "common/confrec.h"
@@ -30,14 +31,14 @@ class ConfigFile {
   /// when any step fails; the file then keeps its content.
   bool Create(const std::string& path);
 
-  /// Reads the record's image from the start of the file into `image`.
-  /// Returns the number of bytes that arrived; the rest of `image` is left as
-  /// it was.
-  std::size_t Read(ConfrecImage& image) const;
+  /// Reads from the start of the file into `image` (the record, and the tail
+  /// block when `image` has room for it) in one read. Returns the number of
+  /// bytes that arrived; the rest of `image` is left as it was.
+  std::size_t Read(std::span<unsigned char> image) const;
 
-  /// Writes `image` at offset 0 (bytes beyond it stay) and syncs the file.
-  /// Returns false when the write is short or fails, or the sync fails.
-  bool Write(const ConfrecImage& image) const;
+  /// Writes `image` at offset 0 in one write (bytes beyond it stay) and syncs
+  /// the file. Returns false when the write is short or fails, or the sync fails.
+  bool Write(std::span<const unsigned char> image) const;
 
   /// Deletes the file at `path`, then closes it. Returns false when the file
   /// could not be deleted, or is not a plain file (and is then kept).

@@ -1,8 +1,14 @@
 #include "editor/editor.h"
 
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "common/confrec.h"
 #include "common/exit_codes.h"
 #include "common/info_option.h"
+#include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
 #include "editor/color_config.h"
@@ -54,11 +60,27 @@ enum class Outcome {
   kWriteFailed,
 };
 
+/// What a save writes: the record and, when the user file has 273-byte records
+/// or the file already had a tail block, the block after it. A file without
+/// the block keeps its 691 bytes and whatever follows them.
+std::vector<unsigned char> SavedImage(const Confrec& record, std::uint16_t user_record_size,
+                                      bool had_tail_block) {
+  const ConfrecImage image = EncodeConfrec(record);
+  std::vector<unsigned char> bytes(image.begin(), image.end());
+  if (user_record_size == kCurrentUserRecordSize || had_tail_block) {
+    const TailBlockImage block = EncodeTailBlock(user_record_size);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+  }
+  return bytes;
+}
+
 /// The whole dialogue after the argument check; returns how it ended.
 Outcome Edit(const std::string& path, Console& console) {
   ConfigFile file;
-  ConfrecImage image{};
+  // The record and the tail block that may follow it.
+  std::array<unsigned char, kConfigFileReadSize> image{};
   bool loaded = false;
+  std::optional<std::uint16_t> tail_size;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
@@ -66,8 +88,9 @@ Outcome Edit(const std::string& path, Console& console) {
     case ConfigFile::OpenResult::kNotOpened:
       break;
     case ConfigFile::OpenResult::kOpened:
-      if (file.Read(image) == image.size()) {
+      if (std::size_t got = file.Read(image); got >= kConfrecSize) {
         loaded = true;
+        tail_size = DecodeTailBlock(std::span(image).subspan(kTailBlockAt, got - kTailBlockAt));
         break;
       }
       console.Write(Format(kDamagedFile, path.c_str()));
@@ -82,8 +105,10 @@ Outcome Edit(const std::string& path, Console& console) {
 
   // What a failed read delivered stays in the record; the walk-through then
   // overwrites everything but the excluded names.
-  Confrec record = DecodeConfrec(image);
+  Confrec record = DecodeConfrec(std::span(image).first<kConfrecSize>());
   Session session{console, record};
+  // A block naming an unknown size is shown, and saved, as the older size.
+  if (tail_size == kCurrentUserRecordSize) session.user_record_size = kCurrentUserRecordSize;
   if (!loaded) {
     if (RunSettingPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
     if (RunColorPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
@@ -96,7 +121,9 @@ Outcome Edit(const std::string& path, Console& console) {
     case MenuExit::kSave:
       break;
   }
-  return file.Write(EncodeConfrec(record)) ? Outcome::kSaved : Outcome::kWriteFailed;
+  return file.Write(SavedImage(record, session.user_record_size, tail_size.has_value()))
+             ? Outcome::kSaved
+             : Outcome::kWriteFailed;
 }
 
 constexpr int kExitUsage = 1;

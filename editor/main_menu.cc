@@ -24,10 +24,12 @@ constexpr char kUserFile[] = "\x1b[1;35mH) BBBS user file: %s\n";
 constexpr char kApexFile[] = "I) APEX bulletin name: %s\n";
 constexpr char kDregsFile[] = "J) DREGS bulletin name: %s\n";
 constexpr char kTallyFile[] = "K) TALLY bulletin name: %s\n";
-constexpr std::string_view kCommands =
+constexpr std::string_view kMenuCommands =
     "\x1b[1;32m"
     "L) Color Configuration\n"
-    "M) Choose Exclude-users\n"
+    "M) Choose Exclude-users\n";
+constexpr char kRecordSize[] = "N) BBBS user file record size: %d bytes\n";
+constexpr std::string_view kExitCommands =
     "S) Save configuration and quit\n"
     "0) Abort all changes and quit\n\x1b[0;37m"
     "\n\n";
@@ -48,7 +50,9 @@ void DrawMainMenu(Session& session) {
   out.Write(Format(kApexFile, FieldString(r.toplistfile).c_str()));
   out.Write(Format(kDregsFile, FieldString(r.bottomlistfile).c_str()));
   out.Write(Format(kTallyFile, FieldString(r.statsfile).c_str()));
-  out.Write(kCommands);
+  out.Write(kMenuCommands);
+  out.Write(Format(kRecordSize, static_cast<int>(session.user_record_size)));
+  out.Write(kExitCommands);
 }
 
 }  // namespace
@@ -66,6 +70,10 @@ MenuExit RunMainMenu(Session& session) {
       flow = RunColorMenu(session);
     } else if (key.Is('M')) {
       flow = RunExclusionEditor(session);
+    } else if (key.Is('N')) {
+      session.user_record_size = session.user_record_size == kCurrentUserRecordSize
+                                     ? kOlderUserRecordSize
+                                     : kCurrentUserRecordSize;
     } else if (key.Is('S')) {
       return MenuExit::kSave;
     } else if (key.Is('0')) {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "common/confrec.h"
+#include "common/tail_block.h"
 #include "editor/console.h"
 
 namespace vexal {
@@ -12,6 +14,9 @@ namespace vexal {
 struct Session {
   Console& console;
   Confrec& record;  // changed in place; nothing reaches the file before a save
+  /// The record size of the board's user file, 239 or 273, saved in the tail
+  /// block after the record.
+  std::uint16_t user_record_size = kOlderUserRecordSize;
 };
 
 /// How a dialogue step ended: it did its work, or the input ran out.

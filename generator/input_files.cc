@@ -39,6 +39,12 @@ UniqueFd OpenUserFile(const std::string& path) {
   return fd;
 }
 
+std::optional<std::uint64_t> FileSizeOf(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 UniqueFd OpenRunLog(const std::string& path) {
   UniqueFd fd(::open(path.c_str(),
                      O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));

@@ -1,6 +1,8 @@
 // Opening the files the generator reads, and the run log it appends to.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/unique_fd.h"
@@ -17,6 +19,9 @@ UniqueFd OpenConfigFile(const std::string& path);
 /// changing it. Returns an invalid descriptor for a path that cannot be opened
 /// or does not name a regular file (a directory, a device, a pipe).
 UniqueFd OpenUserFile(const std::string& path);
+
+/// The size in bytes of the open file `fd`, or nullopt when it cannot be found.
+std::optional<std::uint64_t> FileSizeOf(int fd);
 
 /// Opens the run log for appending, creating it (0644 before the umask).
 UniqueFd OpenRunLog(const std::string& path);

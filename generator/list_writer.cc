@@ -33,15 +33,15 @@ constexpr char kRuleEnd[] = "%s\n";  // the rule after the heading
 constexpr char kRank[] = "%s%d. ";
 constexpr char kRankFiller[] = " ";
 constexpr char kName[] = "%s%-23.22s";
-constexpr char kCalls[] = "%s%-6d";
-constexpr char kApexFdown[] = "%s%-7d";
-constexpr char kDregsFdown[] = "%s%-8d";
-constexpr char kKbdown[] = "%s%-9ld";
-constexpr char kApexFup[] = "%s%-7d";
-constexpr char kDregsFup[] = "%s%-6d";
-constexpr char kApexKbup[] = "%s%-9ld";
-constexpr char kDregsKbup[] = "%s%-8ld";
-constexpr char kMsg[] = "%s%-6d";
+constexpr char kCalls[] = "%s%-6u";
+constexpr char kApexFdown[] = "%s%-7u";
+constexpr char kDregsFdown[] = "%s%-8u";
+constexpr char kKbdown[] = "%s%-9lu";
+constexpr char kApexFup[] = "%s%-7u";
+constexpr char kDregsFup[] = "%s%-6u";
+constexpr char kApexKbup[] = "%s%-9lu";
+constexpr char kDregsKbup[] = "%s%-8lu";
+constexpr char kMsg[] = "%s%-6u";
 constexpr char kPointsEnd[] = "%s%ld%s\n";
 
 constexpr char kFooterTitle[] =
@@ -123,9 +123,9 @@ void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& 
   out.Printf(kName, c.name.c_str(), ShowName(row.name()).bytes);
   out.Printf(kCalls, c.calls.c_str(), row.calls);
   out.Printf(layout.fdown_format, c.files_down.c_str(), row.filesdown);
-  out.Printf(kKbdown, c.kb_down.c_str(), static_cast<long>(row.kbdown));
+  out.Printf(kKbdown, c.kb_down.c_str(), static_cast<unsigned long>(row.kbdown));
   out.Printf(layout.fup_format, c.files_up.c_str(), row.filesup);
-  out.Printf(layout.kbup_format, c.kb_up.c_str(), static_cast<long>(row.kbup));
+  out.Printf(layout.kbup_format, c.kb_up.c_str(), static_cast<unsigned long>(row.kbup));
   out.Printf(kMsg, c.msgs.c_str(), row.msgsleft);
   out.Printf(kPointsEnd, c.points.c_str(), static_cast<long>(row.points), c.end.c_str());
 }

@@ -21,16 +21,17 @@ namespace vexal {
 /// fewest first.
 enum class ListBulletin { kApex, kDregs };
 
-/// What a list's rows show of the chosen user.
+/// What a list's rows show of the chosen user. The figures are printed
+/// unsigned, and one wider than its column is written whole.
 struct ListRow {
   std::array<char, kUsernameWidth> name_bytes{};
   std::size_t name_size = 0;
-  std::uint16_t calls = 0;
-  std::uint16_t filesdown = 0;
+  std::uint32_t calls = 0;
+  std::uint32_t filesdown = 0;
   std::uint32_t kbdown = 0;
-  std::uint16_t filesup = 0;
+  std::uint32_t filesup = 0;
   std::uint32_t kbup = 0;
-  std::uint16_t msgsleft = 0;
+  std::uint32_t msgsleft = 0;
   std::int32_t points = 0;
 
   std::string_view name() const { return {name_bytes.data(), name_size}; }

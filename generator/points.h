@@ -26,9 +26,6 @@ struct Weights {
 
 Weights WeightsOf(const Confrec& config);
 
-/// Whole kilobytes of 1024 bytes, rounded down.
-constexpr std::uint32_t WholeKilobytes(std::uint32_t bytes) { return bytes >> 10; }
-
 struct Points {
   std::int32_t points = 0;
   std::uint32_t kbup = 0;
@@ -48,10 +45,12 @@ inline std::int32_t TruncatePoints(double sum) {
 /// computes them for every record.
 inline Points PointsOf(const Userrec& u, const Weights& w) {
   Points p;
-  p.kbup = WholeKilobytes(u.bytesup);
-  p.kbdown = WholeKilobytes(u.bytesdown);
-  // Every product is exact in double precision; only the additions round, so
-  // the order of the terms fixes the result.
+  p.kbup = u.kbup;
+  p.kbdown = u.kbdown;
+  // The figures of a 239-byte record make every product exact in double
+  // precision, so that only the additions round; the 32-bit figures of a
+  // 273-byte record may round in a product too. Either way the order of the
+  // terms below fixes the result.
   double sum = static_cast<double>(u.msgsleft) * w.msg;
   sum = sum + static_cast<double>(u.filesup) * w.fileup;
   sum = sum + static_cast<double>(p.kbup) * w.kbup;

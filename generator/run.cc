@@ -1,9 +1,12 @@
 #include "generator/run.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 
 #include "common/confrec.h"
 #include "common/info_option.h"
+#include "common/tail_block.h"
 #include "common/text_format.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
@@ -52,11 +55,16 @@ constexpr char kConsoleConfigOpen[] = "Can't open file %s for rb!\n";
 constexpr char kLogConfigOpen[] = "* ERROR: Can't open file %s for binary read!\n";
 constexpr char kConsoleConfigRead[] = "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n";
 constexpr char kLogConfigRead[] = "* ERROR: Can't read configuration file %s!\n";
+constexpr char kConsoleRecordSize[] = "FATAL ERROR: UNKNOWN USER RECORD SIZE %u IN %s!!!\n";
+constexpr char kLogRecordSize[] = "* ERROR: Unknown user record size %u in %s!\n";
 constexpr char kConsoleUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
 constexpr char kLogUserOpen[] = "* ERROR: Can't open BBBS user file %s for binary read!\n";
 constexpr char kConsoleBulletinOpen[] = "Can't open file %s for writing!\n";
 constexpr char kLogBulletinOpen[] = "* ERROR: Can't open file %s for text write!\n";
 constexpr char kLogTallyOpen[] = "Can't open file %s for text write!\n";
+constexpr char kLogOtherRecordSize[] =
+    "* WARNING: %s holds %d-byte records, not %d-byte ones; set the record size with key N of "
+    "vexalcfg\n";
 constexpr char kConsoleWrite[] = "Can't write file %s!\n";
 constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
 
@@ -70,6 +78,13 @@ Failure PathFailure(const char* console_format, const char* log_format, const st
   Failure f;
   AppendFormat(f.console, console_format, path.c_str());
   AppendFormat(f.log, log_format, path.c_str());
+  return f;
+}
+
+Failure RecordSizeFailure(unsigned size, const std::string& config_path) {
+  Failure f;
+  AppendFormat(f.console, kConsoleRecordSize, size, config_path.c_str());
+  AppendFormat(f.log, kLogRecordSize, size, config_path.c_str());
   return f;
 }
 
@@ -99,16 +114,27 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   const std::string& config_path = args[0];
   UniqueFd config_fd = OpenConfigFile(config_path);
   if (!config_fd) return PathFailure(kConsoleConfigOpen, kLogConfigOpen, config_path);
-  ConfrecImage image;
-  if (ReadFullAt(config_fd.get(), image, 0) != image.size()) {
-    return PathFailure(kConsoleConfigRead, kLogConfigRead, config_path);
-  }
-  const Confrec config = DecodeConfrec(image);
+  // One read of the record and the tail block that may follow it.
+  std::array<unsigned char, kConfigFileReadSize> image;
+  const std::size_t got = ReadFullAt(config_fd.get(), image, 0);
+  if (got < kConfrecSize) return PathFailure(kConsoleConfigRead, kLogConfigRead, config_path);
+  const Confrec config = DecodeConfrec(std::span(image).first<kConfrecSize>());
+  const std::uint16_t record_size =
+      DecodeTailBlock(std::span(image).subspan(kTailBlockAt, got - kTailBlockAt))
+          .value_or(kOlderUserRecordSize);
+  const std::optional<UserrecLayout> layout = LayoutOfRecordSize(record_size);
+  if (!layout) return RecordSizeFailure(record_size, config_path);
   const BulletinColors colors = ColorsOf(config);
 
   const std::string user_path(FieldText(config.userfile));
   UniqueFd user_fd = OpenUserFile(user_path);
   if (!user_fd) return PathFailure(kConsoleUserOpen, kLogUserOpen, user_path);
+  if (std::optional<std::uint64_t> size = FileSizeOf(user_fd.get())) {
+    if (std::optional<UserrecLayout> fits = LayoutTheFileFitsInstead(*size, *layout)) {
+      log.Printf(kLogOtherRecordSize, user_path.c_str(), static_cast<int>(RecordSizeOf(*fits)),
+                 static_cast<int>(RecordSizeOf(*layout)));
+    }
+  }
 
   const std::string apex_path(FieldText(config.toplistfile));
   const std::string dregs_path(FieldText(config.bottomlistfile));
@@ -120,7 +146,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   UniqueFd tally_fd = OpenBulletin(tally_path);
   if (!tally_fd) return PathFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path);
 
-  UserScan scan(user_fd.get());
+  UserScan scan(user_fd.get(), *layout);
 
   log.Write(kApexBegins);
   {

@@ -89,8 +89,8 @@ void TallySums::Add(const Userrec& user) {
   if (user.resume != 0) ++resumes;
   timeinbank += user.timeinbank;
   msgs += static_cast<float>(user.msgsleft);
-  kbup += static_cast<float>(WholeKilobytes(user.bytesup));
-  kbdown += static_cast<float>(WholeKilobytes(user.bytesdown));
+  kbup += static_cast<float>(user.kbup);
+  kbdown += static_cast<float>(user.kbdown);
   calls += static_cast<float>(user.calls);
   filesup += static_cast<float>(user.filesup);
   filesdown += static_cast<float>(user.filesdown);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -27,12 +28,14 @@ struct PassCounts {
 
 class UserScan {
  public:
-  /// Records per block read; the buffer is this many records long.
+  /// Records per block read, whatever the layout.
   static constexpr std::size_t kBlockRecords = 256;
-  static constexpr std::size_t kBlockBytes = kBlockRecords * kUserrecSize;
+  /// The buffer: a block of the longer records.
+  static constexpr std::size_t kBufferBytes = kBlockRecords * kUserrec273Size;
 
-  /// `fd` is the open user file; it stays owned by the caller.
-  explicit UserScan(int fd);
+  /// `fd` is the open user file, whose records have `layout`; it stays owned
+  /// by the caller.
+  explicit UserScan(int fd, UserrecLayout layout = UserrecLayout::kOlder);
 
   /// Reads the block of whole records that starts at record `first`. Returns
   /// the number of whole records now in the buffer; fewer than kBlockRecords
@@ -41,35 +44,56 @@ class UserScan {
   std::size_t ReadBlock(std::uint64_t first);
 
   const unsigned char* Record(std::size_t index) const {
-    return buffer_.get() + index * kUserrecSize;
+    return buffer_.get() + index * record_size_;
   }
 
-  /// One pass. A record whose name equals `skipped` (when given) is counted in
-  /// `total` and then passed over before the exclusion test.
+  /// One pass. A deleted account (which only 273-byte records have) is passed
+  /// over before anything else and counted nowhere. A record whose name equals
+  /// `skipped` (when given) is counted in `total` and then passed over before
+  /// the exclusion test.
   template <typename Consumer>
   PassCounts Pass(const Exclusions& excluded, const std::string_view* skipped, Consumer&& consume) {
+    if (layout_ == UserrecLayout::kCurrent) {
+      return PassOver(excluded, skipped, consume, [](const unsigned char* record) {
+        return DecodeUserrec273(
+            std::span<const unsigned char, kUserrec273Size>(record, kUserrec273Size));
+      });
+    }
+    return PassOver(excluded, skipped, consume, [](const unsigned char* record) {
+      return std::optional<Userrec>(
+          DecodeUserrec(std::span<const unsigned char, kUserrecSize>(record, kUserrecSize)));
+    });
+  }
+
+ private:
+  /// The pass with the decode of one layout; `decode` gives nullopt for a
+  /// deleted account.
+  template <typename Consumer, typename Decode>
+  PassCounts PassOver(const Exclusions& excluded, const std::string_view* skipped,
+                      Consumer& consume, Decode decode) {
     PassCounts counts;
     std::uint64_t first = 0;
     for (;;) {
       std::size_t n = ReadBlock(first);
       for (std::size_t i = 0; i < n; ++i) {
-        Userrec user =
-            DecodeUserrec(std::span<const unsigned char, kUserrecSize>(Record(i), kUserrecSize));
+        std::optional<Userrec> user = decode(Record(i));
+        if (!user) continue;
         ++counts.total;
-        if (skipped != nullptr && NamesEqual(user.username, *skipped)) continue;
-        if (excluded.Matches(user.username)) {
+        if (skipped != nullptr && NamesEqual(user->username, *skipped)) continue;
+        if (excluded.Matches(user->username)) {
           ++counts.rejected;
           continue;
         }
-        consume(user);
+        consume(*user);
       }
       if (n < kBlockRecords) return counts;
       first += n;
     }
   }
 
- private:
   int fd_;
+  UserrecLayout layout_;
+  std::size_t record_size_;
   std::unique_ptr<unsigned char[]> buffer_;
 };
 

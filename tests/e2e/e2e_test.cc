@@ -15,6 +15,7 @@
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
+#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
@@ -64,8 +65,8 @@ TEST(EndToEnd, EditedConfigurationDrivesTheBulletins) {
                        .msgsleft = 5,
                        .filesup = 2,
                        .filesdown = 3,
-                       .bytesup = 10240,
-                       .bytesdown = 2048},
+                       .kbup = 10,
+                       .kbdown = 2},
                       {.username = "SYSOP", .calls = 500, .msgsleft = 500, .filesup = 500}}));
   RunResult edit = RunProgram({kVexalcfg, "board.cfg"}, {.input = kSession, .dir = dir.path()});
   ASSERT_EQ(edit.exit_code, 0) << edit.output;
@@ -94,6 +95,40 @@ TEST(EndToEnd, EditedConfigurationDrivesTheBulletins) {
   EXPECT_NE(dregs.find(NAME "Bob"), std::string::npos);
   EXPECT_EQ(dregs.find("SYSOP"), std::string::npos);
   EXPECT_FALSE(ReadFile(dir.File("tally.ans")).value_or("").empty());
+}
+
+TEST(EndToEnd, KeyNMakesVexalReadTheCurrentLayout) {
+  // The board of the test above in 273-byte records, with a deleted account
+  // that would otherwise lead the list; the session presses N before saving.
+  TempDir dir;
+  WriteFile(dir.File("users.dat"),
+            testing::UserFile273({{.user = {.username = "Bob", .calls = 1}},
+                                  {.user = {.username = "Gone", .calls = 9000}, .state = 2},
+                                  {.user = {.username = "Alice",
+                                            .calls = 10,
+                                            .msgsleft = 5,
+                                            .filesup = 2,
+                                            .filesdown = 3,
+                                            .kbup = 10,
+                                            .kbdown = 2}},
+                                  {.user = {.username = "SYSOP", .calls = 500, .msgsleft = 500}}}));
+  std::string session = kSession;
+  session.insert(session.size() - 1, "N");
+  RunResult edit = RunProgram({kVexalcfg, "board.cfg"}, {.input = session, .dir = dir.path()});
+  ASSERT_EQ(edit.exit_code, 0) << edit.output;
+  EXPECT_NE(edit.output.find("N) BBBS user file record size: 273 bytes\n"), std::string::npos);
+
+  RunResult run = RunProgram({VexalIn(dir), "board.cfg"}, {.dir = dir.path()});
+  ASSERT_EQ(run.exit_code, 0) << run.output << run.errors;
+  std::string apex = ReadFile(dir.File("apex.ans")).value_or("");
+  EXPECT_NE(apex.find("Total users: \x1b[1;32m3    "), std::string::npos) << apex;
+  EXPECT_NE(
+      apex.find(RANK "1.  " NAME "Alice                  " CALLS "10    " FDOWN "3      " BDOWN
+                     "2        " FUP "2      " BUP "10       " MSG "5     " POINTS "49" END "\r\n"),
+      std::string::npos)
+      << apex;
+  EXPECT_EQ(apex.find("Gone"), std::string::npos);
+  EXPECT_EQ(ReadFile(dir.File("vexal.log")).value_or("").find("WARNING"), std::string::npos);
 }
 
 TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {

@@ -35,6 +35,7 @@ struct MenuValues {
   std::string kbup = "0.0", kbdown = "0.0", call = "0.0", fileup = "0.0", filedown = "0.0",
               msg = "0.0";
   std::string userfile, apex, dregs, tally;
+  std::string record_size = "239";
 };
 
 inline std::string MainMenu(const MenuValues& v) {
@@ -51,6 +52,9 @@ inline std::string MainMenu(const MenuValues& v) {
          "\nJ) DREGS bulletin name: " + v.dregs + "\nK) TALLY bulletin name: " + v.tally +
          "\n" ESC
          "[1;32mL) Color Configuration\nM) Choose Exclude-users\n"
+         "N) BBBS user file record size: " +
+         v.record_size +
+         " bytes\n"
          "S) Save configuration and quit\n0) Abort all changes and quit\n" ESC "[0;37m\n\n";
 }
 

@@ -198,6 +198,66 @@ TEST(Editor, AbortLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), before.str());
 }
 
+TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
+  using std::string_literals::operator""s;
+  const std::string block239 = "VXE1\xef\x00\x00\x00"s;
+  const std::string block273 = "VXE1\x11\x01\x00\x00"s;
+  struct Case {
+    const char* what;
+    std::string after_record;  // the file's bytes after the record, before the run
+    std::string shown;         // the record size the menu shows first
+    std::string keys;          // pressed at the main menu before S
+    std::string saved_after;   // the file's bytes after the record, after the save
+  } cases[] = {
+      {"no block", "", "239", "", ""},
+      {"no block, N", "", "239", "N", block273},
+      {"no block, N twice", "", "239", "Nn", ""},
+      {"239", block239, "239", "", block239},
+      {"239, N", block239, "239", "n", block273},
+      {"273", block273, "273", "", block273},
+      {"273, N", block273, "273", "N", block239},
+      {"reserved bytes are written as 0", "VXE1\x11\x01\xab\xcd"s, "273", "", block273},
+      {"unknown size shows and saves 239", "VXE1\x00\x02\x00\x00"s, "239", "", block239},
+      {"bytes after the block are kept", block273 + "kept", "273", "N", block239 + "kept"},
+      {"692 bytes", "V", "239", "", "V"},
+      {"698 bytes, block incomplete", block273.substr(0, 7), "239", "", block273.substr(0, 7)},
+      {"698 bytes, block incomplete, N", block273.substr(0, 7), "239", "N", block273},
+      {"other bytes after the record", "TAIL-BYTE", "239", "", "TAIL-BYTE"},
+      {"other bytes after the record, N", "TAIL-BYTE", "239", "N", block273 + "E"},
+  };
+  const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File("board.cfg"), record + c.after_record);
+    RunResult r = RunVexalcfg(dir, c.keys + "S");
+    EXPECT_EQ(r.exit_code, 0);
+    MenuValues shown;
+    shown.users = "7";
+    shown.record_size = c.shown;
+    std::string t = MainMenu(shown) + std::string(kCls);
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      shown.record_size = shown.record_size == "239" ? "273" : "239";
+      t += MainMenu(shown) + std::string(kCls);
+    }
+    EXPECT_EQ(r.output, t);
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), record + c.saved_after);
+  }
+}
+
+TEST(Editor, NewFileWalkThroughAsksNoRecordSizeAndKeyNSavesTheBlock) {
+  TempDir dir;
+  RunResult r = RunVexalcfg(dir, kWalkThroughInput + "NS");
+  EXPECT_EQ(r.exit_code, 0);
+  MenuValues shown = kWalkThroughValues;
+  std::string t = WalkThroughTranscript() + MainMenu(shown) + std::string(kCls);
+  shown.record_size = "273";
+  EXPECT_EQ(r.output, t + MainMenu(shown) + std::string(kCls));
+  const std::string saved = ReadFile(dir.File("board.cfg")).value_or("");
+  ASSERT_EQ(saved.size(), 699u);
+  EXPECT_EQ(saved.substr(691), std::string("VXE1\x11\x01\x00\x00", 8));
+}
+
 TEST(Editor, NoArgumentPrintsTheUsage) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, "", {});

@@ -19,7 +19,7 @@ TEST(MainMenu, KeysNotListedRedrawAndChangeNothing) {
   record.userstoshow = 3;
   const Confrec before = record;
   ScriptedConsole console(
-      "123456789NZ\n !\x1b"
+      "123456789YZ\n !\x1b"
       "0");
   Session session{console, record};
   EXPECT_EQ(RunMainMenu(session), MenuExit::kAbort);
@@ -28,6 +28,25 @@ TEST(MainMenu, KeysNotListedRedrawAndChangeNothing) {
   std::string expected;
   for (int draw = 0; draw < 16; ++draw) expected += MainMenu(shown) + std::string(kCls);
   EXPECT_EQ(console.output(), expected);
+  EXPECT_EQ(record, before);
+}
+
+TEST(MainMenu, KeyNTogglesTheRecordSizeAndRedraws) {
+  Confrec record;
+  record.userstoshow = 3;
+  const Confrec before = record;
+  ScriptedConsole console("NnN0");
+  Session session{console, record};
+  EXPECT_EQ(RunMainMenu(session), MenuExit::kAbort);
+  dialogue::MenuValues shown;
+  shown.users = "3";
+  std::string expected;
+  for (const char* size : {"239", "273", "239", "273"}) {
+    shown.record_size = size;
+    expected += MainMenu(shown) + std::string(kCls);
+  }
+  EXPECT_EQ(console.output(), expected);
+  EXPECT_EQ(session.user_record_size, 273);
   EXPECT_EQ(record, before);
 }
 

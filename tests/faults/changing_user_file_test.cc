@@ -26,9 +26,9 @@ constexpr std::uint32_t kTop = 2000000;
 User WithPoints(std::string name, long points) {
   User u{.username = std::move(name)};
   if (points >= 0) {
-    u.bytesup = static_cast<std::uint32_t>(points) << 10;
+    u.kbup = static_cast<std::uint32_t>(points);
   } else {
-    u.bytesdown = static_cast<std::uint32_t>(-points) << 10;
+    u.kbdown = static_cast<std::uint32_t>(-points);
   }
   return u;
 }
@@ -125,7 +125,7 @@ TEST(ChangingUserFile, EveryPassSeesTheFileAsItThenIs) {
   std::vector<User> grown(original.begin(), original.begin() + 200);
   for (int k = 0; k < kNew; ++k) grown.push_back(NewUser(k));
   std::sort(grown.begin(), grown.end(),
-            [](const User& a, const User& b) { return a.bytesup > b.bytesup; });
+            [](const User& a, const User& b) { return a.kbup > b.kbup; });
   std::vector<Row> rows = ParseRows(apex, board.config);
   ASSERT_EQ(rows.size(), 99u);
   for (std::size_t i = 0; i < rows.size(); ++i) {

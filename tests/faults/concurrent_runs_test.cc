@@ -25,8 +25,7 @@ std::string Users(const char* prefix, std::uint32_t base) {
   for (int i = 0; i < kRecords; ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "%s%05d", prefix, i);
-    users.push_back(
-        User{.username = name, .bytesup = (base + static_cast<std::uint32_t>(i)) << 10});
+    users.push_back(User{.username = name, .kbup = base + static_cast<std::uint32_t>(i)});
   }
   return UserFile(users);
 }

@@ -154,9 +154,8 @@ TEST(LargeInputs, ForeignWeightsGiveACompleteRun) {
     Board board(dir);
     board.config.*c.weight = c.value;
     board.WriteConfig();
-    const User users[] = {{.username = "Ann", .calls = 10},
-                          {.username = "Bob", .bytesup = 100 * 1024},
-                          {.username = "Cid"}};
+    const User users[] = {
+        {.username = "Ann", .calls = 10}, {.username = "Bob", .kbup = 100}, {.username = "Cid"}};
     board.WriteUsers(users);
 
     RunResult r = RunProgram({board.program, board.config_path});

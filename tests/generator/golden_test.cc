@@ -7,6 +7,8 @@
 // the colours. After a reviewed change of an output,
 // VEXAL_UPDATE_GOLDEN=1 build/tests/generator/generator_tests --gtest_filter='Golden*'
 // rewrites them.
+#include "tests/generator/golden.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +19,7 @@
 #include <vector>
 
 #include "common/confrec.h"
-#include "generator/run.h"
+#include "common/exit_codes.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
@@ -30,40 +32,29 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-/// The moment that every golden file shows: 5 March 2026, 07:09.
-constexpr ClockReading kGoldenTime{5, 3, 2026, 7, 9};
-/// The same moment for libfaketime, in UTC.
+/// kGoldenTime for libfaketime, in UTC.
 constexpr char kFakeTime[] = "@2026-03-05 07:09:00";
 
-constexpr const char* kGoldenFiles[] = {"apex.ans", "dregs.ans", "tally.ans", "vexal.log"};
+/// A user of a golden board, and the two amounts in bytes as its 239-byte
+/// record holds them.
+struct GoldenUser {
+  testing::User user;
+  testing::AmountsInBytes bytes;
+};
 
-/// Colours from the editor's chart, one per slot.
-void ChartColors(Confrec& c) {
-  SetFieldText(c.fupcolor, "\x1b[0;34m");
-  SetFieldText(c.fdowncolor, "\x1b[0;32m");
-  SetFieldText(c.bupcolor, "\x1b[0;36m");
-  SetFieldText(c.bdowncolor, "\x1b[0;31m");
-  SetFieldText(c.callscolor, "\x1b[0;35m");
-  SetFieldText(c.msgcolor, "\x1b[0;33m");
-  SetFieldText(c.namecolor, "\x1b[1;37m");
-  SetFieldText(c.rankcolor, "\x1b[1;34m");
-  SetFieldText(c.linecolor, "\x1b[1;30m");
-  SetFieldText(c.pointscolor, "\x1b[1;32m");
-  SetFieldText(c.endcolor, "\x1b[0;37m");
-}
-
-testing::User BoardUser(std::string name, std::uint16_t calls, std::uint16_t msgs,
-                        std::uint16_t filesup, std::uint16_t filesdown, std::uint32_t bytesup,
-                        std::uint32_t bytesdown, std::uint16_t timeinbank = 0,
-                        std::uint16_t resume = 0) {
-  return {std::move(name), calls, msgs, filesup, filesdown, timeinbank, resume, bytesup, bytesdown};
+GoldenUser BoardUser(std::string name, std::uint16_t calls, std::uint16_t msgs,
+                     std::uint16_t filesup, std::uint16_t filesdown, std::uint32_t bytesup,
+                     std::uint32_t bytesdown, std::uint16_t timeinbank = 0,
+                     std::uint16_t resume = 0) {
+  return {{std::move(name), calls, msgs, filesup, filesdown, timeinbank, resume},
+          {bytesup, bytesdown}};
 }
 
 /// A board of the golden tests: its configuration and user file.
 struct GoldenBoard {
   const char* name;
   std::function<void(Confrec&)> configure;
-  std::vector<testing::User> users;
+  std::vector<GoldenUser> users;
   std::string user_file_tail;  // bytes after the last whole record
   std::size_t config_size;
 };
@@ -144,37 +135,20 @@ void WriteBoard(const GoldenBoard& board, const TempDir& dir) {
   std::string config_bytes = testing::EncodeConfig(config);
   config_bytes.resize(board.config_size, '\x5a');
   WriteFile(dir.File("board.cfg"), config_bytes);
-  WriteFile(dir.File("users.dat"), testing::UserFile(board.users) + board.user_file_tail);
-}
-
-std::string GoldenPath(const GoldenBoard& board, const char* file) {
-  return std::string(VEXAL_GOLDEN_DIR) + "/" + board.name + "/" + file;
+  std::string users;
+  for (const GoldenUser& u : board.users) users += testing::EncodeUser(u.user, u.bytes);
+  WriteFile(dir.File("users.dat"), users + board.user_file_tail);
 }
 
 TEST(Golden, BoardsMatchTheirGoldenFiles) {
-  const bool update = std::getenv("VEXAL_UPDATE_GOLDEN") != nullptr;
   for (const GoldenBoard& board : GoldenBoards()) {
     SCOPED_TRACE(board.name);
     TempDir dir;
     WriteBoard(board, dir);
-
-    std::string console;
-    GeneratorPlatform platform;
-    platform.clock = [] { return kGoldenTime; };
-    platform.log_path = dir.File("vexal.log");
-    platform.console = [&console](std::string_view text) { console.append(text); };
-    const std::vector<std::string> args = {dir.File("board.cfg"), "ignored extra argument"};
-    EXPECT_EQ(RunGenerator(args, platform), kExitSuccess);
-    EXPECT_EQ(console, "");
-
-    for (const char* file : kGoldenFiles) {
-      if (update) {
-        fs::create_directories(fs::path(GoldenPath(board, file)).parent_path());
-        WriteFile(GoldenPath(board, file), ReadFile(dir.File(file)).value_or(""));
-      }
-      EXPECT_TRUE(ReadFile(dir.File(file)) == ReadFile(GoldenPath(board, file)).value_or(""))
-          << file << " differs from " << GoldenPath(board, file);
-    }
+    const GoldenRun run = RunAtGoldenTime(dir);
+    EXPECT_EQ(run.exit_code, kExitSuccess);
+    EXPECT_EQ(run.console, "");
+    ExpectGoldenFiles(board.name, dir);
   }
 }
 
@@ -228,12 +202,12 @@ TEST(Golden, RealExecutableWritesTheGoldenBoard) {
 
   for (const char* file : kGoldenFiles) {
     std::string written = ReadFile(dir.File(file)).value_or("");
-    std::string golden = ReadFile(GoldenPath(board, file)).value_or("");
+    std::string golden = ReadFile(GoldenPath(board.name, file)).value_or("");
     if (libfaketime.empty()) {
       written = MaskTimes(written);
       golden = MaskTimes(golden);
     }
-    EXPECT_TRUE(written == golden) << file << " differs from " << GoldenPath(board, file);
+    EXPECT_TRUE(written == golden) << file << " differs from " << GoldenPath(board.name, file);
   }
 }
 

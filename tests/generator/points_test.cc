@@ -39,20 +39,6 @@ TEST(Points, SingleWeightsTruncateTowardZero) {
   for (const Case& c : cases) EXPECT_EQ(PointsOf(c.user, c.weights).points, c.points) << c.what;
 }
 
-TEST(Points, KilobytesAreWholeUnitsOf1024) {
-  struct {
-    std::uint32_t bytes, kb;
-  } cases[] = {{1023, 0}, {1024, 1}, {2047, 1}, {4294967295u, 4194303}};
-  for (const auto& c : cases) {
-    Userrec u;
-    u.bytesup = c.bytes;
-    u.bytesdown = c.bytes;
-    Points p = PointsOf(u, Weights{});
-    EXPECT_EQ(p.kbup, c.kb) << c.bytes;
-    EXPECT_EQ(p.kbdown, c.kb) << c.bytes;
-  }
-}
-
 TEST(Points, TermsAreAddedInTheirFixedOrder) {
   // 2^53 + 1 + 1 rounds back to 2^53 at each step when added in the order
   // messages, files up, KB up; then files down takes 2^53 away again. Any
@@ -60,7 +46,7 @@ TEST(Points, TermsAreAddedInTheirFixedOrder) {
   Userrec u;
   u.msgsleft = 1;
   u.filesup = 1;
-  u.bytesup = 1024;
+  u.kbup = 1;
   u.filesdown = 1;
   Weights w;
   w.msg = 9007199254740992.0f;

@@ -39,12 +39,17 @@ Confrec TaggedConfig() {
   return c;
 }
 
-TallySums SumOver(const std::vector<testing::User>& users, const Confrec& config) {
+/// The sums over the 239-byte user file `user_file`.
+TallySums SumOverFile(const std::string& user_file, const Confrec& config) {
   testing::TempDir dir;
-  testing::WriteFile(dir.File("users.dat"), testing::UserFile(users));
+  testing::WriteFile(dir.File("users.dat"), user_file);
   UniqueFd fd(::open(dir.File("users.dat").c_str(), O_RDONLY));
   UserScan scan(fd.get());
   return SumUsers(scan, config);
+}
+
+TallySums SumOver(const std::vector<testing::User>& users, const Confrec& config) {
+  return SumOverFile(testing::UserFile(users), config);
 }
 
 std::string Write(const TallySums& sums, const Confrec& config, std::string* log_text = nullptr) {
@@ -58,9 +63,9 @@ std::string Write(const TallySums& sums, const Confrec& config, std::string* log
 TEST(Tally, ThreeUsersOneExcludedGiveEveryFigure) {
   Confrec config = TaggedConfig();
   SetFieldText(config.excluded[1], "Gone Away");
-  testing::User excluded{"GONE AWAY", 500, 500, 500, 500, 500, 1, 1u << 30, 1u << 30};
-  testing::User second{"Second", 10, 0, 10, 5, 30, 1, 1048576, 1048576};
-  testing::User third{"Third", 21, 0, 30, 15, 0, 0, 0, 1048576};
+  testing::User excluded{"GONE AWAY", 500, 500, 500, 500, 500, 1, 1u << 20, 1u << 20};
+  testing::User second{"Second", 10, 0, 10, 5, 30, 1, 1024, 1024};
+  testing::User third{"Third", 21, 0, 30, 15, 0, 0, 0, 1024};
   std::string log;
   std::string text = Write(SumOver({excluded, second, third}, config), config, &log);
 
@@ -115,12 +120,13 @@ TEST(Tally, SumsAndAveragesAreSinglePrecision) {
   std::string text = Write(SumOver(quiet, Confrec{}), Confrec{});
   EXPECT_NE(text.find("Average calls per user            : 0.08" CRLF), std::string::npos);
 
-  // Bytes are cut to whole kilobytes per user before they are summed.
-  std::vector<testing::User> halves(2, testing::User{"h"});
-  halves[0].bytesup = halves[1].bytesup = 1536;
-  halves[0].bytesdown = 1023;
-  EXPECT_EQ(SumOver(halves, Confrec{}).kbup, 2.0f);
-  EXPECT_EQ(SumOver(halves, Confrec{}).kbdown, 0.0f);
+  // Bytes of a 239-byte record are cut to whole kilobytes per user before
+  // they are summed.
+  const testing::User half{"h"};
+  const std::string halves = testing::EncodeUser(half, testing::AmountsInBytes{1536, 1023}) +
+                             testing::EncodeUser(half, testing::AmountsInBytes{1536, 0});
+  EXPECT_EQ(SumOverFile(halves, Confrec{}).kbup, 2.0f);
+  EXPECT_EQ(SumOverFile(halves, Confrec{}).kbdown, 0.0f);
 }
 
 TEST(Tally, ZeroDivisorsGiveZero) {
@@ -171,7 +177,7 @@ TEST(Tally, ScoreIsTruncatedAndClamped) {
 TEST(Tally, ExcludedRecordsCountOnlyAsRecordsAndRejects) {
   Confrec config;
   SetFieldText(config.excluded[0], "Gone");
-  testing::User gone{"gone", 9, 9, 9, 9, 9, 1, 9999, 9999};
+  testing::User gone{"gone", 9, 9, 9, 9, 9, 1, 9, 9};
   std::vector<testing::User> users(3, gone);
   users.push_back(testing::User{"Here", 1});
   users[1].resume = 0;

@@ -7,6 +7,7 @@
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/records.h"
+#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
@@ -14,10 +15,10 @@ namespace {
 class UserScanTest : public ::testing::Test {
  protected:
   /// Writes `bytes` as the user file and opens it.
-  UserScan& Open(const std::string& bytes) {
+  UserScan& Open(const std::string& bytes, UserrecLayout layout = UserrecLayout::kOlder) {
     testing::WriteFile(dir_.File("users.dat"), bytes);
     fd_ = UniqueFd(::open(dir_.File("users.dat").c_str(), O_RDONLY));
-    scan_.emplace(fd_.get());
+    scan_.emplace(fd_.get(), layout);
     return *scan_;
   }
 
@@ -53,6 +54,43 @@ TEST_F(UserScanTest, WholeRecordsOnlyAcrossBlocks) {
   Open("");
   EXPECT_TRUE(Names().empty());
   EXPECT_EQ(last_.total, 0u);
+}
+
+TEST_F(UserScanTest, CurrentLayoutWholeRecordsAcrossBlocksWithoutDeletedAccounts) {
+  // Every seventh record a deleted account (states 2 and 3 by turns), more
+  // records than one block holds, then a partial record.
+  const std::size_t n = 2 * UserScan::kBlockRecords + 3;
+  std::vector<testing::User273> users;
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < n; ++i) {
+    testing::User273 u{.user = {.username = "u" + std::to_string(i)}};
+    if (i % 7 == 3) {
+      u.state = static_cast<unsigned char>(2 + i % 2);
+    } else {
+      u.state = static_cast<unsigned char>(i % 5 == 0 ? 4 : i % 2);  // refused and unverified count
+      expected.push_back(u.user.username);
+    }
+    users.push_back(u);
+  }
+  const std::string bytes = testing::UserFile273(users);
+  for (std::size_t k : {std::size_t{0}, std::size_t{1}, kUserrec273Size - 1}) {
+    Open(bytes + std::string(k, 'x'), UserrecLayout::kCurrent);
+    EXPECT_EQ(Names(), expected) << k;
+    EXPECT_EQ(last_.total, static_cast<std::uint32_t>(expected.size())) << k;
+  }
+}
+
+TEST_F(UserScanTest, DeletedAccountIsNeitherCountedNorRejected) {
+  Confrec config;
+  SetFieldText(config.excluded[0], "Gone");
+  Open(testing::UserFile273({{.user = {.username = "Gone"}, .state = 2},
+                             {.user = {.username = "Gone"}, .state = 1},
+                             {.user = {.username = "Ann"}, .state = 3},
+                             {.user = {.username = "Bob"}}}),
+       UserrecLayout::kCurrent);
+  EXPECT_EQ(Names(config), (std::vector<std::string>{"Bob"}));
+  EXPECT_EQ(last_.total, 2u);
+  EXPECT_EQ(last_.rejected, 1u);
 }
 
 TEST_F(UserScanTest, NameEndsAtItsNulOrFillsTheField) {

@@ -2,12 +2,26 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
 
 #include "common/coding.h"
 
 namespace vexal::testing {
+namespace {
 
-std::string EncodeUser(const User& user) {
+std::uint16_t Counter16(std::uint32_t figure) {
+  if (figure > 0xFFFF) throw std::out_of_range("a 239-byte record holds 16-bit counters");
+  return static_cast<std::uint16_t>(figure);
+}
+
+std::uint32_t KilobytesAsBytes(std::uint32_t kb) {
+  if (kb > 0xFFFFFFFFu >> 10) throw std::out_of_range("a 239-byte record holds 32-bit bytes");
+  return kb << 10;
+}
+
+}  // namespace
+
+std::string EncodeUser(const User& user, std::optional<AmountsInBytes> bytes) {
   namespace off = userrec_offset;
   std::array<unsigned char, kUserrecSize> record;
   record.fill(kUserFiller);
@@ -15,14 +29,16 @@ std::string EncodeUser(const User& user) {
   std::size_t n = std::min(user.username.size(), kUsernameWidth);
   std::copy_n(user.username.data(), n, p + off::kUsername);
   if (n < kUsernameWidth) p[off::kUsername + n] = 0;
-  EncodeFixed16(p + off::kCalls, user.calls);
-  EncodeFixed16(p + off::kMsgsleft, user.msgsleft);
-  EncodeFixed16(p + off::kFilesup, user.filesup);
-  EncodeFixed16(p + off::kFilesdown, user.filesdown);
-  EncodeFixed16(p + off::kTimeinbank, user.timeinbank);
-  EncodeFixed16(p + off::kResume, user.resume);
-  EncodeFixed32(p + off::kBytesup, user.bytesup);
-  EncodeFixed32(p + off::kBytesdown, user.bytesdown);
+  EncodeFixed16(p + off::kCalls, Counter16(user.calls));
+  EncodeFixed16(p + off::kMsgsleft, Counter16(user.msgsleft));
+  EncodeFixed16(p + off::kFilesup, Counter16(user.filesup));
+  EncodeFixed16(p + off::kFilesdown, Counter16(user.filesdown));
+  EncodeFixed16(p + off::kTimeinbank, Counter16(user.timeinbank));
+  EncodeFixed16(p + off::kResume, Counter16(user.resume));
+  const AmountsInBytes amounts =
+      bytes.value_or(AmountsInBytes{KilobytesAsBytes(user.kbup), KilobytesAsBytes(user.kbdown)});
+  EncodeFixed32(p + off::kBytesup, amounts.up);
+  EncodeFixed32(p + off::kBytesdown, amounts.down);
   return std::string(reinterpret_cast<const char*>(record.data()), record.size());
 }
 
@@ -37,7 +53,7 @@ std::string UserFile(std::initializer_list<User> users) {
   return UserFile(std::span<const User>(users.begin(), users.size()));
 }
 
-User UserWithCalls(std::string_view name, std::uint16_t calls) {
+User UserWithCalls(std::string_view name, std::uint32_t calls) {
   User user;
   user.username = std::string(name);
   user.calls = calls;

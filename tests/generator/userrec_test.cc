@@ -1,0 +1,122 @@
+#include "generator/userrec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/records.h"
+#include "tests/support/user273.h"
+
+namespace vexal {
+namespace {
+
+using testing::User273;
+
+/// The results point into `record`, which must outlive them.
+Userrec Decode239(const std::string& record) {
+  return DecodeUserrec(std::span<const unsigned char, kUserrecSize>(
+      reinterpret_cast<const unsigned char*>(record.data()), kUserrecSize));
+}
+
+std::optional<Userrec> Decode273(const std::string& record) {
+  return DecodeUserrec273(std::span<const unsigned char, kUserrec273Size>(
+      reinterpret_cast<const unsigned char*>(record.data()), kUserrec273Size));
+}
+
+TEST(Userrec, OlderLayoutGivesWholeKilobytesOf1024) {
+  struct {
+    std::uint32_t bytes, kb;
+  } cases[] = {{1023, 0}, {1024, 1}, {2047, 1}, {4294967295u, 4194303}};
+  for (const auto& c : cases) {
+    const std::string record =
+        testing::EncodeUser(testing::User{}, testing::AmountsInBytes{c.bytes, c.bytes});
+    Userrec u = Decode239(record);
+    EXPECT_EQ(u.kbup, c.kb) << c.bytes;
+    EXPECT_EQ(u.kbdown, c.kb) << c.bytes;
+  }
+}
+
+TEST(Userrec, CurrentLayoutReadsEveryFieldAtItsOffset) {
+  // Distinct values in every byte of every field, so that a field read from
+  // a neighbour's offset or with the wrong width shows.
+  const User273 account{.user = {.username = "Ann Archer",
+                                 .calls = 0x01020304,
+                                 .msgsleft = 0x05060708,
+                                 .filesup = 0x090A0B0C,
+                                 .filesdown = 0x0D0E0F10,
+                                 .timeinbank = 0xBEEF,
+                                 .resume = 0x15161718,
+                                 .kbup = 0x11121314,
+                                 .kbdown = 0xFFFFFFFF}};
+  const std::string record = testing::EncodeUser273(account);
+  std::optional<Userrec> u = Decode273(record);
+  ASSERT_TRUE(u);
+  EXPECT_EQ(u->username, "Ann Archer");
+  EXPECT_EQ(u->timeinbank, 0xBEEFu);
+  EXPECT_EQ(u->calls, 0x01020304u);
+  EXPECT_EQ(u->msgsleft, 0x05060708u);
+  EXPECT_EQ(u->filesup, 0x090A0B0Cu);
+  EXPECT_EQ(u->filesdown, 0x0D0E0F10u);
+  EXPECT_EQ(u->kbup, 0x11121314u);  // kilobytes already: no shift
+  EXPECT_EQ(u->kbdown, 0xFFFFFFFFu);
+  EXPECT_EQ(u->resume, 0x15161718u);
+}
+
+TEST(Userrec, CurrentLayoutNameEndsAtItsNulOrFillsThirtyBytes) {
+  const std::string thirty(30, 'T');
+  struct {
+    std::string name, shown;
+  } cases[] = {{"", ""}, {"Bo", "Bo"}, {thirty, thirty}, {thirty + "xyz", thirty}};
+  for (const auto& c : cases) {
+    // The filler after the field is not a NUL: a name of 30 bytes stops at the field's end.
+    const std::string record = testing::EncodeUser273({.user = {.username = c.name}}, 'Z');
+    std::optional<Userrec> u = Decode273(record);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->username, c.shown) << c.name;
+  }
+}
+
+TEST(Userrec, CurrentLayoutDeletedAccountsAreStates2And3) {
+  for (int state = 0; state < 256; ++state) {
+    std::optional<Userrec> u = Decode273(testing::EncodeUser273(
+        {.user = {.username = "X"}, .state = static_cast<unsigned char>(state)}));
+    EXPECT_EQ(u.has_value(), state != 2 && state != 3) << "state " << state;
+  }
+}
+
+TEST(Userrec, RecordSizesNameTheirLayouts) {
+  EXPECT_EQ(LayoutOfRecordSize(239), UserrecLayout::kOlder);
+  EXPECT_EQ(LayoutOfRecordSize(273), UserrecLayout::kCurrent);
+  for (std::uint32_t size : {0u, 238u, 240u, 272u, 274u, 65535u}) {
+    EXPECT_EQ(LayoutOfRecordSize(size), std::nullopt) << size;
+  }
+  EXPECT_EQ(RecordSizeOf(UserrecLayout::kOlder), 239u);
+  EXPECT_EQ(RecordSizeOf(UserrecLayout::kCurrent), 273u);
+}
+
+TEST(Userrec, FileThatFitsTheOtherLayoutOnly) {
+  constexpr auto kOlder = UserrecLayout::kOlder;
+  constexpr auto kCurrent = UserrecLayout::kCurrent;
+  struct {
+    const char* what;
+    std::uint64_t size;
+    UserrecLayout configured;
+    std::optional<UserrecLayout> other;
+  } cases[] = {
+      {"empty file", 0, kOlder, std::nullopt},
+      {"whole 239 records as configured", 239 * 5, kOlder, std::nullopt},
+      {"whole 273 records, 239 configured", 273 * 5, kOlder, kCurrent},
+      {"whole 239 records, 273 configured", 239 * 5, kCurrent, kOlder},
+      {"one 273 record, 239 configured", 273, kOlder, kCurrent},
+      {"whole records of both sizes", 239 * 273, kOlder, std::nullopt},
+      {"whole records of both sizes, 273 configured", 239 * 273 * 2, kCurrent, std::nullopt},
+      {"fits neither", 273 * 5 + 1, kOlder, std::nullopt},
+      {"fits neither, 273 configured", 1000, kCurrent, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LayoutTheFileFitsInstead(c.size, c.configured), c.other) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace vexal
