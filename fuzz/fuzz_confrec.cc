@@ -2,13 +2,15 @@
 // record that encodes back to the very same bytes, and decoding that image
 // again gives the same record. Inputs shorter than 691 bytes are padded with
 // zero bytes (a file made by other means is read the same way into a cleared
-// record); bytes after the 691st are ignored, as both programs ignore them.
+// record). The bytes after the 691st are decoded as a tail block.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "common/confrec.h"
+#include "common/tail_block.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vexal::ConfrecImage image{};
@@ -26,5 +28,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (vexal::FieldText(record.userfile).size() > vexal::kPathWidth) std::abort();
   if (vexal::FieldText(record.endcolor).size() > vexal::kColorWidth) std::abort();
   if (vexal::FieldText(record.excluded[4]).size() > vexal::kExcludedWidth) std::abort();
+
+  // The bytes after the record, read as a tail block: one that counts gives
+  // back its size when encoded again.
+  if (size > image.size()) {
+    const std::span<const unsigned char> after(data + image.size(), size - image.size());
+    if (const std::optional<std::uint16_t> record_size = vexal::DecodeTailBlock(after)) {
+      const vexal::TailBlockImage block = vexal::EncodeTailBlock(*record_size);
+      if (vexal::DecodeTailBlock(block) != record_size) std::abort();
+      if (!std::equal(block.begin(), block.begin() + 6, after.begin())) std::abort();
+    } else if (after.size() >= vexal::kTailBlockSize && std::memcmp(after.data(), "VXE1", 4) == 0) {
+      std::abort();  // eight bytes starting with the magic always count
+    }
+  }
   return 0;
 }

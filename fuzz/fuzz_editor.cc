@@ -5,12 +5,16 @@
 //   low 2 bits 0  no file
 //              1  691 bytes taken from the input (zero-padded)
 //              2  a damaged file: (high bits * 10) bytes from the input, fewer than 691
-//              3  700 bytes from the input: a record and a tail beyond it
+//              3  700 bytes from the input: a record and a tail beyond it;
+//                 with high bits 1 the tail starts with a tail block "VXE1"
+//                 whose record size is taken from the input
 // The rest of the input is typed at the editor, keys and lines alike.
 // Afterwards the file must hold what the run allows: when the last thing read
-// was the key S and the editor ended with 0, a record at offset 0 with any
-// tail kept; otherwise its old bytes, or nothing when the editor created it
-// (or deleted a damaged one and created it anew). Any violation aborts.
+// was the key S and the editor ended with 0, a record at offset 0 followed by
+// a valid tail block (always when the file had one) or by nothing new, with
+// the bytes after either kept; otherwise its old bytes, or nothing when the
+// editor created it (or deleted a damaged one and created it anew). Any
+// violation aborts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -18,11 +22,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/confrec.h"
+#include "common/tail_block.h"
 #include "editor/console.h"
 #include "editor/editor.h"
 #include "tests/support/files.h"
@@ -62,6 +68,14 @@ class WatchedConsole : public vexal::ScriptedConsole {
   bool last_was_key_ = false;
 };
 
+/// The record size named by a tail block after the record in `file`, if it has one.
+std::optional<std::uint16_t> TailBlockAt(const std::string& file) {
+  if (file.size() < vexal::kTailBlockAt) return std::nullopt;
+  return vexal::DecodeTailBlock(
+      std::span(reinterpret_cast<const unsigned char*>(file.data()) + vexal::kTailBlockAt,
+                file.size() - vexal::kTailBlockAt));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     before = std::string(rest.substr(0, length));
     before->resize(length, '\0');
     rest.remove_prefix(std::min(length, rest.size()));
+    if (variant == 3 && parameter == 1) before->replace(vexal::kTailBlockAt, 4, "VXE1");
   }
 
   vexal::testing::TempDir dir;
@@ -90,11 +105,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> after = vexal::testing::ReadFile(path);
   if (code == 0 && console.last_read_was_save_key()) {
     const std::size_t old_size = before ? before->size() : 0;
-    Check(after && after->size() == std::max(old_size, vexal::kConfrecSize),
-          "a save left a file of the wrong size");
-    if (old_size > vexal::kConfrecSize) {
-      Check(after->substr(vexal::kConfrecSize) == before->substr(vexal::kConfrecSize),
-            "a save changed the bytes after the record");
+    Check(after.has_value(), "a save left no file");
+    const bool had_block = before && old_size >= vexal::kConfrecSize && TailBlockAt(*before);
+    const std::optional<std::uint16_t> block = TailBlockAt(*after);
+    const bool wrote_block =
+        block == vexal::kOlderUserRecordSize || block == vexal::kCurrentUserRecordSize;
+    Check(!had_block || wrote_block, "a save dropped the tail block or wrote an unknown size");
+    if (wrote_block) {
+      const std::string reserved = after->substr(vexal::kTailBlockAt + 6, 2);
+      Check(reserved == std::string(2, '\0'), "a tail block's reserved bytes are not 0");
+    }
+    const std::size_t written = wrote_block ? vexal::kConfigFileReadSize : vexal::kConfrecSize;
+    Check(after->size() == std::max(old_size, written), "a save left a file of the wrong size");
+    if (old_size > written) {
+      Check(after->substr(written) == before->substr(written),
+            "a save changed the bytes after what it writes");
     }
     return 0;
   }

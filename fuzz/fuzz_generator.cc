@@ -1,10 +1,14 @@
 // Fuzz target for a whole generator run, in-process. The input is split into
-// a variant byte, a configuration image (up to 691 bytes, zero-padded) and the
-// user file (at most 64 whole records and a partial one, so each run is
-// quick). Both files go into a fresh temporary directory; the four paths of
-// the configuration are first pointed into it, never outside. The variant
-// byte chooses what the run meets:
-//   low 3 bits 0-3  the configuration and user file as given
+// a variant byte, a configuration image (up to 691 bytes, zero-padded), for
+// some variants two bytes of a record size, and the user file (at most 64
+// whole records and a partial one, so each run is quick). Both files go into
+// a fresh temporary directory; the four paths of the configuration are first
+// pointed into it, never outside. The variant byte chooses what the run meets:
+//   low 3 bits 0-3  the configuration and user file as given, and after the
+//                   record, by the high bits % 4: 0 no tail block, 1 a block
+//                   naming 239-byte records, 2 one naming 273-byte records,
+//                   3 one naming the size taken from the input (a run with an
+//                   unknown size must fail and leave every bulletin untouched)
 //              4    no user file
 //              5    the user file's path is a directory
 //              6    a bulletin path (APEX, DREGS, TALLY by the high bits % 3) is a directory
@@ -28,13 +32,17 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "common/tail_block.h"
 #include "generator/run.h"
 #include "generator/userrec.h"
 #include "tests/support/files.h"
 
 namespace {
 
-constexpr std::size_t kMaxUserBytes = 64 * vexal::kUserrecSize + vexal::kUserrecSize - 1;
+/// At most 64 whole records and a partial one of `record_size` bytes.
+constexpr std::size_t MaxUserBytes(std::size_t record_size) {
+  return 64 * record_size + record_size - 1;
+}
 
 constexpr std::string_view kSuccessLine = "* VEXAL is terminating: Execution SUCCESSFULL\r\n";
 
@@ -82,8 +90,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t config_bytes = size < image.size() ? size : image.size();
   std::memcpy(image.data(), data, config_bytes);
   data += config_bytes, size -= config_bytes;
+  const unsigned tail = variant < 4 ? parameter % 4 : 0;
+  std::uint16_t record_size =
+      tail == 2 ? vexal::kCurrentUserRecordSize : vexal::kOlderUserRecordSize;
+  if (tail == 3 && size >= 2) {
+    record_size = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
+    data += 2, size -= 2;
+  }
+  const bool known_size =
+      record_size == vexal::kOlderUserRecordSize || record_size == vexal::kCurrentUserRecordSize;
+  const std::size_t max_user_bytes =
+      MaxUserBytes(record_size == vexal::kCurrentUserRecordSize ? vexal::kCurrentUserRecordSize
+                                                                : vexal::kOlderUserRecordSize);
   const std::string_view users(reinterpret_cast<const char*>(data),
-                               size < kMaxUserBytes ? size : kMaxUserBytes);
+                               size < max_user_bytes ? size : max_user_bytes);
 
   vexal::testing::TempDir dir;
   const std::string config_path = dir.File("board.cfg");
@@ -95,7 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vexal::SetFieldText(config.bottomlistfile, bulletins[1]);
   vexal::SetFieldText(config.statsfile, bulletins[2]);
   const vexal::ConfrecImage fixed = vexal::EncodeConfrec(config);
-  std::string_view config_image(reinterpret_cast<const char*>(fixed.data()), fixed.size());
+  std::string config_file(reinterpret_cast<const char*>(fixed.data()), fixed.size());
+  if (tail != 0) {
+    const vexal::TailBlockImage block = vexal::EncodeTailBlock(record_size);
+    config_file.append(block.begin(), block.end());
+  }
+  std::string_view config_image = config_file;
 
   bool setup_fails = variant >= 4;
   if (variant == 7 && parameter == 31) {
@@ -120,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code = vexal::RunGenerator(args, platform);
 
   Check(code == 0 || code == 99, "exit code other than 0 and 99");
-  if (setup_fails) Check(code == 99, "a broken setup was not a failure");
+  if (setup_fails || !known_size) Check(code == 99, "a broken setup was not a failure");
   Check((code == 0) == console.empty(), "console output does not match the exit code");
 
   const std::optional<std::string> log_file = vexal::testing::ReadFile(platform.log_path);
@@ -138,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (const std::string& path : bulletins) {
     const std::optional<std::string> text = vexal::testing::ReadFile(path);
+    if (!known_size) Check(!text, "a run with an unknown record size touched a bulletin");
     if (text) Check(IsDosText(*text), "bulletin line without CR LF");
     if (code == 0) Check(text && !text->empty(), "successful run left a bulletin empty");
   }

@@ -42,6 +42,35 @@ def userrec(name, calls=0, msgs=0, fup=0, fdown=0, bank=0, resume=0, bytesup=0, 
     return bytes(rec)
 
 
+def userrec273(name, state=0, bank=0, calls=0, msgs=0, fup=0, fdown=0, kbup=0, kbdown=0,
+               resume=0):
+    rec = bytearray(273)
+    raw = name if isinstance(name, bytes) else name.encode("latin-1")
+    rec[0:min(len(raw), 30)] = raw[:30]
+    rec[142] = state
+    struct.pack_into("<H", rec, 157, bank)
+    for offset, value in ((161, calls), (169, msgs), (193, fup), (201, fdown), (209, kbup),
+                          (217, kbdown), (225, resume)):
+        struct.pack_into("<I", rec, offset, value)
+    return bytes(rec)
+
+
+def tail_block(record_size):
+    return b"VXE1" + struct.pack("<H", record_size) + b"\0\0"
+
+
+def current_board():
+    users = [
+        userrec273("Ann Archer", 0, 15, 120, 40, 10, 30, 2048, 5120, 1),
+        userrec273("Killed Kim", 2, 60, 999, 500, 50, 50, 9000, 9000, 1),  # deleted
+        userrec273("Booted Bo", 3, 60, 1, 1, 1, 1, 1, 1, 1),  # deleted
+        userrec273("Refused Ray", 1, 0, 80, 10),
+        userrec273("Dee Dunn", 4, 65535, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0, 1),
+        userrec273(b"T" * 30, 0, 0, 9, 9, 9, 9),  # no NUL in the name
+    ]
+    return b"".join(users) + users[0][:100]
+
+
 def sample_board():
     users = [
         userrec("Ann Archer", 120, 40, 10, 30, 15, 1, 2 << 20, 5 << 20),
@@ -85,6 +114,12 @@ def main():
     write("fuzz_generator", "tally_is_dir", bytes([6 + 8 * 2]) + valid + board)
     write("fuzz_generator", "short_config", bytes([7 + 8 * 20]) + valid + board)
     write("fuzz_generator", "config_is_dir", bytes([7 + 8 * 31]) + valid + board)
+    # Tail blocks: 239 over the older board, 273 over the current one, and a
+    # size taken from the input (512, unknown).
+    write("fuzz_generator", "block_239", bytes([0 + 8 * 1]) + valid + board)
+    write("fuzz_generator", "block_273", bytes([0 + 8 * 2]) + valid + current_board())
+    write("fuzz_generator", "block_273_older_file", bytes([1 + 8 * 2]) + valid + board)
+    write("fuzz_generator", "block_unknown", bytes([0 + 8 * 3]) + valid + b"\x00\x02" + board)
 
     # fuzz_editor: file variant byte, the file's bytes, then the typed input.
     full_pass = (b"5\n1\n-1\n1\n1\n1\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n"
@@ -101,6 +136,9 @@ def main():
           + full_pass + b"s")
     write("fuzz_editor", "damaged_keep", bytes([2 + 4 * 5]) + valid[:50] + b"a")
     write("fuzz_editor", "tail_kept_save", b"\3" + valid + b"tail-kept" + b"G3\nS")
+    write("fuzz_editor", "record_size_toggle_save", b"\1" + valid + b"NnNS")
+    write("fuzz_editor", "tail_block_toggle_save",
+          bytes([3 + 4 * 1]) + valid + tail_block(273) + b"k" + b"NS")
 
 
 if __name__ == "__main__":
