@@ -12,6 +12,8 @@ figures too wide for their columns."""
 import os
 import struct
 
+import make_sample
+
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "current")
 
 # Account states: 0 may log in, 1 refused, 2 killed, 3 killed and booted, 4 unverified.
@@ -31,10 +33,6 @@ USERS = [
     ("Lem Tarn", 0, 0, 0, 0, 0, 0, 0, 0, 0),
 ]
 
-COLOURS = ["\x1b[0;34m", "\x1b[0;32m", "\x1b[0;36m", "\x1b[0;31m", "\x1b[0;35m", "\x1b[0;33m",
-           "\x1b[1;37m", "\x1b[1;34m", "\x1b[1;30m", "\x1b[1;32m", "\x1b[0;37m"]
-
-
 def userrec(name, state, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resume):
     rec = bytearray(273)  # bytes the generator does not read stay 0
     raw = name.encode("cp437")
@@ -49,17 +47,11 @@ def userrec(name, state, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resu
 
 
 def confrec():
-    rec = bytearray(691)
-    # userstoshow, then kbup, kbdown, call, fileup, filedown and msg weights.
-    struct.pack_into("<h6f", rec, 0, 10, 0.0001, -0.01, 1.0, 5.0, -1.0, 2.0)
-    for offset, path in ((26, "users.dat"), (126, "apex.ans"), (226, "dregs.ans"),
-                         (326, "tally.ans")):
-        rec[offset:offset + len(path)] = path.encode()
-    for i, text in enumerate(COLOURS):
-        rec[426 + 10 * i:426 + 10 * i + len(text)] = text.encode()
-    rec[536:536 + 5] = b"Sysop"
-    # The tail block: "VXE1", the user record size, two bytes 0.
-    return bytes(rec) + b"VXE1" + struct.pack("<H", 273) + b"\0\0"
+    """The older sample's configuration with other weights and Sysop alone
+    excluded, followed by the tail block: "VXE1", the user record size, two
+    bytes 0."""
+    rec = make_sample.confrec(weights=(0.0001, -0.01, 1.0, 5.0, -1.0, 2.0), excluded=(b"Sysop",))
+    return rec + b"VXE1" + struct.pack("<H", 273) + b"\0\0"
 
 
 def main():

@@ -72,18 +72,20 @@ def userrec(name, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resume):
     return bytes(rec)
 
 
-def confrec():
+def confrec(weights=(0.02, -0.01, 1.0, 5.0, -1.0, 2.0), excluded=(b"Sysop", b"Guest")):
+    """The 691-byte configuration: 10 users listed, the weights (KB up, KB down,
+    call, file up, file down, message), the four paths relative to the current
+    directory, the colours above and the excluded names."""
     rec = bytearray(691)
-    # userstoshow, then kbup, kbdown, call, fileup, filedown and msg weights.
-    struct.pack_into("<h6f", rec, 0, 10, 0.02, -0.01, 1.0, 5.0, -1.0, 2.0)
+    struct.pack_into("<h6f", rec, 0, 10, *weights)
     for offset, path in ((26, "users.dat"), (126, "apex.ans"), (226, "dregs.ans"),
                          (326, "tally.ans")):
         rec[offset:offset + len(path)] = path.encode()
     for i, slot in enumerate(COLOUR_ORDER):
         text = COLOURS[slot].encode()
         rec[426 + 10 * i:426 + 10 * i + len(text)] = text
-    rec[536:536 + 5] = b"Sysop"
-    rec[567:567 + 5] = b"Guest"
+    for i, name in enumerate(excluded):
+        rec[536 + 31 * i:536 + 31 * i + len(name)] = name
     return bytes(rec)
 
 
