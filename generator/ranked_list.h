@@ -1,13 +1,16 @@
-// The ranked selection of the two list bulletins. A list is built one row at a
-// time: each pass over the user file picks the best user whose points lie
-// strictly beyond those of the user picked in the previous pass (the first in
-// file order among equals), and that row is written before the next pass. The
-// APEX list walks down from the highest points, the DREGS list up from the
-// lowest. A list makes at most `userstoshow` passes; a pass that finds
-// nobody ends it, and a negative `userstoshow` lists nobody, as 0 does.
+// The two list bulletins. A list is made from one pass over the user file:
+// the pass keeps the best users in the list's order (ListSelection), and
+// header, rows and footer are then written from what it kept. So each
+// bulletin is one consistent picture of the board, read once, however the
+// board changes the file during the run, and a run reads the file three times
+// (APEX, DREGS, TALLY) whatever the number of rows.
+//
+// The log tells the list's progress as a row counter: "usercounter=0" before
+// the pass, then "User added to bulletin" and the next count for each row. A
+// list ends early when the board has fewer listable distinct points values
+// than `userstoshow`; a `userstoshow` of 0 or less makes no pass and writes the
+// footer alone.
 #pragma once
-
-#include <cstdint>
 
 #include "common/confrec.h"
 #include "generator/bulletin_colors.h"
@@ -18,42 +21,9 @@
 
 namespace vexal {
 
-/// The selection state of one pass and the test that moves it.
-class RankedChoice {
- public:
-  /// Starts a list: the bound lies beyond every listable value.
-  explicit RankedChoice(ListBulletin list);
-
-  /// Starts a pass.
-  void BeginPass();
-
-  /// Offers one record's points; true when it becomes the pass's choice.
-  bool Offer(std::int32_t points) {
-    bool better = list_ == ListBulletin::kApex ? points < limitpoints_ && points > bestpoints_
-                                               : points > limitpoints_ && points < bestpoints_;
-    if (better) {
-      bestpoints_ = points;
-      chosen_ = true;
-    }
-    return better;
-  }
-
-  /// Whether the pass has chosen anybody.
-  bool chosen() const { return chosen_; }
-
-  /// Ends a pass that chose somebody: the next pass must go strictly beyond.
-  void Accept() { limitpoints_ = bestpoints_; }
-
- private:
-  ListBulletin list_;
-  std::int32_t limitpoints_;
-  std::int32_t bestpoints_ = 0;
-  bool chosen_ = false;
-};
-
-/// Builds one list: runs its passes over `scan` and writes header, rows and
+/// Builds one list: makes its pass over `scan` and writes header, rows and
 /// footer to `bulletin` and the list's progress lines to `log`. The totals line
-/// shows the counters of the first pass and the date and time `when`.
+/// shows the counters of the pass and the date and time `when`.
 void BuildList(UserScan& scan, const ListLayout& layout, const Confrec& config,
                const BulletinColors& colors, const ClockReading& when, TextOut& bulletin,
                TextOut& log);

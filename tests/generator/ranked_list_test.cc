@@ -3,12 +3,15 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 #include "common/unique_fd.h"
+#include "tests/generator/repeated_passes.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/records.h"
+#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
@@ -30,17 +33,18 @@ struct ListRun {
   std::vector<Listed> rows;
 };
 
-/// Builds one list over `users` with empty colours and one point per call, and
-/// reads the rows back out of the bulletin.
-ListRun BuildOver(const std::vector<testing::User>& users, const ListLayout& layout,
-                  std::int16_t userstoshow, Confrec config = {}) {
+/// Builds one list over the user file `user_file` of records of `records`,
+/// with empty colours and one point per call, and reads the rows back out of
+/// the bulletin.
+ListRun BuildOverFile(const std::string& user_file, UserrecLayout records, const ListLayout& layout,
+                      std::int16_t userstoshow, Confrec config = {}) {
   testing::TempDir dir;
-  testing::WriteFile(dir.File("users.dat"), testing::UserFile(users));
+  testing::WriteFile(dir.File("users.dat"), user_file);
   UniqueFd fd(::open(dir.File("users.dat").c_str(), O_RDONLY));
   EXPECT_TRUE(fd.valid());
   config.userstoshow = userstoshow;
   if (config.callpoints == 0.0f) config.callpoints = 1.0f;
-  UserScan scan(fd.get());
+  UserScan scan(fd.get(), records);
   testing::StringSink bulletin_sink, log_sink;
   TextOut bulletin(bulletin_sink), log(log_sink);
   BuildList(scan, layout, config, ColorsOf(config), ClockReading{5, 3, 2026, 7, 9}, bulletin, log);
@@ -55,6 +59,13 @@ ListRun BuildOver(const std::vector<testing::User>& users, const ListLayout& lay
     run.rows.push_back({name, std::stol(points)});
   }
   return run;
+}
+
+/// BuildOverFile over a 239-byte user file of `users`.
+ListRun BuildOver(const std::vector<testing::User>& users, const ListLayout& layout,
+                  std::int16_t userstoshow, Confrec config = {}) {
+  return BuildOverFile(testing::UserFile(users), UserrecLayout::kOlder, layout, userstoshow,
+                       config);
 }
 
 TEST(RankedList, TiesAcrossPassesInBothDirections) {
@@ -175,6 +186,98 @@ TEST(RankedList, DregsSkipsItsBuiltinNameBeforeTheExclusionTest) {
   for (auto& slot : config.excluded) SetFieldText(slot, "nobody");
   EXPECT_EQ(BuildOver(users, kApexLayout, 2, config).rows,
             (std::vector<Listed>{{"Other", 2}, {builtin_upper, 1}}));
+}
+
+/// A log line of the program, "\n" stored as CR LF.
+std::string LogLine(std::string_view line) {
+  return std::string(line.substr(0, line.size() - 1)) + CRLF;
+}
+
+/// The log block of a list as the repeated passes wrote it: a count before
+/// each pass, the header after the first, a line after each row; a pass that
+/// chooses nobody ends the list.
+std::string RepeatedPassesLog(const ListLayout& layout, int userstoshow, std::size_t rows) {
+  std::string log = "confrec.userstoshow=" + std::to_string(userstoshow) + CRLF;
+  for (int usercounter = 0;; ++usercounter) {
+    log += "usercounter=" + std::to_string(usercounter) + CRLF;
+    if (usercounter >= userstoshow) break;
+    if (usercounter == 0) log += LogLine(layout.header_written);
+    if (static_cast<std::size_t>(usercounter) == rows) break;
+    log += "User added to bulletin" CRLF;
+  }
+  return log + LogLine(layout.footer_written);
+}
+
+TEST(RankedList, MatchesRepeatedPassesOnRandomBoards) {
+  // Calls from a narrow range give ties; some users carry an excluded name or
+  // the built-in DREGS name. The 273-byte boards add deleted accounts and
+  // 32-bit calls at and beyond the points' range.
+  constexpr std::uint32_t kWide[] = {2147483647u, 2147483648u, 4294967295u, 2147483646u};
+  std::mt19937 random(8);
+  Confrec config;
+  SetFieldText(config.excluded[1], "Gone");
+  for (int board = 0; board < 60; ++board) {
+    const UserrecLayout records = board % 3 == 2 ? UserrecLayout::kCurrent : UserrecLayout::kOlder;
+    std::vector<testing::User273> accounts(random() % 120);
+    const unsigned spread = 1 + random() % 60;
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+      const unsigned kind = random() % 16;
+      const std::string name = kind == 0   ? std::string("GONE")
+                               : kind == 1 ? std::string(kDregsBuiltinName)
+                                           : "U" + std::to_string(i);
+      std::uint32_t calls = random() % spread;
+      if (records == UserrecLayout::kCurrent && kind == 2) calls = kWide[random() % 4];
+      accounts[i].user = UserWithCalls(name, calls);
+      if (records == UserrecLayout::kCurrent && kind == 3) {
+        accounts[i].state = static_cast<unsigned char>(2 + random() % 2);
+      }
+    }
+    std::string user_file;
+    if (records == UserrecLayout::kCurrent) {
+      user_file = testing::UserFile273(accounts);
+    } else {
+      std::vector<testing::User> users;
+      for (const testing::User273& a : accounts) users.push_back(a.user);
+      user_file = testing::UserFile(users);
+    }
+
+    for (const ListLayout* layout : {&kApexLayout, &kDregsLayout}) {
+      std::vector<std::int32_t> points;
+      std::vector<const testing::User*> listable;
+      int total = 0, rejected = 0;
+      for (const testing::User273& a : accounts) {
+        if (a.state == 2 || a.state == 3) continue;
+        ++total;
+        const std::string& name = a.user.username;
+        if (layout->skips_builtin_name && name == kDregsBuiltinName) continue;
+        if (name == "GONE") {
+          ++rejected;
+          continue;
+        }
+        listable.push_back(&a.user);
+        points.push_back(a.user.calls > 2147483647u ? std::numeric_limits<std::int32_t>::min()
+                                                    : static_cast<std::int32_t>(a.user.calls));
+      }
+      const std::string totals = "Total users: " BOLD_GREEN + std::to_string(total) +
+                                 "    " BOLD_CYAN "Users rejected: " BOLD_GREEN +
+                                 std::to_string(rejected) + "    ";
+      for (int userstoshow : {-2, 0, 1, 5, 99, 32767}) {
+        std::vector<Listed> expected;
+        for (std::size_t at : testing::RepeatedPassesOrder(points, layout->list, userstoshow)) {
+          expected.push_back({listable[at]->username, static_cast<long>(listable[at]->calls)});
+        }
+        ListRun run = BuildOverFile(user_file, records, *layout,
+                                    static_cast<std::int16_t>(userstoshow), config);
+        const std::string what = "board " + std::to_string(board) + ", " + layout->footer_written +
+                                 "userstoshow " + std::to_string(userstoshow);
+        EXPECT_EQ(run.rows, expected) << what;
+        EXPECT_EQ(run.log, RepeatedPassesLog(*layout, userstoshow, expected.size())) << what;
+        if (userstoshow > 0) {
+          EXPECT_NE(run.bulletin.find(totals), std::string::npos) << what;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
