@@ -1,30 +1,46 @@
-// A user file that BBBS changes while vexal passes over it: records appended
-// during the APEX list (in pieces, so that a pass can meet a partial record at
-// the end), and the file cut short during the DREGS list. Every pass must see
-// the file as it then is and never use a partial record.
+// A user file that the board changes while vexal runs. vexal is stopped under
+// ptrace just before a chosen read of the user file, the test changes the file
+// (grows it, cuts it, rewrites users) and lets the run go on. Each bulletin
+// must show one consistent reading of the board: the records its own pass
+// read, each as it was when read, so that no user is listed twice and the rows
+// are strictly ordered; a partial record at the end is never used.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "common/unique_fd.h"
+#include "generator/user_scan.h"
 #include "tests/faults/fault_env.h"
-#include "tests/support/process.h"
+#include "tests/faults/traced_run.h"
 
 namespace vexal::faults {
 namespace {
 
-constexpr int kRecords = 60000;  // big enough that a pass outlasts the test's reaction
-constexpr int kLow = 90;         // the last records of the file, the lowest points
-constexpr int kNew = 10;         // appended during the APEX list
-constexpr std::uint32_t kTop = 2000000;
+constexpr int kRecords = 1500;  // six blocks of the user scan
+constexpr int kRows = 99;
+constexpr std::uint64_t kBlock = UserScan::kBlockRecords * kUserrecSize;  // bytes of a block read
+
+/// Stops `run` just before a read of the user file (TracedRun::StopBeforeRead);
+/// skips the test where the run cannot be traced, fails it when the run ends
+/// before that read.
+#define STOP_BEFORE_READ(run, ...)                                             \
+  do {                                                                         \
+    const bool stopped = (run).StopBeforeRead(__VA_ARGS__);                    \
+    if (!(run).refusal().empty()) GTEST_SKIP() << (run).refusal();             \
+    ASSERT_TRUE(stopped) << "the run ended before the read it was to stop at"; \
+  } while (false)
 
 /// A user whose points (KB up minus KB down, every other figure 0) are `points`.
-User WithPoints(std::string name, long points) {
-  User u{.username = std::move(name)};
+User WithPoints(int index, long points) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U%04d", index);
+  User u{.username = name};
   if (points >= 0) {
     u.kbup = static_cast<std::uint32_t>(points);
   } else {
@@ -33,124 +49,145 @@ User WithPoints(std::string name, long points) {
   return u;
 }
 
-std::string Name(const char* prefix, int i) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%s%05d", prefix, i);
-  return buffer;
-}
+long PointsOf(const User& u) { return long{u.kbup} - long{u.kbdown}; }
 
-/// The file at the start: Top users with points falling by 1000 from kTop,
-/// Mid users with small points, and kLow Low users with large negative points.
+/// Distinct points, the multiples of 10 from -7000 to 7990, the best and the
+/// worst spread over the file.
 std::vector<User> OriginalUsers() {
   std::vector<User> users;
-  for (int i = 0; i < kRecords; ++i) {
-    if (i < 200) {
-      users.push_back(WithPoints(Name("Top", i), kTop - 1000L * i));
-    } else if (i < kRecords - kLow) {
-      users.push_back(WithPoints(Name("Mid", i), i % 1000));
-    } else {
-      users.push_back(
-          WithPoints(Name("Low", i), -static_cast<long>(kTop) - 1000L * (i - kRecords + kLow)));
-    }
-  }
+  for (int i = 0; i < kRecords; ++i)
+    users.push_back(WithPoints(i, (i * 7919L) % kRecords * 10 - 7000));
   return users;
 }
 
-/// New users rank between Top 80+k and Top 81+k.
-User NewUser(int k) { return WithPoints(Name("New", k), kTop - 1000L * (80 + k) - 500); }
-
-/// Appends records in two writes each, with a pause between, so that passes
-/// meet the file ending inside a record; then leaves the first 211 bytes of a
-/// record that would rank between Top 40 and Top 41 at the end for good.
-void AppendInPieces(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-  ASSERT_TRUE(fd.valid());
-  auto put = [&](std::string_view bytes) {
-    ASSERT_EQ(::write(fd.get(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  };
-  for (int k = 0; k < kNew; ++k) {
-    std::string rec = EncodeUser(NewUser(k));
-    put(std::string_view(rec).substr(0, 120));
-    ::usleep(1000);
-    put(std::string_view(rec).substr(120));
-  }
-  // Name and every figure, but not the whole record.
-  std::string fragment = EncodeUser(WithPoints("Fragment", kTop - 1000L * 40 - 500));
-  put(std::string_view(fragment).substr(0, 211));
-}
-
-std::string TotalsOf(long total) {
-  return "Total users: \x1b[1;32m" + std::to_string(total) + "    ";
-}
-
-/// The number of "User added to bulletin" lines after `after` in the log.
-int RowsLogged(const std::string& log_path, std::string_view after) {
-  std::string log = ReadFile(log_path).value_or("");
-  std::size_t at = log.find(after);
-  int rows = 0;
-  while (at != std::string::npos &&
-         (at = log.find("User added to bulletin", at + 1)) != std::string::npos) {
-    ++rows;
+/// The rows a list shows for a board read as `seen` (all points distinct).
+std::vector<std::pair<std::string, long>> Expected(std::vector<User> seen, bool top) {
+  std::sort(seen.begin(), seen.end(), [top](const User& a, const User& b) {
+    return top ? PointsOf(a) > PointsOf(b) : PointsOf(a) < PointsOf(b);
+  });
+  std::vector<std::pair<std::string, long>> rows;
+  for (std::size_t i = 0; i < seen.size() && i < kRows; ++i) {
+    rows.emplace_back(seen[i].username, PointsOf(seen[i]));
   }
   return rows;
 }
 
-TEST(ChangingUserFile, EveryPassSeesTheFileAsItThenIs) {
-  TempDir dir;
-  Board board(dir);
-  board.config.userstoshow = 99;
-  board.WriteConfig();
-  const std::vector<User> original = OriginalUsers();
-  board.WriteUsers(original);
-
-  Child run({board.program, board.config_path});
-  constexpr char kApex[] = "* APEX bulletin is now being written";
-  constexpr char kDregs[] = "* DREGS bulleting is now being written";
-  ASSERT_TRUE(WaitForFileText(board.log_path, kApex, "usercounter=3\r\n", run)) << run.output();
-  AppendInPieces(board.user_path);
-  if (RowsLogged(board.log_path, kApex) >= 80 || !run.Running()) {
-    GTEST_SKIP() << "the APEX list was nearly done before the records were appended";
-  }
-  ASSERT_TRUE(WaitForFileText(board.log_path, kDregs, "usercounter=3\r\n", run)) << run.output();
-  ASSERT_EQ(::truncate(board.user_path.c_str(), (kRecords - kLow) * long{kUserrecSize}), 0);
-  if (RowsLogged(board.log_path, kDregs) >= kLow - 1 || !run.Running()) {
-    GTEST_SKIP() << "the DREGS list was nearly done before the file was cut";
-  }
-  ASSERT_EQ(run.Wait(), 0) << run.output();
-
-  // APEX: its first pass saw the original file; later passes the new users,
-  // each in its place; never the partial record.
-  std::string apex = ReadFile(board.apex_path).value_or("");
-  EXPECT_NE(apex.find(TotalsOf(kRecords)), std::string::npos);
-  std::vector<User> grown(original.begin(), original.begin() + 200);
-  for (int k = 0; k < kNew; ++k) grown.push_back(NewUser(k));
-  std::sort(grown.begin(), grown.end(),
-            [](const User& a, const User& b) { return a.kbup > b.kbup; });
-  std::vector<Row> rows = ParseRows(apex, board.config);
-  ASSERT_EQ(rows.size(), 99u);
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    EXPECT_EQ(rows[i].name, grown[i].username) << "APEX row " << rows[i].rank;
+class ChangingUserFile : public ::testing::Test {
+ protected:
+  ChangingUserFile() : board_(dir_), original_(OriginalUsers()) {
+    board_.config.userstoshow = kRows;
+    board_.WriteConfig();
+    board_.WriteUsers(original_);
   }
 
-  // DREGS: its first pass saw the grown file; the Low users it lists are those
-  // chosen before the cut, then the lowest of what is left.
-  std::string dregs = ReadFile(board.dregs_path).value_or("");
-  EXPECT_NE(dregs.find(TotalsOf(kRecords + kNew)), std::string::npos);
-  rows = ParseRows(dregs, board.config);
-  ASSERT_EQ(rows.size(), 99u);
-  std::size_t low_rows = 0;
-  while (low_rows < rows.size() && rows[low_rows].name.starts_with("Low")) ++low_rows;
-  EXPECT_GE(low_rows, 3u);
-  EXPECT_LT(low_rows, static_cast<std::size_t>(kLow)) << "the cut was never seen";
-  for (std::size_t i = low_rows; i < rows.size(); ++i) {
-    EXPECT_TRUE(rows[i].name.starts_with("Mid")) << "DREGS row " << rows[i].rank;
-    EXPECT_EQ(rows[i].points, static_cast<long>(i - low_rows)) << "DREGS row " << rows[i].rank;
+  /// Overwrites record `index` of the user file.
+  void Rewrite(int index, const User& user) {
+    UniqueFd fd(::open(board_.user_path.c_str(), O_WRONLY | O_CLOEXEC));
+    std::string record = EncodeUser(user);
+    ASSERT_EQ(::pwrite(fd.get(), record.data(), record.size(), index * off_t{kUserrecSize}),
+              static_cast<ssize_t>(record.size()));
   }
 
-  // TALLY: one pass over the file as cut.
-  std::string tally = ReadFile(board.tally_path).value_or("");
-  EXPECT_NE(tally.find("Total users: \x1b[1;32m" + std::to_string(kRecords - kLow)),
-            std::string::npos);
+  /// Checks a list bulletin: its totals, that it is consistent in itself, and
+  /// that it shows exactly the board read as `seen`.
+  void ExpectList(const std::string& path, bool top, const std::vector<User>& seen) {
+    SCOPED_TRACE(path);
+    std::string bulletin = ReadFile(path).value_or("");
+    EXPECT_NE(bulletin.find("Total users: \x1b[1;32m" + std::to_string(seen.size()) + "    "),
+              std::string::npos);
+    std::vector<Row> rows = ParseRows(bulletin, board_.config);
+    std::set<std::string> names;
+    std::vector<std::pair<std::string, long>> shown;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_TRUE(names.insert(rows[i].name).second) << rows[i].name << " listed twice";
+      if (i > 0) {
+        EXPECT_TRUE(top ? rows[i].points < rows[i - 1].points : rows[i].points > rows[i - 1].points)
+            << "row " << rows[i].rank << " out of order";
+      }
+      shown.emplace_back(rows[i].name, rows[i].points);
+    }
+    EXPECT_EQ(shown, Expected(seen, top));
+  }
+
+  void ExpectTallyTotal(std::size_t total) {
+    EXPECT_NE(ReadFile(board_.tally_path)
+                  .value_or("")
+                  .find("Total users: \x1b[1;32m" + std::to_string(total) + "    "),
+              std::string::npos);
+  }
+
+  TempDir dir_;
+  Board board_;
+  std::vector<User> original_;
+};
+
+TEST_F(ChangingUserFile, RecordsAppendedDuringARunAreInTheNextReadingOnly) {
+  // Users that rank between the present ones at both ends of the board; each
+  // batch has points of its own (`between`, from 1 to 9).
+  std::vector<User> grown = original_;
+  auto append = [&](int count, long between) {
+    std::string bytes;
+    for (int k = 0; k < count; ++k) {
+      long mid = 50L * (k / 2) + between;
+      grown.push_back(WithPoints(static_cast<int>(grown.size()), k % 2 ? 7990 - mid : mid - 7000));
+      bytes += EncodeUser(grown.back());
+    }
+    AppendFile(board_.user_path, bytes);
+  };
+
+  TracedRun run({board_.program, board_.config_path});
+  // In the middle of the APEX pass: it reads on to the end it then finds.
+  STOP_BEFORE_READ(run, board_.user_path, 2 * kBlock, 1);
+  append(10, 5);
+  const std::vector<User> apex_read = grown;
+  // After the APEX list, before the DREGS pass: for DREGS and TALLY only. The
+  // name and figures of a record that would top every list, but not its whole
+  // record, stay at the end.
+  STOP_BEFORE_READ(run, board_.user_path, 0, 1);
+  append(10, 3);
+  AppendFile(board_.user_path, EncodeUser(WithPoints(9999, 900000)).substr(0, 211));
+  ASSERT_EQ(run.Finish(), 0);
+
+  ExpectList(board_.apex_path, true, apex_read);
+  ExpectList(board_.dregs_path, false, grown);
+  ExpectTallyTotal(grown.size());
+}
+
+TEST_F(ChangingUserFile, FileCutDuringTheDregsPassEndsItsReading) {
+  TracedRun run({board_.program, board_.config_path});
+  STOP_BEFORE_READ(run, board_.user_path, 2 * kBlock, 2);
+  constexpr int kLeft = 1000;  // inside the fourth block, and a partial record
+  ASSERT_EQ(::truncate(board_.user_path.c_str(), kLeft * off_t{kUserrecSize} + 100), 0);
+  ASSERT_EQ(run.Finish(), 0);
+
+  const std::vector<User> cut(original_.begin(), original_.begin() + kLeft);
+  ExpectList(board_.apex_path, true, original_);
+  ExpectList(board_.dregs_path, false, cut);
+  ExpectTallyTotal(cut.size());
+}
+
+TEST_F(ChangingUserFile, UserRewrittenAfterThePassReadHimShowsOnceAsRead) {
+  // The APEX leader sits in the first block; he is read, then rewritten to rank
+  // in mid-list. A user not yet read is rewritten to rank second. The old leader must
+  // show once, as read; the later lists see the rewritten file.
+  constexpr int kEarly = 5, kLate = 1400;
+  original_[kEarly] = WithPoints(kEarly, 50000);
+  board_.WriteUsers(original_);
+  std::vector<User> rewritten = original_;
+  rewritten[kEarly] = WithPoints(kEarly, 7990 - 10 * 50 + 5);
+  rewritten[kLate] = WithPoints(kLate, 40000);
+
+  TracedRun run({board_.program, board_.config_path});
+  STOP_BEFORE_READ(run, board_.user_path, 2 * kBlock, 1);
+  Rewrite(kEarly, rewritten[kEarly]);
+  Rewrite(kLate, rewritten[kLate]);
+  ASSERT_EQ(run.Finish(), 0);
+
+  std::vector<User> apex_read = rewritten;
+  apex_read[kEarly] = original_[kEarly];
+  ExpectList(board_.apex_path, true, apex_read);
+  ExpectList(board_.dregs_path, false, rewritten);
+  ExpectTallyTotal(rewritten.size());
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// A run of a built program under ptrace, so that a test can stop it at an
+// exact point: just before it reads a given file at a given offset. While the
+// program is stopped there, the test changes the file; what the program reads
+// next is the changed file. Standard input, output and error are /dev/null. A
+// run still going when its object goes away is killed and reaped.
+//
+// Where this process may not trace its children (a container without the
+// capability, a Yama policy of 3, a kernel without PTRACE_GET_SYSCALL_INFO),
+// refusal() says so and the test skips.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vexal::faults {
+
+class TracedRun {
+ public:
+  explicit TracedRun(const std::vector<std::string>& argv);
+  ~TracedRun();
+  TracedRun(const TracedRun&) = delete;
+  TracedRun& operator=(const TracedRun&) = delete;
+
+  /// Empty when the program runs traced; otherwise why it cannot.
+  const std::string& refusal() const { return refusal_; }
+
+  /// Lets the program run until it is about to make its `occurrence`-th read
+  /// (pread, counted from 1 and from this call on) of the file at `path` at
+  /// byte `offset`. Returns false when the program ends first or tracing
+  /// fails (refusal() then says why).
+  bool StopBeforeRead(const std::string& path, std::uint64_t offset, int occurrence);
+
+  /// Lets the program run to its end untraced. Returns its exit code, or
+  /// 128 + the signal that ended it. A program still running after a minute
+  /// (scaled) is killed.
+  int Finish();
+
+ private:
+  /// Whether `fd` of the program names the file at `path`.
+  bool IsFile(std::uint64_t fd, const std::string& path) const;
+
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+  std::string refusal_;
+};
+
+}  // namespace vexal::faults
