@@ -4,13 +4,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "common/confrec.h"
+#include "generator/userrec.h"
 
 namespace vexal {
 
-/// Inline: the DREGS passes test every record against the built-in name.
+/// Inline: the DREGS pass tests every record against the built-in name.
 inline bool NamesEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -23,22 +25,48 @@ inline bool NamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-/// The five excluded names of the configuration, tested in slot order. An empty
-/// slot is a name like any other: it equals only an empty user name.
+/// Whether the name in `field` is exactly `length` bytes long: it fills the
+/// field, or its NUL comes right after those bytes. One byte decides it.
+inline bool NameHasLength(NameField field, std::size_t length) {
+  if (length > field.width()) return false;
+  return length == field.width() || field.bytes()[length] == 0;
+}
+
+/// Whether the name in `field` equals `name`, decided without finding the end
+/// of the field's name: only a name as long as `name` can equal it. `name`
+/// must hold no NUL.
+inline bool NameFieldEquals(NameField field, std::string_view name) {
+  return NameHasLength(field, name.size()) &&
+         NamesEqual(std::string_view(reinterpret_cast<const char*>(field.bytes()), name.size()),
+                    name);
+}
+
+/// The five excluded names of the configuration. An empty slot is a name like
+/// any other: it equals only an empty user name.
 class Exclusions {
  public:
   explicit Exclusions(const Confrec& config);
 
-  /// True when `name` equals at least one slot.
-  bool Matches(std::string_view name) const {
-    for (std::string_view slot : slots_) {
-      if (NamesEqual(slot, name)) return true;
+  /// True when the name in `field` equals at least one slot. A name can equal
+  /// only slots as long as itself, so most records are decided by one byte for
+  /// each distinct slot length.
+  bool Matches(NameField field) const {
+    for (std::size_t i = 0; i < distinct_lengths_; ++i) {
+      const std::size_t length = lengths_[i];
+      if (!NameHasLength(field, length)) continue;
+      const std::string_view name(reinterpret_cast<const char*>(field.bytes()), length);
+      for (std::string_view slot : slots_) {
+        if (slot.size() == length && NamesEqual(name, slot)) return true;
+      }
     }
     return false;
   }
 
  private:
   std::array<std::string_view, kExcludedSlots> slots_;
+  /// The distinct lengths of the slots, the first distinct_lengths_ entries.
+  std::array<std::size_t, kExcludedSlots> lengths_{};
+  std::size_t distinct_lengths_ = 0;
 };
 
 }  // namespace vexal

@@ -32,7 +32,7 @@ void BuildList(UserScan& scan, const ListLayout& layout, const Confrec& config,
       if (!selection.Wants(p.points)) return;
       ListRow* row = selection.Place(p.points);
       if (row == nullptr) return;
-      row->set_name(user.username);
+      row->set_name(user.username.text());
       row->calls = user.calls;
       row->filesdown = user.filesdown;
       row->kbdown = p.kbdown;

@@ -79,7 +79,7 @@ class UserScan {
         std::optional<Userrec> user = decode(Record(i));
         if (!user) continue;
         ++counts.total;
-        if (skipped != nullptr && NamesEqual(user->username, *skipped)) continue;
+        if (skipped != nullptr && NameFieldEquals(user->username, *skipped)) continue;
         if (excluded.Matches(user->username)) {
           ++counts.rejected;
           continue;

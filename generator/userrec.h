@@ -94,8 +94,38 @@ constexpr std::optional<UserrecLayout> LayoutOfRecordSize(std::uint32_t size) {
 std::optional<UserrecLayout> LayoutTheFileFitsInstead(std::uint64_t file_size,
                                                       UserrecLayout configured);
 
+/// The name held by a name field of `width` bytes: the bytes before its first
+/// NUL, or the whole field when it holds no NUL.
+inline std::string_view UsernameOf(const unsigned char* record, std::size_t width) {
+  const void* nul = std::memchr(record, 0, width);
+  std::size_t length =
+      nul == nullptr ? width
+                     : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - record);
+  return {reinterpret_cast<const char*>(record), length};
+}
+
+/// The name field of a record, in the record's bytes. Finding where the name
+/// ends takes a look at every byte up to its NUL, and most records a list pass
+/// reads are never shown, so the field keeps its bytes and the name is found
+/// only when asked for; name_compare.h tests a field against a given name
+/// without finding its end.
+class NameField {
+ public:
+  NameField() = default;
+  NameField(const unsigned char* bytes, std::size_t width) : bytes_(bytes), width_(width) {}
+
+  const unsigned char* bytes() const { return bytes_; }
+  std::size_t width() const { return width_; }
+  /// The name the field holds; it points into the record.
+  std::string_view text() const { return UsernameOf(bytes_, width_); }
+
+ private:
+  const unsigned char* bytes_ = nullptr;
+  std::size_t width_ = 0;
+};
+
 /// The name and figures of one record, the same for both layouts. The
-/// generator reads records as Userrec, whose name points into the record
+/// generator reads records as Userrec, whose name is the field in the record
 /// bytes; tests and tools that write records use the same fields with a name
 /// of their own, UserrecOf<std::string>.
 template <typename Name>
@@ -111,20 +141,10 @@ struct UserrecOf {
   std::uint32_t kbdown = 0;
 };
 
-using Userrec = UserrecOf<std::string_view>;
+using Userrec = UserrecOf<NameField>;
 
 /// Whole kilobytes of 1024 bytes, rounded down.
 constexpr std::uint32_t WholeKilobytes(std::uint32_t bytes) { return bytes >> 10; }
-
-/// The name held by a name field of `width` bytes: the bytes before its first
-/// NUL, or the whole field when it holds no NUL.
-inline std::string_view UsernameOf(const unsigned char* record, std::size_t width) {
-  const void* nul = std::memchr(record, 0, width);
-  std::size_t length =
-      nul == nullptr ? width
-                     : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - record);
-  return {reinterpret_cast<const char*>(record), length};
-}
 
 /// Decodes the fields the generator reads from a 239-byte record; the amounts
 /// in bytes become whole kilobytes. The result points into `record`. Inline:
@@ -133,7 +153,7 @@ inline Userrec DecodeUserrec(std::span<const unsigned char, kUserrecSize> record
   namespace off = userrec_offset;
   const unsigned char* p = record.data();
   Userrec r;
-  r.username = UsernameOf(p, kUsernameWidth);
+  r.username = NameField(p + off::kUsername, kUsernameWidth);
   r.calls = DecodeFixed16(p + off::kCalls);
   r.msgsleft = DecodeFixed16(p + off::kMsgsleft);
   r.filesup = DecodeFixed16(p + off::kFilesup);
@@ -154,7 +174,7 @@ inline std::optional<Userrec> DecodeUserrec273(
   const unsigned char state = p[off::kAccountState];
   if (state == kAccountKilled || state == kAccountKilledAndBooted) return std::nullopt;
   Userrec r;
-  r.username = UsernameOf(p, kUsername273Width);
+  r.username = NameField(p + off::kUsername, kUsername273Width);
   r.timeinbank = DecodeFixed16(p + off::kTimeinbank);
   r.calls = DecodeFixed32(p + off::kCalls);
   r.msgsleft = DecodeFixed32(p + off::kMsgsleft);

@@ -2,10 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/confrec.h"
+#include "tests/support/records.h"
+#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
+
+/// A user record of either layout holding `name`, and its name field. The
+/// bytes after the name's NUL are the filler, not zero.
+struct RecordWithName {
+  RecordWithName(std::string name, UserrecLayout layout)
+      : bytes(layout == UserrecLayout::kCurrent
+                  ? testing::EncodeUser273({.user = {.username = std::move(name)}})
+                  : testing::EncodeUser({.username = std::move(name)})),
+        width(layout == UserrecLayout::kCurrent ? kUsername273Width : kUsernameWidth) {}
+
+  NameField field() const {
+    return NameField(reinterpret_cast<const unsigned char*>(bytes.data()), width);
+  }
+
+  std::string bytes;
+  std::size_t width;
+};
+
+RecordWithName Older(std::string name) { return {std::move(name), UserrecLayout::kOlder}; }
 
 TEST(NameCompare, FoldsOnlyAsciiLettersAndNeedsEqualLength) {
   struct Case {
@@ -25,6 +48,25 @@ TEST(NameCompare, FoldsOnlyAsciiLettersAndNeedsEqualLength) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NamesEqual(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
+    EXPECT_EQ(NameFieldEquals(Older(std::string(c.b)).field(), c.a), c.equal)
+        << '"' << c.a << "\" vs a record of \"" << c.b << '"';
+  }
+}
+
+TEST(NameCompare, FieldNameEndsAtItsNulOrFillsTheField) {
+  for (UserrecLayout layout : {UserrecLayout::kOlder, UserrecLayout::kCurrent}) {
+    const std::size_t width = RecordWithName("", layout).width;
+    SCOPED_TRACE(width);
+    const RecordWithName full(std::string(width, 'F'), layout);
+    EXPECT_TRUE(NameFieldEquals(full.field(), std::string(width, 'f')));
+    EXPECT_FALSE(NameFieldEquals(full.field(), std::string(width - 1, 'f')));
+    EXPECT_FALSE(NameFieldEquals(full.field(), std::string(width + 1, 'f')));
+    // The NUL ends the name: what follows it in the record is not part of it.
+    RecordWithName ann("Ann", layout);
+    ann.bytes[4] = 'x';
+    EXPECT_TRUE(NameFieldEquals(ann.field(), "ann"));
+    EXPECT_FALSE(NameFieldEquals(ann.field(), "annx"));
+    EXPECT_EQ(ann.field().text(), "Ann");
   }
 }
 
@@ -32,24 +74,48 @@ TEST(NameCompare, EmptySlotExcludesOnlyEmptyNames) {
   Confrec config;
   SetFieldText(config.excluded[0], "Sysop");
   Exclusions some_empty(config);
-  EXPECT_TRUE(some_empty.Matches("SYSOP"));
-  EXPECT_TRUE(some_empty.Matches(""));
-  EXPECT_FALSE(some_empty.Matches("Guest"));
+  EXPECT_TRUE(some_empty.Matches(Older("SYSOP").field()));
+  EXPECT_TRUE(some_empty.Matches(Older("").field()));
+  EXPECT_FALSE(some_empty.Matches(Older("Guest").field()));
 
   for (auto& slot : config.excluded) SetFieldText(slot, "Guest");
   Exclusions all_filled(config);
-  EXPECT_FALSE(all_filled.Matches(""));
-  EXPECT_TRUE(all_filled.Matches("guest"));
+  EXPECT_FALSE(all_filled.Matches(Older("").field()));
+  EXPECT_TRUE(all_filled.Matches(Older("guest").field()));
 }
 
-TEST(NameCompare, SlotWithoutNulIsItsWholeWidth) {
+TEST(NameCompare, SlotsOfEveryLengthMeetNamesOfBothLayouts) {
+  // Five slots of four lengths, two of them equally long. A 273-byte record's
+  // name is at most 30 bytes: a slot of 31 never matches it, one of 30 matches
+  // a name that fills the field.
   Confrec config;
-  for (auto& slot : config.excluded) SetFieldText(slot, "x");
-  std::string full(kExcludedWidth, 'N');
-  std::copy(full.begin(), full.end(), config.excluded[4].begin());
-  Exclusions excluded(config);
-  EXPECT_TRUE(excluded.Matches(std::string(kExcludedWidth, 'n')));
-  EXPECT_FALSE(excluded.Matches(std::string(kExcludedWidth - 1, 'n')));
+  SetFieldText(config.excluded[0], "Ann");
+  SetFieldText(config.excluded[1], "Bob");
+  SetFieldText(config.excluded[2], std::string(30, 'T'));
+  SetFieldText(config.excluded[3], "Cid Cook");
+  std::copy_n(std::string(kExcludedWidth, 'N').begin(), kExcludedWidth,
+              config.excluded[4].begin());  // no NUL: the whole slot
+  const Exclusions excluded(config);
+  struct Case {
+    std::string name;
+    bool older, current;
+  } cases[] = {
+      {"BOB", true, true},
+      {"ann", true, true},
+      {"Anne", false, false},
+      {"cid cook", true, true},
+      {std::string(30, 't'), true, true},
+      {std::string(29, 't'), false, false},
+      {std::string(kExcludedWidth, 'n'), true, false},  // cut to 30 bytes in the 273 layout
+      {std::string(kExcludedWidth - 1, 'n'), false, false},
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(excluded.Matches(RecordWithName(c.name, UserrecLayout::kOlder).field()), c.older)
+        << c.name;
+    EXPECT_EQ(excluded.Matches(RecordWithName(c.name, UserrecLayout::kCurrent).field()), c.current)
+        << c.name;
+  }
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ class UserScanTest : public ::testing::Test {
   std::vector<std::string> Names(const Confrec& config = {}) {
     std::vector<std::string> names;
     Exclusions excluded(config);
-    last_ =
-        scan_->Pass(excluded, nullptr, [&](const Userrec& u) { names.emplace_back(u.username); });
+    last_ = scan_->Pass(excluded, nullptr,
+                        [&](const Userrec& u) { names.emplace_back(u.username.text()); });
     return names;
   }
 

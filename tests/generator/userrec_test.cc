@@ -51,7 +51,7 @@ TEST(Userrec, CurrentLayoutReadsEveryFieldAtItsOffset) {
   const std::string record = testing::EncodeUser273(account);
   std::optional<Userrec> u = Decode273(record);
   ASSERT_TRUE(u);
-  EXPECT_EQ(u->username, "Ann Archer");
+  EXPECT_EQ(u->username.text(), "Ann Archer");
   EXPECT_EQ(u->timeinbank, 0xBEEFu);
   EXPECT_EQ(u->calls, 0x01020304u);
   EXPECT_EQ(u->msgsleft, 0x05060708u);
@@ -72,7 +72,7 @@ TEST(Userrec, CurrentLayoutNameEndsAtItsNulOrFillsThirtyBytes) {
     const std::string record = testing::EncodeUser273({.user = {.username = c.name}}, 'Z');
     std::optional<Userrec> u = Decode273(record);
     ASSERT_TRUE(u);
-    EXPECT_EQ(u->username, c.shown) << c.name;
+    EXPECT_EQ(u->username.text(), c.shown) << c.name;
   }
 }
 
