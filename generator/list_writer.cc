@@ -30,19 +30,15 @@ constexpr char kDregsHeading[] =
     "%sPoints\n%s";
 constexpr char kRuleEnd[] = "%s\n";  // the rule after the heading
 
-constexpr char kRank[] = "%s%d. ";
+// A row, formatted in one call: each cell is its colour and its value. The
+// cells are the rank ("%s%d. " and the filler, a blank for ranks 1 to 9), the
+// name ("%s%-23.22s"), calls ("%s%-6u"), files down, KB down ("%s%-9lu"),
+// files up, KB up, messages ("%s%-6u"), and points with the end colour
+// ("%s%ld%s\n"). The two lists differ in three widths: files down is 7 wide
+// in APEX and 8 in DREGS, files up 7 and 6, KB up 9 and 8.
+constexpr char kApexRow[] = "%s%d. %s%s%-23.22s%s%-6u%s%-7u%s%-9lu%s%-7u%s%-9lu%s%-6u%s%ld%s\n";
+constexpr char kDregsRow[] = "%s%d. %s%s%-23.22s%s%-6u%s%-8u%s%-9lu%s%-6u%s%-8lu%s%-6u%s%ld%s\n";
 constexpr char kRankFiller[] = " ";
-constexpr char kName[] = "%s%-23.22s";
-constexpr char kCalls[] = "%s%-6u";
-constexpr char kApexFdown[] = "%s%-7u";
-constexpr char kDregsFdown[] = "%s%-8u";
-constexpr char kKbdown[] = "%s%-9lu";
-constexpr char kApexFup[] = "%s%-7u";
-constexpr char kDregsFup[] = "%s%-6u";
-constexpr char kApexKbup[] = "%s%-9lu";
-constexpr char kDregsKbup[] = "%s%-8lu";
-constexpr char kMsg[] = "%s%-6u";
-constexpr char kPointsEnd[] = "%s%ld%s\n";
 
 constexpr char kFooterTitle[] =
     "\n                               \x1b[1;31mPoints given:                                 \n\n";
@@ -72,27 +68,13 @@ ShownName ShowName(std::string_view name) {
 }  // namespace
 
 const ListLayout kApexLayout = {
-    ListBulletin::kApex,
-    kApexTitle,
-    kApexHeading,
-    kApexFdown,
-    kApexFup,
-    kApexKbup,
-    "APEX header written\n",
-    "APEX footer written\n",
-    false,
+    ListBulletin::kApex,     kApexTitle, kApexHeading, kApexRow, "APEX header written\n",
+    "APEX footer written\n", false,
 };
 
 const ListLayout kDregsLayout = {
-    ListBulletin::kDregs,
-    kDregsTitle,
-    kDregsHeading,
-    kDregsFdown,
-    kDregsFup,
-    kDregsKbup,
-    "DREGS header written\n",
-    "DREGS footer written\n",
-    true,
+    ListBulletin::kDregs,     kDregsTitle, kDregsHeading, kDregsRow, "DREGS header written\n",
+    "DREGS footer written\n", true,
 };
 
 void ListRow::set_name(std::string_view name) {
@@ -118,16 +100,13 @@ void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColor
 
 void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& c, int rank,
                   const ListRow& row) {
-  out.Printf(kRank, c.rank.c_str(), rank);
-  if (rank >= 1 && rank <= 9) out.Printf(kRankFiller);
-  out.Printf(kName, c.name.c_str(), ShowName(row.name()).bytes);
-  out.Printf(kCalls, c.calls.c_str(), row.calls);
-  out.Printf(layout.fdown_format, c.files_down.c_str(), row.filesdown);
-  out.Printf(kKbdown, c.kb_down.c_str(), static_cast<unsigned long>(row.kbdown));
-  out.Printf(layout.fup_format, c.files_up.c_str(), row.filesup);
-  out.Printf(layout.kbup_format, c.kb_up.c_str(), static_cast<unsigned long>(row.kbup));
-  out.Printf(kMsg, c.msgs.c_str(), row.msgsleft);
-  out.Printf(kPointsEnd, c.points.c_str(), static_cast<long>(row.points), c.end.c_str());
+  const char* filler = rank >= 1 && rank <= 9 ? kRankFiller : "";
+  out.Printf(layout.row_format, c.rank.c_str(), rank, filler, c.name.c_str(),
+             ShowName(row.name()).bytes, c.calls.c_str(), row.calls, c.files_down.c_str(),
+             row.filesdown, c.kb_down.c_str(), static_cast<unsigned long>(row.kbdown),
+             c.files_up.c_str(), row.filesup, c.kb_up.c_str(), static_cast<unsigned long>(row.kbup),
+             c.msgs.c_str(), row.msgsleft, c.points.c_str(), static_cast<long>(row.points),
+             c.end.c_str());
 }
 
 void WriteListFooter(TextOut& out, const Confrec& config, const BulletinColors& c) {

@@ -44,9 +44,8 @@ struct ListLayout {
   /// the credit text.
   const char* title_format;
   const char* heading_format;
-  const char* fdown_format;
-  const char* fup_format;
-  const char* kbup_format;
+  /// The whole row: the lists differ in the widths of three cells.
+  const char* row_format;
   const char* header_written;  // log line after the header
   const char* footer_written;  // log line after the footer
   /// Whether the list passes over the built-in name (DREGS only).
