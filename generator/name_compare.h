@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "common/confrec.h"
@@ -49,24 +51,31 @@ class Exclusions {
 
   /// True when the name in `field` equals at least one slot. A name can equal
   /// only slots as long as itself, so most records are decided by one byte for
-  /// each distinct slot length.
+  /// each distinct slot length. Inline: every pass tests every record.
   bool Matches(NameField field) const {
-    for (std::size_t i = 0; i < distinct_lengths_; ++i) {
-      const std::size_t length = lengths_[i];
-      if (!NameHasLength(field, length)) continue;
-      const std::string_view name(reinterpret_cast<const char*>(field.bytes()), length);
-      for (std::string_view slot : slots_) {
-        if (slot.size() == length && NamesEqual(name, slot)) return true;
-      }
+    for (std::uint32_t lengths = lengths_; lengths != 0; lengths &= lengths - 1) {
+      const auto length = static_cast<std::size_t>(std::countr_zero(lengths));
+      if (NameHasLength(field, length) && SlotOfLengthMatches(field, length)) return true;
     }
     return false;
   }
 
  private:
+  /// Whether a slot `length` bytes long equals the first `length` bytes of
+  /// `field`.
+  bool SlotOfLengthMatches(NameField field, std::size_t length) const {
+    const std::string_view name(reinterpret_cast<const char*>(field.bytes()), length);
+    for (std::string_view slot : slots_) {
+      if (slot.size() == length && NamesEqual(name, slot)) return true;
+    }
+    return false;
+  }
+
+  static_assert(kExcludedWidth < 32, "every slot length has its bit");
+
   std::array<std::string_view, kExcludedSlots> slots_;
-  /// The distinct lengths of the slots, the first distinct_lengths_ entries.
-  std::array<std::size_t, kExcludedSlots> lengths_{};
-  std::size_t distinct_lengths_ = 0;
+  /// Bit L is set when some slot is L bytes long.
+  std::uint32_t lengths_ = 0;
 };
 
 }  // namespace vexal
