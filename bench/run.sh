@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
 # Benchmark of a whole vexal run (not part of the tests). Builds in release
-# mode, makes a board of 32767 users with userstoshow 99 (199 passes over the
-# user file) and one of 100 users, and for each prints the run's time, the time
-# of merely reading the user file 199 times by the same block reads, their
-# ratio and the run's peak memory. Each time is the best of several runs.
+# mode and makes a board of 32767 users and one of 100 users, both with
+# userstoshow 99. For each board it runs, interleaved and VEXAL_BENCH_REPEATS
+# times (default 25):
+#   vexal      the whole run;
+#   floor      the run's file work by the same means and nothing else: opens
+#              and empties the three bulletins, reads the user file three times
+#              by the same block reads, writes bulletins of the same sizes;
+#   old floor  reading the user file 199 times, as a run once did (a list read
+#              the file once per row).
+# It prints for each the best wall-clock time, the spread (median and worst
+# over best), the best processor time (user and system) and the peak memory,
+# then the ratios of the best wall-clock times. The machine may be shared and
+# noisy: only times taken in the same run compare.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
@@ -14,33 +23,51 @@ vexal="$build/generator/vexal"
 tools="$build/bench"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-repeats=${VEXAL_BENCH_REPEATS:-5}
-passes=199
+repeats=${VEXAL_BENCH_REPEATS:-25}
 
-# best_of N CMD...: the fastest of N runs; prints "seconds maxrss_kib".
-best_of() {
-  local n=$1 best="" rss=0
-  shift
-  for _ in $(seq "$n"); do
-    read -r secs kib code < <("$tools/vexal_timed_run" "$@")
-    if [ "$code" != 0 ]; then
-      echo "command failed with exit code $code: $*" >&2
-      exit 1
-    fi
-    if [ -z "$best" ] || awk -v a="$secs" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$secs; fi
-    [ "$kib" -gt "$rss" ] && rss=$kib
-  done
-  echo "$best $rss"
+# timed CMD...: one run; prints "wall cpu maxrss_kib", fails on a non-zero exit.
+timed() {
+  local wall cpu kib code
+  read -r wall cpu kib code < <("$tools/vexal_timed_run" "$@")
+  if [ "$code" != 0 ]; then
+    echo "command failed with exit code $code: $*" >&2
+    exit 1
+  fi
+  echo "$wall $cpu $kib"
 }
 
-printf '%-12s %10s %10s %7s %14s\n' board "run (s)" "floor (s)" ratio "peak (KiB)"
+# stats FILE: of lines "wall cpu kib", prints
+# "best_wall median/best worst/best best_cpu max_kib".
+stats() {
+  sort -n "$1" | awk '{ wall[NR] = $1; if (NR == 1 || $2 < cpu) cpu = $2; if ($3 > kib) kib = $3 }
+    END { printf "%.4f %.2f %.2f %.4f %d\n", wall[1], wall[int((NR + 1) / 2)] / wall[1],
+          wall[NR] / wall[1], cpu, kib }'
+}
+
+row() { printf '%-12s %-10s %9s %7s %7s %9s %9s\n' "$@"; }
+row board program "best (s)" median worst "cpu (s)" "peak KiB"
 for users in 32767 100; do
   dir="$work/board-$users"
   mkdir -p "$dir"
   "$tools/vexal_mkboard" "$dir" "$users" 99
   cat "$dir/users.dat" >/dev/null  # into the page cache before timing
-  read -r run_s run_kib < <(best_of "$repeats" "$vexal" "$dir/board.cfg")
-  read -r floor_s _ < <(best_of "$repeats" "$tools/vexal_read_floor" "$dir/users.dat" "$passes")
-  ratio=$(awk -v a="$run_s" -v b="$floor_s" 'BEGIN { printf "%.2f", a / b }')
-  printf '%-12s %10s %10s %7s %14s\n' "$users users" "$run_s" "$floor_s" "$ratio" "$run_kib"
+  "$vexal" "$dir/board.cfg"
+  sizes=()
+  for b in apex dregs tally; do sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
+  : >"$work/run"
+  : >"$work/floor"
+  : >"$work/old"
+  for _ in $(seq "$repeats"); do
+    timed "$vexal" "$dir/board.cfg" >>"$work/run"
+    timed "$tools/vexal_read_floor" "$dir/users.dat" 3 "${sizes[@]}" >>"$work/floor"
+    timed "$tools/vexal_read_floor" "$dir/users.dat" 199 >>"$work/old"
+  done
+  read -r run_s run_med run_worst run_cpu run_kib < <(stats "$work/run")
+  read -r floor_s floor_med floor_worst floor_cpu floor_kib < <(stats "$work/floor")
+  read -r old_s old_med old_worst old_cpu old_kib < <(stats "$work/old")
+  row "$users users" vexal "$run_s" "$run_med" "$run_worst" "$run_cpu" "$run_kib"
+  row "" floor "$floor_s" "$floor_med" "$floor_worst" "$floor_cpu" "$floor_kib"
+  row "" "old floor" "$old_s" "$old_med" "$old_worst" "$old_cpu" "$old_kib"
+  awk -v r="$run_s" -v f="$floor_s" -v o="$old_s" \
+    'BEGIN { printf "%-12s vexal/floor %.2f, vexal/old floor %.2f\n", "", r / f, r / o }'
 done

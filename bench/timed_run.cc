@@ -1,6 +1,6 @@
 // vexal_timed_run COMMAND [ARGS...]: runs the command with its output thrown
-// away and prints its wall-clock seconds, its peak resident memory in KiB
-// (ru_maxrss) and its exit code.
+// away and prints its wall-clock seconds, its processor seconds (user and
+// system), its peak resident memory in KiB (ru_maxrss) and its exit code.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
   struct rusage usage {};
   if (::wait4(pid, &status, 0, &usage) != pid) return 1;
   std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  std::printf("%.4f %ld %d\n", elapsed.count(), usage.ru_maxrss,
+  const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  std::printf("%.4f %.4f %ld %d\n", elapsed.count(), cpu, usage.ru_maxrss,
               WIFEXITED(status) ? WEXITSTATUS(status) : -1);
   return 0;
 }
