@@ -13,23 +13,35 @@
 namespace vexal {
 namespace {
 
+/// The surroundings of an in-process run: the log in `dir`, the console kept
+/// in `console`, and a clock that counts its reads in `reads`, each a minute
+/// after the one before (9.8.2027, 23.10 first).
+struct RecordedPlatform {
+  explicit RecordedPlatform(const testing::TempDir& dir) {
+    platform.clock = [this] { return ClockReading{9, 8, 2027, 23, 10 + reads++}; };
+    platform.log_path = dir.File("vexal.log");
+    platform.console = [this](std::string_view text) { console.append(text); };
+  }
+  RecordedPlatform(const RecordedPlatform&) = delete;
+  RecordedPlatform& operator=(const RecordedPlatform&) = delete;
+
+  GeneratorPlatform platform;
+  int reads = 0;
+  std::string console;
+};
+
 TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
   testing::TempDir dir;
   Confrec config = testing::PlainConfig(dir.path(), 1);
   testing::WriteFile(dir.File("cfg"), testing::EncodeConfig(config));
   testing::WriteFile(dir.File("users.dat"), testing::UserFile({testing::UserWithCalls("Ann", 1)}));
 
-  int reads = 0;
-  std::string console;
-  GeneratorPlatform platform;
-  platform.clock = [&reads] { return ClockReading{9, 8, 2027, 23, 10 + reads++}; };
-  platform.log_path = dir.File("vexal.log");
-  platform.console = [&console](std::string_view text) { console.append(text); };
+  RecordedPlatform run(dir);
   const std::vector<std::string> args = {dir.File("cfg")};
 
-  EXPECT_EQ(RunGenerator(args, platform), kExitSuccess);
-  EXPECT_EQ(reads, 3);
-  EXPECT_EQ(console, "");
+  EXPECT_EQ(RunGenerator(args, run.platform), kExitSuccess);
+  EXPECT_EQ(run.reads, 3);
+  EXPECT_EQ(run.console, "");
   EXPECT_EQ(testing::ReadFile(dir.File("vexal.log"))
                 .value_or("")
                 .rfind("--------------------  9.8.2027, 23.10  ", 0),
@@ -60,22 +72,17 @@ TEST(Run, HelpAndVersionPrintAndTouchNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);
     testing::TempDir dir;
-    int reads = 0;
-    std::string console;
-    GeneratorPlatform platform;
-    platform.clock = [&reads] { return ClockReading{9, 8, 2027, 23, 10 + reads++}; };
-    platform.log_path = dir.File("vexal.log");
-    platform.console = [&console](std::string_view text) { console.append(text); };
+    RecordedPlatform run(dir);
     const std::vector<std::string> args = {c.arg, dir.File("cfg")};
 
-    EXPECT_EQ(RunGenerator(args, platform), kExitSuccess);
-    EXPECT_EQ(console.rfind(c.shown[0], 0), 0u) << console;
+    EXPECT_EQ(RunGenerator(args, run.platform), kExitSuccess);
+    EXPECT_EQ(run.console.rfind(c.shown[0], 0), 0u) << run.console;
     for (const std::string& text : c.shown)
-      EXPECT_NE(console.find(text), std::string::npos) << text;
+      EXPECT_NE(run.console.find(text), std::string::npos) << text;
     if (c.shown.size() == 1) {
-      EXPECT_EQ(console, c.shown[0]);
+      EXPECT_EQ(run.console, c.shown[0]);
     }
-    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(run.reads, 0);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no log, no bulletin";
   }
 }
@@ -84,16 +91,12 @@ TEST(Run, AnyOtherFirstArgumentIsTheConfigurationPath) {
   for (const char* arg : {"-h", "-V", "--HELP", "--help=1", "--version2", "help"}) {
     SCOPED_TRACE(arg);
     testing::TempDir dir;
-    std::string console;
-    GeneratorPlatform platform;
-    platform.clock = [] { return ClockReading{9, 8, 2027, 23, 10}; };
-    platform.log_path = dir.File("vexal.log");
-    platform.console = [&console](std::string_view text) { console.append(text); };
+    RecordedPlatform run(dir);
     const std::string path = arg;  // relative: no such file where the tests run
     const std::vector<std::string> args = {path};
 
-    EXPECT_EQ(RunGenerator(args, platform), kExitFailure);
-    EXPECT_EQ(console, "Can't open file " + path + " for rb!\n");
+    EXPECT_EQ(RunGenerator(args, run.platform), kExitFailure);
+    EXPECT_EQ(run.console, "Can't open file " + path + " for rb!\n");
     EXPECT_NE(testing::ReadFile(dir.File("vexal.log"))
                   .value_or("")
                   .find("* ERROR: Can't open file " + path + " for binary read!"),
