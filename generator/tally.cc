@@ -129,13 +129,18 @@ TallyFigures ComputeTally(const TallySums& s) {
   return f;
 }
 
+float RecordCountSum(std::uint32_t n) {
+  constexpr std::uint32_t kLastExact = std::uint32_t{1} << 24;
+  return static_cast<float>(n < kLastExact ? n : kLastExact);
+}
+
 TallySums SumUsers(UserScan& scan, const Confrec& config) {
   const Exclusions excluded(config);
   TallySums sums;
   PassCounts counts =
       scan.Pass(excluded, nullptr, [&sums](const Userrec& user) { sums.Add(user); });
   // The record count is a single-precision float, one added per record.
-  for (std::uint32_t i = 0; i < counts.total; ++i) sums.records += 1.0f;
+  sums.records = RecordCountSum(counts.total);
   sums.rejected = counts.rejected;
   return sums;
 }

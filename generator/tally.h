@@ -49,6 +49,11 @@ struct TallyFigures {
 
 TallyFigures ComputeTally(const TallySums& sums);
 
+/// The single-precision sum of `n` times 1.0f, added one at a time: exactly n
+/// up to 2^24, and 2^24 for every larger n (2^24 + 1 rounds back to 2^24,
+/// ties to even, so the sum stops growing there).
+float RecordCountSum(std::uint32_t n);
+
 /// Makes the pass over `scan` and returns its sums.
 TallySums SumUsers(UserScan& scan, const Confrec& config);
 

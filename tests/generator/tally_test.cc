@@ -190,5 +190,25 @@ TEST(Tally, ExcludedRecordsCountOnlyAsRecordsAndRejects) {
   EXPECT_EQ(s.msgs + s.kbup + s.kbdown + s.filesup + s.filesdown, 0.0f);
 }
 
+TEST(Tally, RecordCountSumIsTheSumOfOnesAddedOneAtATime) {
+  // The sum added one at a time, compared at every count up to a little past
+  // 2^24, where single precision stops counting.
+  constexpr std::uint32_t kPast = (std::uint32_t{1} << 24) + 4;
+  float added = 0.0f;
+  std::uint32_t mismatches = 0;
+  for (std::uint32_t n = 0; n <= kPast; ++n) {
+    if (RecordCountSum(n) != added) ++mismatches;
+    added += 1.0f;
+  }
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_EQ(RecordCountSum((std::uint32_t{1} << 24) - 1), 16777215.0f);
+  EXPECT_EQ(RecordCountSum(std::uint32_t{1} << 24), 16777216.0f);
+  // From 2^24 on, adding one leaves the sum as it is, so larger counts give
+  // the same.
+  EXPECT_EQ(16777216.0f + 1.0f, 16777216.0f);
+  EXPECT_EQ(RecordCountSum(kPast), 16777216.0f);
+  EXPECT_EQ(RecordCountSum(4294967295u), 16777216.0f);
+}
+
 }  // namespace
 }  // namespace vexal
