@@ -50,10 +50,13 @@ class Exclusions {
   explicit Exclusions(const Confrec& config);
 
   /// True when the name in `field` equals at least one slot. A name can equal
-  /// only slots as long as itself, so most records are decided by one byte for
-  /// each distinct slot length. Inline: every pass tests every record.
+  /// only slots that start with its first byte (up to case) and are as long as
+  /// itself, so most records are decided by their first byte and, when that
+  /// starts a slot, one byte for each length of such slots. Inline: every pass
+  /// tests every record.
   bool Matches(NameField field) const {
-    for (std::uint32_t lengths = lengths_; lengths != 0; lengths &= lengths - 1) {
+    for (std::uint32_t lengths = lengths_by_first_byte_[field.bytes()[0]]; lengths != 0;
+         lengths &= lengths - 1) {
       const auto length = static_cast<std::size_t>(std::countr_zero(lengths));
       if (NameHasLength(field, length) && SlotOfLengthMatches(field, length)) return true;
     }
@@ -62,20 +65,16 @@ class Exclusions {
 
  private:
   /// Whether a slot `length` bytes long equals the first `length` bytes of
-  /// `field`.
-  bool SlotOfLengthMatches(NameField field, std::size_t length) const {
-    const std::string_view name(reinterpret_cast<const char*>(field.bytes()), length);
-    for (std::string_view slot : slots_) {
-      if (slot.size() == length && NamesEqual(name, slot)) return true;
-    }
-    return false;
-  }
+  /// `field`. Out of line: few records get this far.
+  bool SlotOfLengthMatches(NameField field, std::size_t length) const;
 
   static_assert(kExcludedWidth < 32, "every slot length has its bit");
 
   std::array<std::string_view, kExcludedSlots> slots_;
-  /// Bit L is set when some slot is L bytes long.
-  std::uint32_t lengths_ = 0;
+  /// For each first byte of a name, bit L is set when some slot L bytes long
+  /// can equal a name starting with that byte. An empty name starts with its
+  /// NUL, so the entry of byte 0 holds the empty slots.
+  std::array<std::uint32_t, 256> lengths_by_first_byte_{};
 };
 
 }  // namespace vexal

@@ -118,5 +118,40 @@ TEST(NameCompare, SlotsOfEveryLengthMeetNamesOfBothLayouts) {
   }
 }
 
+TEST(NameCompare, FirstByteOfTheNameSelectsTheSlotsToTry) {
+  // Slots that start with a capital, a small letter, a digit, a CP437 letter
+  // (whose small form is another byte, not folded) and one empty slot.
+  Confrec config;
+  SetFieldText(config.excluded[0], "User 7");
+  SetFieldText(config.excluded[1], "zed");
+  SetFieldText(config.excluded[2], "7of9");
+  SetFieldText(config.excluded[3], "\x8erik");
+  const Exclusions excluded(config);
+  struct Case {
+    std::string name;
+    bool older, current;
+  } cases[] = {
+      {"User 7", true, true},
+      {"uSER 7", true, true},
+      {"User 8", false, false},  // same first byte and length, another name
+      {"User 77", false, false},
+      {"Vser 7", false, false},
+      {"ZED", true, true},
+      {"Zed ", false, false},
+      {"7OF9", true, true},
+      {"\x8eRIK", true, true},
+      {"\x84rik", false, false},                         // CP437 small letter: a byte of its own
+      {"", true, true},                                  // the empty slot
+      {std::string(kUsernameWidth, 'U'), false, false},  // fills the field, no NUL
+      {std::string(kUsername273Width, 'z'), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(excluded.Matches(RecordWithName(c.name, UserrecLayout::kOlder).field()), c.older)
+        << c.name;
+    EXPECT_EQ(excluded.Matches(RecordWithName(c.name, UserrecLayout::kCurrent).field()), c.current)
+        << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vexal
