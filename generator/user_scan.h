@@ -43,10 +43,6 @@ class UserScan {
   /// record at the end is never used).
   std::size_t ReadBlock(std::uint64_t first);
 
-  const unsigned char* Record(std::size_t index) const {
-    return buffer_.get() + index * record_size_;
-  }
-
   /// One pass. A deleted account (which only 273-byte records have) is passed
   /// over before anything else and counted nowhere. A record whose name equals
   /// `skipped` (when given) is counted in `total` and then passed over before
@@ -54,40 +50,57 @@ class UserScan {
   template <typename Consumer>
   PassCounts Pass(const Exclusions& excluded, const std::string_view* skipped, Consumer&& consume) {
     if (layout_ == UserrecLayout::kCurrent) {
-      return PassOver(excluded, skipped, consume, [](const unsigned char* record) {
-        return DecodeUserrec273(
-            std::span<const unsigned char, kUserrec273Size>(record, kUserrec273Size));
-      });
+      return PassOver<CurrentRecords>(excluded, skipped, consume);
     }
-    return PassOver(excluded, skipped, consume, [](const unsigned char* record) {
-      return std::optional<Userrec>(
-          DecodeUserrec(std::span<const unsigned char, kUserrecSize>(record, kUserrecSize)));
-    });
+    return PassOver<OlderRecords>(excluded, skipped, consume);
   }
 
  private:
-  /// The pass with the decode of one layout; `decode` gives nullopt for a
-  /// deleted account.
-  template <typename Consumer, typename Decode>
+  /// What a pass needs of each layout, as constants and inline functions, so
+  /// that the loop of each layout steps by a fixed record size and tests a
+  /// name field of a fixed width.
+  struct OlderRecords {
+    static constexpr std::size_t kSize = kUserrecSize;
+    static constexpr std::size_t kNameWidth = kUsernameWidth;
+    static bool IsDeleted(const unsigned char*) { return false; }
+    static Userrec Decode(const unsigned char* record) {
+      return DecodeUserrec(std::span<const unsigned char, kSize>(record, kSize));
+    }
+  };
+  struct CurrentRecords {
+    static constexpr std::size_t kSize = kUserrec273Size;
+    static constexpr std::size_t kNameWidth = kUsername273Width;
+    static bool IsDeleted(const unsigned char* record) {
+      return IsDeletedAccount(std::span<const unsigned char, kSize>(record, kSize));
+    }
+    /// For a record that is not deleted.
+    static Userrec Decode(const unsigned char* record) {
+      return *DecodeUserrec273(std::span<const unsigned char, kSize>(record, kSize));
+    }
+  };
+
+  /// The pass over records of one layout. The name tests come first and work
+  /// on the record's name field; only a record handed to `consume` is decoded.
+  template <typename Records, typename Consumer>
   PassCounts PassOver(const Exclusions& excluded, const std::string_view* skipped,
-                      Consumer& consume, Decode decode) {
+                      Consumer& consume) {
     PassCounts counts;
-    std::uint64_t first = 0;
-    for (;;) {
-      std::size_t n = ReadBlock(first);
-      for (std::size_t i = 0; i < n; ++i) {
-        std::optional<Userrec> user = decode(Record(i));
-        if (!user) continue;
+    const unsigned char* const block = buffer_.get();
+    for (std::uint64_t first = 0;; first += kBlockRecords) {
+      const std::size_t n = ReadBlock(first);
+      const unsigned char* const end = block + n * Records::kSize;
+      for (const unsigned char* record = block; record != end; record += Records::kSize) {
+        if (Records::IsDeleted(record)) continue;
         ++counts.total;
-        if (skipped != nullptr && NameFieldEquals(user->username, *skipped)) continue;
-        if (excluded.Matches(user->username)) {
+        const NameField name(record, Records::kNameWidth);
+        if (skipped != nullptr && NameFieldEquals(name, *skipped)) continue;
+        if (excluded.Matches(name)) {
           ++counts.rejected;
           continue;
         }
-        consume(*user);
+        consume(Records::Decode(record));
       }
       if (n < kBlockRecords) return counts;
-      first += n;
     }
   }
 

@@ -165,14 +165,19 @@ inline Userrec DecodeUserrec(std::span<const unsigned char, kUserrecSize> record
   return r;
 }
 
+/// Whether a 273-byte record is that of a deleted account.
+inline bool IsDeletedAccount(std::span<const unsigned char, kUserrec273Size> record) {
+  const unsigned char state = record[userrec273_offset::kAccountState];
+  return state == kAccountKilled || state == kAccountKilledAndBooted;
+}
+
 /// Decodes the fields the generator reads from a 273-byte record, or returns
 /// nullopt for a deleted account. The result points into `record`.
 inline std::optional<Userrec> DecodeUserrec273(
     std::span<const unsigned char, kUserrec273Size> record) {
   namespace off = userrec273_offset;
+  if (IsDeletedAccount(record)) return std::nullopt;
   const unsigned char* p = record.data();
-  const unsigned char state = p[off::kAccountState];
-  if (state == kAccountKilled || state == kAccountKilledAndBooted) return std::nullopt;
   Userrec r;
   r.username = NameField(p + off::kUsername, kUsername273Width);
   r.timeinbank = DecodeFixed16(p + off::kTimeinbank);
