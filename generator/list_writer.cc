@@ -1,6 +1,9 @@
 #include "generator/list_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
 
 #include "generator/version.h"
 
@@ -30,15 +33,22 @@ constexpr char kDregsHeading[] =
     "%sPoints\n%s";
 constexpr char kRuleEnd[] = "%s\n";  // the rule after the heading
 
-// A row, formatted in one call: each cell is its colour and its value. The
-// cells are the rank ("%s%d. " and the filler, a blank for ranks 1 to 9), the
-// name ("%s%-23.22s"), calls ("%s%-6u"), files down, KB down ("%s%-9lu"),
-// files up, KB up, messages ("%s%-6u"), and points with the end colour
-// ("%s%ld%s\n"). The two lists differ in three widths: files down is 7 wide
-// in APEX and 8 in DREGS, files up 7 and 6, KB up 9 and 8.
-constexpr char kApexRow[] = "%s%d. %s%s%-23.22s%s%-6u%s%-7u%s%-9lu%s%-7u%s%-9lu%s%-6u%s%ld%s\n";
-constexpr char kDregsRow[] = "%s%d. %s%s%-23.22s%s%-6u%s%-8u%s%-9lu%s%-6u%s%-8lu%s%-6u%s%ld%s\n";
-constexpr char kRankFiller[] = " ";
+// A row is its cells in order, each its colour and then its value: rank,
+// name, calls, files down, KB down, files up, KB up, messages and points.
+// Every cell but the points is left-justified in its width and padded with
+// blanks; a figure wider than its cell is written whole. The rank is followed
+// by ". " and, for ranks 1 to 9, a filler blank; the name cell shows at most
+// 22 bytes of the name. The points have no width and are followed by the end
+// colour and the end of the line. The widths that differ between the lists
+// are in their ListLayout.
+constexpr std::string_view kRankEnd = ". ";
+constexpr std::string_view kRankFiller = " ";
+constexpr std::size_t kNameCellWidth = 23;
+constexpr std::size_t kNameShownBytes = 22;
+constexpr std::size_t kCallsCellWidth = 6;
+constexpr std::size_t kKbDownCellWidth = 9;
+constexpr std::size_t kMsgsCellWidth = 6;
+constexpr std::string_view kRowEnd = "\n";
 
 constexpr char kFooterTitle[] =
     "\n                               \x1b[1;31mPoints given:                                 \n\n";
@@ -49,32 +59,68 @@ constexpr char kFooterUpFile[] = "          \x1b[1;36mUP FILE: \x1b[1;32m%-7.02f
 constexpr char kFooterDlKb[] = "     \x1b[1;36mDL KB: \x1b[1;32m%-7.02f \x1b[1;36m";
 constexpr char kFooterDlFile[] = "     \x1b[1;36mDL FILE: \x1b[1;32m%-7.02f \x1b[1;36m%s\n\n";
 
-/// The name as a row shows it, NUL-terminated for "%s": control bytes become '?'.
+/// The name as a row shows it: it ends at a NUL, if it holds one, and control
+/// bytes become '?'.
 struct ShownName {
-  char bytes[kUsernameWidth + 1];
+  std::array<char, kUsernameWidth> bytes;
+  std::size_t size;
+
+  std::string_view text() const { return {bytes.data(), size}; }
 };
 
 ShownName ShowName(std::string_view name) {
   ShownName shown;
-  std::size_t n = std::min(name.size(), kUsernameWidth);
-  for (std::size_t i = 0; i < n; ++i) {
+  shown.size = std::min(name.substr(0, name.find('\0')).size(), kUsernameWidth);
+  for (std::size_t i = 0; i < shown.size; ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     shown.bytes[i] = (c >= 0x01 && c <= 0x1F) || c == 0x7F ? '?' : name[i];
   }
-  shown.bytes[n] = '\0';
   return shown;
+}
+
+/// The decimal digits of `value`, with a minus sign when it is negative.
+class Decimal {
+ public:
+  template <typename Integer>
+  explicit Decimal(Integer value) {
+    size_ = static_cast<std::size_t>(std::to_chars(digits_.begin(), digits_.end(), value).ptr -
+                                     digits_.begin());
+  }
+  std::string_view text() const { return {digits_.data(), size_}; }
+
+ private:
+  std::array<char, 12> digits_;  // "-2147483648" and "4294967295" fit
+  std::size_t size_;
+};
+
+/// Appends a cell: its colour, `text` and blanks up to `width` bytes of text.
+void AppendCell(std::string& out, std::string_view colour, std::string_view text,
+                std::size_t width = 0) {
+  out += colour;
+  out += text;
+  if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
 }  // namespace
 
 const ListLayout kApexLayout = {
-    ListBulletin::kApex,     kApexTitle, kApexHeading, kApexRow, "APEX header written\n",
-    "APEX footer written\n", false,
+    ListBulletin::kApex,
+    kApexTitle,
+    kApexHeading,
+    {.files_down = 7, .files_up = 7, .kb_up = 9},
+    "APEX header written\n",
+    "APEX footer written\n",
+    false,
 };
 
 const ListLayout kDregsLayout = {
-    ListBulletin::kDregs,     kDregsTitle, kDregsHeading, kDregsRow, "DREGS header written\n",
-    "DREGS footer written\n", true,
+    ListBulletin::kDregs,
+    kDregsTitle,
+    kDregsHeading,
+    {.files_down = 8, .files_up = 6, .kb_up = 8},
+    "DREGS header written\n",
+    "DREGS footer written\n",
+    true,
 };
 
 void ListRow::set_name(std::string_view name) {
@@ -100,13 +146,25 @@ void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColor
 
 void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& c, int rank,
                   const ListRow& row) {
-  const char* filler = rank >= 1 && rank <= 9 ? kRankFiller : "";
-  out.Printf(layout.row_format, c.rank.c_str(), rank, filler, c.name.c_str(),
-             ShowName(row.name()).bytes, c.calls.c_str(), row.calls, c.files_down.c_str(),
-             row.filesdown, c.kb_down.c_str(), static_cast<unsigned long>(row.kbdown),
-             c.files_up.c_str(), row.filesup, c.kb_up.c_str(), static_cast<unsigned long>(row.kbup),
-             c.msgs.c_str(), row.msgsleft, c.points.c_str(), static_cast<long>(row.points),
-             c.end.c_str());
+  const RowWidths& widths = layout.row_widths;
+  std::string text;
+  text.reserve(256);
+  text += c.rank;
+  text += Decimal(rank).text();
+  text += kRankEnd;
+  if (rank >= 1 && rank <= 9) text += kRankFiller;
+  const ShownName name = ShowName(row.name());
+  AppendCell(text, c.name, name.text().substr(0, kNameShownBytes), kNameCellWidth);
+  AppendCell(text, c.calls, Decimal(row.calls).text(), kCallsCellWidth);
+  AppendCell(text, c.files_down, Decimal(row.filesdown).text(), widths.files_down);
+  AppendCell(text, c.kb_down, Decimal(row.kbdown).text(), kKbDownCellWidth);
+  AppendCell(text, c.files_up, Decimal(row.filesup).text(), widths.files_up);
+  AppendCell(text, c.kb_up, Decimal(row.kbup).text(), widths.kb_up);
+  AppendCell(text, c.msgs, Decimal(row.msgsleft).text(), kMsgsCellWidth);
+  AppendCell(text, c.points, Decimal(row.points).text());
+  text += c.end;
+  text += kRowEnd;
+  out.Write(text);
 }
 
 void WriteListFooter(TextOut& out, const Confrec& config, const BulletinColors& c) {

@@ -38,14 +38,20 @@ struct ListRow {
   void set_name(std::string_view name);
 };
 
+/// The widths of the row cells in which the two lists differ.
+struct RowWidths {
+  std::size_t files_down;
+  std::size_t files_up;
+  std::size_t kb_up;
+};
+
 struct ListLayout {
   ListBulletin list;
   /// The title line: the list's name, "APEX" or "DREGS", then the version and
   /// the credit text.
   const char* title_format;
   const char* heading_format;
-  /// The whole row: the lists differ in the widths of three cells.
-  const char* row_format;
+  RowWidths row_widths;
   const char* header_written;  // log line after the header
   const char* footer_written;  // log line after the footer
   /// Whether the list passes over the built-in name (DREGS only).

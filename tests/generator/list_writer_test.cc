@@ -91,6 +91,36 @@ TEST(ListWriter, RowsOfBothLayouts) {
   }
 }
 
+TEST(ListWriter, RowsAtTheEdgesOfTheirFigures) {
+  // The 273-byte layout's figures are 32 bits wide; points may be negative.
+  ListRow largest;
+  largest.set_name(std::string(kUsernameWidth, 'W'));
+  largest.calls = largest.filesdown = largest.kbdown = 4294967295u;
+  largest.filesup = largest.kbup = largest.msgsleft = 4294967295u;
+  largest.points = -2147483648;
+  ListRow zero;
+  zero.set_name(std::string_view("Ann\0Bob", 7));  // the name shown ends at a NUL
+  const Confrec tagged = TaggedConfig();
+  struct Case {
+    const char* what;
+    const ListLayout& layout;
+    int rank;
+    const ListRow& row;
+    std::string expected;
+  } cases[] = {
+      {"largest figures, smallest points", kApexLayout, 32767, largest,
+       RANK "32767. " NAME "WWWWWWWWWWWWWWWWWWWWWW " CALLS "4294967295" FDOWN "4294967295" BDOWN
+            "4294967295" FUP "4294967295" BUP "4294967295" MSG "4294967295" PTS
+            "-2147483648" END CRLF},
+      {"zero figures, rank 0 without filler", kDregsLayout, 0, zero,
+       RANK "0. " NAME "Ann                    " CALLS "0     " FDOWN "0       " BDOWN
+            "0        " FUP "0     " BUP "0       " MSG "0     " PTS "0" END CRLF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RowText(c.layout, tagged, c.rank, c.row), c.expected) << c.what;
+  }
+}
+
 TEST(ListWriter, ControlBytesInANameAreShownAsQuestionMarks) {
   const std::string name =
       "\x1b[2J\x01\x1f\x7f"
