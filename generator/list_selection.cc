@@ -20,16 +20,24 @@ ListSelection::ListSelection(ListBulletin list, int capacity)
 
 ListRow* ListSelection::Place(std::int32_t points) {
   const std::int32_t key = KeyOf(points);
+  // One walk down the tree: the first row held that is not better than the
+  // newcomer is the row of the same points, if any, and otherwise where the
+  // newcomer goes.
+  const Rows::iterator at = rows_.lower_bound(key);
+  if (at != rows_.end() && at->first == key) return nullptr;
   if (static_cast<long>(rows_.size()) < capacity_) {
-    auto [at, added] = rows_.try_emplace(key);
-    if (!added) return nullptr;
+    ListRow* row = &rows_.try_emplace(at, key)->second;
     NoteWorst();
-    return &at->second;
+    return row;
   }
-  if (rows_.empty() || rows_.contains(key)) return nullptr;
-  Rows::node_type node = rows_.extract(std::prev(rows_.end()));
+  if (rows_.empty()) return nullptr;
+  const Rows::iterator worst = std::prev(rows_.end());
+  // The newcomer is better than the worst row, so it goes before it, or in
+  // its place when no other row lies between.
+  const Rows::iterator before = at == worst ? rows_.end() : at;
+  Rows::node_type node = rows_.extract(worst);
   node.key() = key;
-  ListRow* row = &rows_.insert(std::move(node)).position->second;
+  ListRow* row = &rows_.insert(before, std::move(node))->second;
   NoteWorst();
   return row;
 }
