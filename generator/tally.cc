@@ -136,9 +136,12 @@ float RecordCountSum(std::uint32_t n) {
 
 TallySums SumUsers(UserScan& scan, const Confrec& config) {
   const Exclusions excluded(config);
-  TallySums sums;
+  // The pass adds to a local of its own rather than to the result, whose
+  // memory is the caller's: so the sums can stay in registers for the pass.
+  TallySums running;
   PassCounts counts =
-      scan.Pass(excluded, nullptr, [&sums](const Userrec& user) { sums.Add(user); });
+      scan.Pass(excluded, nullptr, [&running](const Userrec& user) { running.Add(user); });
+  TallySums sums = running;
   // The record count is a single-precision float, one added per record.
   sums.records = RecordCountSum(counts.total);
   sums.rejected = counts.rejected;
