@@ -21,7 +21,13 @@ cmake --build "$build" --target vexal vexal_mkboard vexal_read_floor vexal_timed
 
 vexal="$build/generator/vexal"
 tools="$build/bench"
-work="$(mktemp -d)"
+# The boards lie on tmpfs (/dev/shm) where there is one: on a journalling
+# filesystem, emptying and rewriting the bulletins costs a millisecond or more
+# that varies from run to run, for vexal and the floor alike, and hides the
+# difference measured. VEXAL_BENCH_DIR names another folder.
+bench_dir=${VEXAL_BENCH_DIR:-/dev/shm}
+[ -d "$bench_dir" ] && [ -w "$bench_dir" ] || bench_dir=${TMPDIR:-/tmp}
+work="$(mktemp -d -p "$bench_dir")"
 trap 'rm -rf "$work"' EXIT
 repeats=${VEXAL_BENCH_REPEATS:-25}
 
@@ -40,7 +46,7 @@ timed() {
 # "best_wall median/best worst/best best_cpu max_kib".
 stats() {
   sort -n "$1" | awk '{ wall[NR] = $1; if (NR == 1 || $2 < cpu) cpu = $2; if ($3 > kib) kib = $3 }
-    END { printf "%.4f %.2f %.2f %.4f %d\n", wall[1], wall[int((NR + 1) / 2)] / wall[1],
+    END { printf "%.6f %.2f %.2f %.6f %d\n", wall[1], wall[int((NR + 1) / 2)] / wall[1],
           wall[NR] / wall[1], cpu, kib }'
 }
 

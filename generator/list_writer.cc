@@ -94,9 +94,9 @@ class Decimal {
 };
 
 /// Appends a cell: its colour, `text` and blanks up to `width` bytes of text.
-void AppendCell(std::string& out, std::string_view colour, std::string_view text,
+void AppendCell(std::string& out, std::string_view color, std::string_view text,
                 std::size_t width = 0) {
-  out += colour;
+  out += color;
   out += text;
   if (text.size() < width) out.append(width - text.size(), ' ');
 }
