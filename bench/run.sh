@@ -2,7 +2,7 @@
 # Benchmark of a whole vexal run (not part of the tests). Builds in release
 # mode and makes a board of 32767 users and one of 100 users, both with
 # userstoshow 99. For each board it runs, interleaved and VEXAL_BENCH_REPEATS
-# times (default 25):
+# times (default 100):
 #   vexal      the whole run;
 #   floor      the run's file work by the same means and nothing else: opens
 #              and empties the three bulletins, reads the user file three times
@@ -29,7 +29,7 @@ bench_dir=${VEXAL_BENCH_DIR:-/dev/shm}
 [ -d "$bench_dir" ] && [ -w "$bench_dir" ] || bench_dir=${TMPDIR:-/tmp}
 work="$(mktemp -d -p "$bench_dir")"
 trap 'rm -rf "$work"' EXIT
-repeats=${VEXAL_BENCH_REPEATS:-25}
+repeats=${VEXAL_BENCH_REPEATS:-100}
 
 # timed CMD...: one run; prints "wall cpu maxrss_kib", fails on a non-zero exit.
 timed() {

@@ -88,15 +88,39 @@ Failure RecordSizeFailure(unsigned size, const std::string& config_path) {
   return f;
 }
 
-/// The run log: each line goes to the file as soon as it is written. Write
-/// errors on the log are not checked.
-class LogFile : public ByteSink {
+/// The run log. Milestone and error lines go to the file at once, each with
+/// the detail lines written since the one before, so a run makes a few appends
+/// to the log instead of one per line, and a sysop watching it sees every step
+/// as it is reached. What is still held is written when the log goes away.
+/// Write errors on the log are not checked.
+class RunLog : private ByteSink {
  public:
-  explicit LogFile(UniqueFd fd) : fd_(std::move(fd)) {}
-  void Put(std::string_view bytes) override { WriteFull(fd_.get(), bytes); }
+  explicit RunLog(UniqueFd fd) : fd_(std::move(fd)), text_(*this) {}
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
+  ~RunLog() override { Flush(); }
+
+  /// Where lines are written; they are held until the next Flush.
+  TextOut& text() { return text_; }
+
+  /// Writes out the lines held; called after every milestone or error line.
+  void Flush() {
+    if (!held_.empty()) WriteFull(fd_.get(), held_);
+    held_.clear();
+  }
+
+  /// Writes a milestone or error line and flushes it with the lines before.
+  void Milestone(std::string_view line) {
+    text_.Write(line);
+    Flush();
+  }
 
  private:
+  void Put(std::string_view bytes) override { held_ += bytes; }
+
   UniqueFd fd_;
+  std::string held_;
+  TextOut text_;
 };
 
 /// The run after the log's banner and version line: reads the configuration
@@ -108,7 +132,7 @@ class LogFile : public ByteSink {
 /// is closed by the time it returns.
 std::optional<Failure> Generate(std::span<const std::string> args,
                                 const GeneratorPlatform& platform, const ClockReading& start,
-                                TextOut& log) {
+                                RunLog& log) {
   if (args.empty()) return Failure{kConsoleNoArgs, kLogNoArgs};
 
   const std::string& config_path = args[0];
@@ -131,8 +155,10 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   if (!user_fd) return PathFailure(kConsoleUserOpen, kLogUserOpen, user_path);
   if (std::optional<std::uint64_t> size = FileSizeOf(user_fd.get())) {
     if (std::optional<UserrecLayout> fits = LayoutTheFileFitsInstead(*size, *layout)) {
-      log.Printf(kLogOtherRecordSize, user_path.c_str(), static_cast<int>(RecordSizeOf(*fits)),
-                 static_cast<int>(RecordSizeOf(*layout)));
+      log.text().Printf(kLogOtherRecordSize, user_path.c_str(),
+                        static_cast<int>(RecordSizeOf(*fits)),
+                        static_cast<int>(RecordSizeOf(*layout)));
+      log.Flush();
     }
   }
 
@@ -148,26 +174,26 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 
   UserScan scan(user_fd.get(), *layout);
 
-  log.Write(kApexBegins);
+  log.Milestone(kApexBegins);
   {
     BulletinFile file(std::move(apex_fd));
     TextOut out(file);
-    BuildList(scan, kApexLayout, config, colors, start, out, log);
+    BuildList(scan, kApexLayout, config, colors, start, out, log.text());
     if (!file.Close()) return PathFailure(kConsoleWrite, kLogWrite, apex_path);
   }
-  log.Write(kApexDone);
+  log.Milestone(kApexDone);
 
-  log.Write(kDregsBegins);
+  log.Milestone(kDregsBegins);
   {
     const ClockReading when = platform.clock();
     BulletinFile file(std::move(dregs_fd));
     TextOut out(file);
-    BuildList(scan, kDregsLayout, config, colors, when, out, log);
+    BuildList(scan, kDregsLayout, config, colors, when, out, log.text());
     if (!file.Close()) return PathFailure(kConsoleWrite, kLogWrite, dregs_path);
   }
-  log.Write(kDregsDone);
+  log.Milestone(kDregsDone);
 
-  log.Write(kTallyBegins);
+  log.Milestone(kTallyBegins);
   // The TALLY file stays open until the run ends, but everything written to it
   // is flushed and checked before its success line.
   BulletinFile tally(std::move(tally_fd));
@@ -175,12 +201,12 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     const ClockReading when = platform.clock();
     TextOut out(tally);
     const TallySums sums = SumUsers(scan, config);
-    WriteTally(out, log, sums, colors, when);
+    WriteTally(out, log.text(), sums, colors, when);
     if (!tally.Flush()) return PathFailure(kConsoleWrite, kLogWrite, tally_path);
   }
-  log.Write(kTallyDone);
+  log.Milestone(kTallyDone);
 
-  log.Write(kSuccess);
+  log.Milestone(kSuccess);
   return std::nullopt;
 }
 
@@ -208,15 +234,15 @@ int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& pla
     platform.console(message);
     return kExitFailure;
   }
-  LogFile log_file(std::move(log_fd));
-  TextOut log(log_file);
-  log.Printf(kBanner, start.day, start.month, start.year, start.hour, start.minute);
-  log.Printf(kVersionLine, kVersion);
+  RunLog log(std::move(log_fd));
+  log.text().Printf(kBanner, start.day, start.month, start.year, start.hour, start.minute);
+  log.text().Printf(kVersionLine, kVersion);
+  log.Flush();
 
   std::optional<Failure> failure = Generate(args, platform, start, log);
   if (!failure) return kExitSuccess;
   platform.console(failure->console);
-  if (!failure->log.empty()) log.Write(failure->log);
+  if (!failure->log.empty()) log.Milestone(failure->log);
   return kExitFailure;
 }
 
