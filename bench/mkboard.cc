@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   const long userstoshow = std::strtol(argv[3], nullptr, 10);
 
   Lcg random;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(users) * vexal::kUserrecSize);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(users) * vexal::kOlderUserRecordSize);
   for (long i = 0; i < users; ++i) {
     vexal::testing::User u;
     u.username = "User " + std::to_string(i);
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     amounts.down = random.Next() % 900000000u;
     const std::string record = vexal::testing::EncodeUser(u, amounts);
     std::copy(record.begin(), record.end(),
-              bytes.begin() + static_cast<std::ptrdiff_t>(i) * vexal::kUserrecSize);
+              bytes.begin() + static_cast<std::ptrdiff_t>(i) * vexal::kOlderUserRecordSize);
   }
 
   vexal::Confrec c;

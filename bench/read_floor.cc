@@ -1,26 +1,47 @@
-// vexal_read_floor USERFILE PASSES [BULLETIN BYTES]...: the file work of a
+// vexal_read_floor USERFILE READINGS [BULLETIN BYTES]...: the file work of a
 // generator run without its computing, the floor that a run is measured
-// against. It opens and empties every BULLETIN as the generator does, reads the
-// user file from its start PASSES times by the generator's own block reads
-// (the same buffer), and after pass k writes BYTES bytes to the k-th bulletin
-// through the generator's bulletin buffer and closes it, as a run writes each
-// bulletin after its pass. With no bulletins it only reads.
+// against. It opens and empties every BULLETIN as the generator does, reads
+// the older-layout user file from its start to its end READINGS times in the
+// blocks of the generator's reading (256 records into one buffer), then
+// writes BYTES bytes to each bulletin through the generator's bulletin buffer
+// and closes it, as a run writes its bulletins after its reading. With no
+// bulletins it only reads. It prints the number of records read.
 #include <fcntl.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/tail_block.h"
 #include "common/unique_fd.h"
 #include "generator/bulletin_file.h"
-#include "generator/user_scan.h"
+
+namespace {
+
+constexpr std::size_t kBlockRecords = 256;
+constexpr std::size_t kRecordSize = vexal::kOlderUserRecordSize;
+
+/// Reads the file once in whole-record blocks; returns the records read.
+unsigned long ReadOnce(int fd, std::span<unsigned char> buffer) {
+  unsigned long records = 0;
+  for (long long offset = 0;;) {
+    const std::size_t n = vexal::ReadFullAt(fd, buffer, offset) / kRecordSize;
+    records += n;
+    if (n < kBlockRecords) return records;
+    offset += static_cast<long long>(n * kRecordSize);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3 || argc % 2 == 0) {
-    std::fputs("usage: vexal_read_floor USERFILE PASSES [BULLETIN BYTES]...\n", stderr);
+    std::fputs("usage: vexal_read_floor USERFILE READINGS [BULLETIN BYTES]...\n", stderr);
     return 2;
   }
   vexal::UniqueFd fd(::open(argv[1], O_RDONLY | O_CLOEXEC));
@@ -28,7 +49,7 @@ int main(int argc, char** argv) {
     std::perror(argv[1]);
     return 1;
   }
-  const long passes = std::strtol(argv[2], nullptr, 10);
+  const long readings = std::strtol(argv[2], nullptr, 10);
   struct Bulletin {
     vexal::UniqueFd fd;
     long bytes;
@@ -42,26 +63,21 @@ int main(int argc, char** argv) {
     }
     bulletins.push_back({std::move(out), std::strtol(argv[i + 1], nullptr, 10)});
   }
+
+  const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlockRecords * kRecordSize]);
+  unsigned long records = 0;
+  for (long reading = 0; reading < readings; ++reading) {
+    records += ReadOnce(fd.get(), std::span(buffer.get(), kBlockRecords * kRecordSize));
+  }
   // Written in pieces of a row's size, as the writers do.
   const std::string piece(100, 'x');
-
-  vexal::UserScan scan(fd.get());
-  unsigned long records = 0;
-  for (long pass = 0; pass < passes; ++pass) {
-    for (std::uint64_t first = 0;;) {
-      std::size_t n = scan.ReadBlock(first);
-      records += n;
-      if (n < vexal::UserScan::kBlockRecords) break;
-      first += n;
+  for (Bulletin& bulletin : bulletins) {
+    vexal::BulletinFile file(std::move(bulletin.fd));
+    for (long left = bulletin.bytes; left > 0; left -= static_cast<long>(piece.size())) {
+      file.Put(
+          std::string_view(piece).substr(0, static_cast<std::size_t>(std::min<long>(left, 100))));
     }
-    if (pass < static_cast<long>(bulletins.size())) {
-      vexal::BulletinFile file(std::move(bulletins[pass].fd));
-      for (long left = bulletins[pass].bytes; left > 0; left -= static_cast<long>(piece.size())) {
-        file.Put(
-            std::string_view(piece).substr(0, static_cast<std::size_t>(std::min<long>(left, 100))));
-      }
-      if (!file.Close()) return 1;
-    }
+    if (!file.Close()) return 1;
   }
   std::printf("%lu\n", records);
   return 0;

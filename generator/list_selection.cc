@@ -1,7 +1,9 @@
 #include "generator/list_selection.h"
 
+#include <iterator>
 #include <limits>
-#include <utility>
+
+#include "generator/name_compare.h"
 
 namespace vexal {
 namespace {
@@ -9,37 +11,33 @@ namespace {
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
+/// Whether a key lies strictly between the list's start bounds. The key of
+/// -2147483648 points in APEX and of 2147483647 in DREGS is kMin; from kMax
+/// on lie 2147483647 points in APEX, and -2147483647 (kMax - 1) and
+/// -2147483648 in DREGS.
+bool Listable(ListBulletin list, std::int32_t key) {
+  return key > kMin && key < (list == ListBulletin::kDregs ? kMax - 1 : kMax);
+}
+
 }  // namespace
 
-ListSelection::ListSelection(ListBulletin list, int capacity)
-    : flip_(list == ListBulletin::kDregs ? -1 : 0),
-      capacity_(capacity),
-      // ~(-2147483647) is kMax - 1: DREGS never lists -2147483647 or below.
-      near_bound_(list == ListBulletin::kDregs ? kMax - 1 : kMax),
-      worst_(capacity > 0 ? kMin : kMax) {}
+ListSelection::ListSelection(ListBulletin list, int capacity) : list_(list), capacity_(capacity) {}
 
-ListRow* ListSelection::Place(std::int32_t points) {
-  const std::int32_t key = KeyOf(points);
-  // One walk down the tree: the first row held that is not better than the
-  // newcomer is the row of the same points, if any, and otherwise where the
-  // newcomer goes.
-  const Rows::iterator at = rows_.lower_bound(key);
-  if (at != rows_.end() && at->first == key) return nullptr;
-  if (static_cast<long>(rows_.size()) < capacity_) {
-    ListRow* row = &rows_.try_emplace(at, key)->second;
-    NoteWorst();
-    return row;
+void ListSelection::Offer(const Userrec& user, bool excluded, std::int32_t points) {
+  ++counts_.total;
+  if (skips_builtin_name(list_) && NamesEqual(user.username, kDregsBuiltinName)) return;
+  if (excluded) {
+    ++counts_.rejected;
+    return;
   }
-  if (rows_.empty()) return nullptr;
-  const Rows::iterator worst = std::prev(rows_.end());
-  // The newcomer is better than the worst row, so it goes before it, or in
-  // its place when no other row lies between.
-  const Rows::iterator before = at == worst ? rows_.end() : at;
-  Rows::node_type node = rows_.extract(worst);
-  node.key() = key;
-  ListRow* row = &rows_.insert(before, std::move(node))->second;
-  NoteWorst();
-  return row;
+  const std::int32_t key = KeyOf(points);
+  if (capacity_ <= 0 || !Listable(list_, key)) return;
+  const bool full = rows_.size() == static_cast<std::size_t>(capacity_);
+  if (full && key <= std::prev(rows_.end())->first) return;
+  const auto [at, placed] = rows_.try_emplace(key);
+  if (!placed) return;  // an earlier user holds these points
+  at->second = RowOf(user, points);
+  if (full) rows_.erase(std::prev(rows_.end()));
 }
 
 }  // namespace vexal

@@ -5,20 +5,13 @@
 #include <charconv>
 #include <string>
 
-#include "generator/version.h"
+#include "common/version.h"
+#include "generator/bulletin_rule.h"
+#include "generator/credit.h"
 
 namespace vexal {
 namespace {
 
-// 79 CP437 horizontal line characters, the rule of both list bulletins.
-constexpr std::string_view kListRule =
-    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
-    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
-    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
-    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4";
-static_assert(kListRule.size() == 79);
-
-constexpr char kRuleLine[] = "%s%s\n";  // colour, rule
 constexpr char kApexTitle[] = "\x1b[1;37m                     APEX v%s %s                     \n";
 constexpr char kDregsTitle[] = "\x1b[1;37m                     DREGS v%s %s                     \n";
 constexpr char kEmptyLine[] = "\n";
@@ -62,7 +55,7 @@ constexpr char kFooterDlFile[] = "     \x1b[1;36mDL FILE: \x1b[1;32m%-7.02f \x1b
 /// The name as a row shows it: it ends at a NUL, if it holds one, and control
 /// bytes become '?'.
 struct ShownName {
-  std::array<char, kUsernameWidth> bytes;
+  std::array<char, kOlderUsernameWidth> bytes;
   std::size_t size;
 
   std::string_view text() const { return {bytes.data(), size}; }
@@ -70,7 +63,7 @@ struct ShownName {
 
 ShownName ShowName(std::string_view name) {
   ShownName shown;
-  shown.size = std::min(name.substr(0, name.find('\0')).size(), kUsernameWidth);
+  shown.size = std::min(name.substr(0, name.find('\0')).size(), kOlderUsernameWidth);
   for (std::size_t i = 0; i < shown.size; ++i) {
     unsigned char c = static_cast<unsigned char>(name[i]);
     shown.bytes[i] = (c >= 0x01 && c <= 0x1F) || c == 0x7F ? '?' : name[i];
@@ -110,8 +103,11 @@ const ListLayout kApexLayout = {
     {.files_down = 7, .files_up = 7, .kb_up = 9},
     "APEX header written\n",
     "APEX footer written\n",
-    false,
 };
+
+const ListLayout& ListLayoutOf(ListBulletin list) {
+  return list == ListBulletin::kDregs ? kDregsLayout : kApexLayout;
+}
 
 const ListLayout kDregsLayout = {
     ListBulletin::kDregs,
@@ -120,20 +116,13 @@ const ListLayout kDregsLayout = {
     {.files_down = 8, .files_up = 6, .kb_up = 8},
     "DREGS header written\n",
     "DREGS footer written\n",
-    true,
 };
 
-void ListRow::set_name(std::string_view name) {
-  name_size = std::min(name.size(), name_bytes.size());
-  std::copy_n(name.data(), name_size, name_bytes.data());
-}
-
 void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& c,
-                     PassCounts counts, const ClockReading& when) {
-  const std::string rule(kListRule);
-  out.Printf(kRuleLine, c.rule.c_str(), rule.c_str());
+                     ListCounts counts, const ClockReading& when) {
+  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
   out.Printf(layout.title_format, kVersion, kCredit);
-  out.Printf(kRuleLine, c.rule.c_str(), rule.c_str());
+  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
   out.Printf(kEmptyLine);
   out.Printf(kTotals, static_cast<std::int32_t>(counts.total),
              static_cast<std::int32_t>(counts.rejected), when.day, when.month, when.year, when.hour,
@@ -141,7 +130,7 @@ void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColor
   out.Printf(layout.heading_format, c.rank.c_str(), c.name.c_str(), c.calls.c_str(),
              c.files_down.c_str(), c.kb_down.c_str(), c.files_up.c_str(), c.kb_up.c_str(),
              c.msgs.c_str(), c.points.c_str(), c.rule.c_str());
-  out.Printf(kRuleEnd, rule.c_str());
+  out.Printf(kRuleEnd, RuleOf(kListRuleWidth).c_str());
 }
 
 void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& c, int rank,

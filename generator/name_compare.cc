@@ -1,27 +1,32 @@
 #include "generator/name_compare.h"
 
-namespace vexal {
+#include <cstddef>
 
-Exclusions::Exclusions(const Confrec& config) {
-  for (std::size_t i = 0; i < kExcludedSlots; ++i) {
-    slots_[i] = FieldText(config.excluded[i]);
-    const std::uint32_t length_bit = std::uint32_t{1} << slots_[i].size();
-    if (slots_[i].empty()) {
-      lengths_by_first_byte_[0] |= length_bit;
-      continue;
-    }
-    // A letter A to Z starts names in either case; any other byte only itself.
-    const auto first = static_cast<unsigned char>(slots_[i][0]);
-    lengths_by_first_byte_[first] |= length_bit;
-    if (first >= 'A' && first <= 'Z') lengths_by_first_byte_[first - 'A' + 'a'] |= length_bit;
-    if (first >= 'a' && first <= 'z') lengths_by_first_byte_[first - 'a' + 'A'] |= length_bit;
-  }
+namespace vexal {
+namespace {
+
+unsigned char Folded(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
 }
 
-bool Exclusions::SlotOfLengthMatches(NameField field, std::size_t length) const {
-  const std::string_view name(reinterpret_cast<const char*>(field.bytes()), length);
+}  // namespace
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Folded(a[i]) != Folded(b[i])) return false;
+  }
+  return true;
+}
+
+Exclusions::Exclusions(const Confrec& config) {
+  for (std::size_t i = 0; i < kExcludedSlots; ++i) slots_[i] = FieldText(config.excluded[i]);
+}
+
+bool Exclusions::Matches(std::string_view name) const {
   for (std::string_view slot : slots_) {
-    if (slot.size() == length && NamesEqual(name, slot)) return true;
+    if (NamesEqual(name, slot)) return true;
   }
   return false;
 }

@@ -26,12 +26,6 @@ struct Weights {
 
 Weights WeightsOf(const Confrec& config);
 
-struct Points {
-  std::int32_t points = 0;
-  std::uint32_t kbup = 0;
-  std::uint32_t kbdown = 0;
-};
-
 /// Truncates `sum` toward zero into the signed 32-bit range, or kInvalidPoints.
 inline std::int32_t TruncatePoints(double sum) {
   // The truncated sum lies in the range exactly when the sum lies strictly
@@ -41,24 +35,19 @@ inline std::int32_t TruncatePoints(double sum) {
   return static_cast<std::int32_t>(sum);
 }
 
-/// The points of one record; no side effects. Inline: every list pass
-/// computes them for every record.
-inline Points PointsOf(const Userrec& u, const Weights& w) {
-  Points p;
-  p.kbup = u.kbup;
-  p.kbdown = u.kbdown;
+/// The points of one record, the same for both lists; no side effects.
+inline std::int32_t PointsOf(const Userrec& u, const Weights& w) {
   // The figures of a 239-byte record make every product exact in double
   // precision, so that only the additions round; the 32-bit figures of a
   // 273-byte record may round in a product too. Either way the order of the
   // terms below fixes the result.
   double sum = static_cast<double>(u.msgsleft) * w.msg;
   sum = sum + static_cast<double>(u.filesup) * w.fileup;
-  sum = sum + static_cast<double>(p.kbup) * w.kbup;
+  sum = sum + static_cast<double>(u.kbup) * w.kbup;
   sum = sum + static_cast<double>(u.calls) * w.call;
   sum = sum + static_cast<double>(u.filesdown) * w.filedown;
-  sum = sum + static_cast<double>(p.kbdown) * w.kbdown;
-  p.points = TruncatePoints(sum);
-  return p;
+  sum = sum + static_cast<double>(u.kbdown) * w.kbdown;
+  return TruncatePoints(sum);
 }
 
 }  // namespace vexal

@@ -8,15 +8,15 @@
 #include "common/info_option.h"
 #include "common/tail_block.h"
 #include "common/text_format.h"
+#include "common/version.h"
+#include "generator/board_reading.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
 #include "generator/input_files.h"
-#include "generator/list_writer.h"
-#include "generator/ranked_list.h"
+#include "generator/list_bulletin.h"
 #include "generator/tally.h"
 #include "generator/text_out.h"
 #include "generator/user_scan.h"
-#include "generator/version.h"
 
 namespace vexal {
 namespace {
@@ -172,13 +172,15 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   UniqueFd tally_fd = OpenBulletin(tally_path);
   if (!tally_fd) return PathFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path);
 
+  // The run's one reading of the user file: every bulletin is written from it.
   UserScan scan(user_fd.get(), *layout);
+  const BoardReading reading = ReadBoard(scan, config);
 
   log.Milestone(kApexBegins);
   {
     BulletinFile file(std::move(apex_fd));
     TextOut out(file);
-    BuildList(scan, kApexLayout, config, colors, start, out, log.text());
+    BuildList(reading.apex, config, colors, start, out, log.text());
     if (!file.Close()) return PathFailure(kConsoleWrite, kLogWrite, apex_path);
   }
   log.Milestone(kApexDone);
@@ -188,7 +190,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     const ClockReading when = platform.clock();
     BulletinFile file(std::move(dregs_fd));
     TextOut out(file);
-    BuildList(scan, kDregsLayout, config, colors, when, out, log.text());
+    BuildList(reading.dregs, config, colors, when, out, log.text());
     if (!file.Close()) return PathFailure(kConsoleWrite, kLogWrite, dregs_path);
   }
   log.Milestone(kDregsDone);
@@ -200,8 +202,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   {
     const ClockReading when = platform.clock();
     TextOut out(tally);
-    const TallySums sums = SumUsers(scan, config);
-    WriteTally(out, log.text(), sums, colors, when);
+    WriteTally(out, log.text(), reading.tally, colors, when);
     if (!tally.Flush()) return PathFailure(kConsoleWrite, kLogWrite, tally_path);
   }
   log.Milestone(kTallyDone);

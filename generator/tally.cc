@@ -2,21 +2,13 @@
 
 #include <cmath>
 
-#include "generator/points.h"
-#include "generator/version.h"
+#include "common/version.h"
+#include "generator/bulletin_rule.h"
+#include "generator/credit.h"
 
 namespace vexal {
 namespace {
 
-// 76 CP437 horizontal line characters, the rule of the TALLY bulletin.
-constexpr std::string_view kTallyRule =
-    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
-    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
-    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4"
-    "\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4\xc4";
-static_assert(kTallyRule.size() == 76);
-
-constexpr char kRuleLine[] = "%s%s\n";  // colour, rule
 constexpr char kTitle[] = "\x1b[1;37m                    TALLY v%s %s                     \n";
 constexpr char kTotals[] =
     "\n   \x1b[1;36mTotal users: \x1b[1;32m%.0f    \x1b[1;36mUsers rejected: \x1b[1;32m%d    "
@@ -85,7 +77,14 @@ double Quotient(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
 
 }  // namespace
 
-void TallySums::Add(const Userrec& user) {
+void TallySums::Add(const Userrec& user, bool excluded) {
+  // The record count is a single-precision sum too: from 2^24 on, adding one
+  // leaves it as it is.
+  records += 1.0f;
+  if (excluded) {
+    ++rejected;
+    return;
+  }
   if (user.resume != 0) ++resumes;
   timeinbank += user.timeinbank;
   msgs += static_cast<float>(user.msgsleft);
@@ -129,33 +128,13 @@ TallyFigures ComputeTally(const TallySums& s) {
   return f;
 }
 
-float RecordCountSum(std::uint32_t n) {
-  constexpr std::uint32_t kLastExact = std::uint32_t{1} << 24;
-  return static_cast<float>(n < kLastExact ? n : kLastExact);
-}
-
-TallySums SumUsers(UserScan& scan, const Confrec& config) {
-  const Exclusions excluded(config);
-  // The pass adds to a local of its own rather than to the result, whose
-  // memory is the caller's: so the sums can stay in registers for the pass.
-  TallySums running;
-  PassCounts counts =
-      scan.Pass(excluded, nullptr, [&running](const Userrec& user) { running.Add(user); });
-  TallySums sums = running;
-  // The record count is a single-precision float, one added per record.
-  sums.records = RecordCountSum(counts.total);
-  sums.rejected = counts.rejected;
-  return sums;
-}
-
 void WriteTally(TextOut& out, TextOut& log, const TallySums& s, const BulletinColors& colors,
                 const ClockReading& when) {
   const TallyFigures f = ComputeTally(s);
   const TallyColors c = TallyColorsOf(colors);
-  const std::string rule(kTallyRule);
-  out.Printf(kRuleLine, c.rule, rule.c_str());
+  WriteRuleLine(out, c.rule, kTallyRuleWidth);
   out.Printf(kTitle, kVersion, kCredit);
-  out.Printf(kRuleLine, c.rule, rule.c_str());
+  WriteRuleLine(out, c.rule, kTallyRuleWidth);
   out.Printf(kTotals, static_cast<double>(s.records), static_cast<std::int32_t>(s.rejected),
              when.day, when.month, when.year, when.hour, when.minute);
   log.Write(kHeaderWritten);

@@ -1,6 +1,6 @@
 // The TALLY bulletin: board-wide totals, averages per counted user, two
 // download-to-upload ratios, the average time in bank, the number of resumes
-// and one Kudos score, all from a single pass over the user file. The sums are
+// and one Kudos score, all from the run's one reading of the user file. The sums are
 // single-precision and rounded after every addition; the figures derived from
 // them are worked out in double precision. A figure whose divisor is zero is 0.
 #pragma once
@@ -11,13 +11,13 @@
 #include "generator/bulletin_colors.h"
 #include "generator/clock.h"
 #include "generator/text_out.h"
-#include "generator/user_scan.h"
 #include "generator/userrec.h"
 
 namespace vexal {
 
+/// The TALLY's counters and sums of the reading.
 struct TallySums {
-  float records = 0.0f;        // every whole record, excluded ones included
+  float records = 0.0f;        // one added for every record, excluded ones included
   std::uint32_t rejected = 0;  // records whose name equals an excluded name
   std::uint32_t resumes = 0;   // both printed as signed 32-bit numbers
   std::uint32_t timeinbank = 0;
@@ -28,8 +28,9 @@ struct TallySums {
   float filesup = 0.0f;
   float filesdown = 0.0f;
 
-  /// Adds one counted (not excluded) user.
-  void Add(const Userrec& user);
+  /// Adds one record of the reading, with whether its name is excluded: an
+  /// excluded record counts as a record and a rejected one, and in no sum.
+  void Add(const Userrec& user, bool excluded);
 };
 
 struct TallyFigures {
@@ -48,14 +49,6 @@ struct TallyFigures {
 };
 
 TallyFigures ComputeTally(const TallySums& sums);
-
-/// The single-precision sum of `n` times 1.0f, added one at a time: exactly n
-/// up to 2^24, and 2^24 for every larger n (2^24 + 1 rounds back to 2^24,
-/// ties to even, so the sum stops growing there).
-float RecordCountSum(std::uint32_t n);
-
-/// Makes the pass over `scan` and returns its sums.
-TallySums SumUsers(UserScan& scan, const Confrec& config);
 
 /// Writes the whole bulletin from the sums and logs its three progress lines.
 void WriteTally(TextOut& out, TextOut& log, const TallySums& sums, const BulletinColors& colors,

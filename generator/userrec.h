@@ -1,9 +1,9 @@
 // The records of the board's user file, in the two layouts the board has
-// written: 239 bytes in older releases, 273 bytes in current ones. Both are
-// little-endian with unsigned numbers. The generator reads a name and eight
-// figures; every other byte is the board's own data and is left uninterpreted.
-// Each layout has its own decode, and both give the same Userrec, so that
-// everything after decoding is one code for both.
+// written: the older one of 239 bytes and the current one of 273 bytes. Both
+// are little-endian with unsigned numbers. The generator reads a name and
+// eight figures; every other byte is the board's own data and is left
+// uninterpreted. Each layout has its own decode, and both give the same
+// Userrec, so that everything after decoding is one code for both.
 #pragma once
 
 #include <cstddef>
@@ -23,14 +23,13 @@ enum class UserrecLayout {
   kCurrent,  // 273 bytes, 32-bit counters, amounts in kilobytes, an account state
 };
 
-// ---- the older layout, 239 bytes
+// ---- the older layout, kOlderUserRecordSize bytes
 
-inline constexpr std::size_t kUserrecSize = kOlderUserRecordSize;
 /// The name starts at offset 0 and ends at its NUL, which the board puts before
 /// the first figure; a record without such a NUL has a name of all these bytes.
-inline constexpr std::size_t kUsernameWidth = 155;
+inline constexpr std::size_t kOlderUsernameWidth = 155;
 
-namespace userrec_offset {
+namespace older_userrec_offset {
 inline constexpr std::size_t kUsername = 0;
 inline constexpr std::size_t kCalls = 155;
 inline constexpr std::size_t kMsgsleft = 157;
@@ -40,18 +39,18 @@ inline constexpr std::size_t kTimeinbank = 173;
 inline constexpr std::size_t kResume = 175;
 inline constexpr std::size_t kBytesup = 203;
 inline constexpr std::size_t kBytesdown = 207;
-}  // namespace userrec_offset
+}  // namespace older_userrec_offset
 
-static_assert(userrec_offset::kCalls == userrec_offset::kUsername + kUsernameWidth);
-static_assert(userrec_offset::kBytesdown + 4 <= kUserrecSize);
+static_assert(older_userrec_offset::kCalls ==
+              older_userrec_offset::kUsername + kOlderUsernameWidth);
+static_assert(older_userrec_offset::kBytesdown + 4 <= kOlderUserRecordSize);
 
-// ---- the current layout, 273 bytes
+// ---- the current layout, kCurrentUserRecordSize bytes
 
-inline constexpr std::size_t kUserrec273Size = kCurrentUserRecordSize;
 /// The name field: the name ends at its first NUL, or fills the field.
-inline constexpr std::size_t kUsername273Width = 30;
+inline constexpr std::size_t kCurrentUsernameWidth = 30;
 
-namespace userrec273_offset {
+namespace current_userrec_offset {
 inline constexpr std::size_t kUsername = 0;
 inline constexpr std::size_t kAccountState = 142;  // 1 byte
 inline constexpr std::size_t kTimeinbank = 157;    // 2 bytes
@@ -62,7 +61,7 @@ inline constexpr std::size_t kFilesdown = 201;
 inline constexpr std::size_t kKbup = 209;
 inline constexpr std::size_t kKbdown = 217;
 inline constexpr std::size_t kResume = 225;
-}  // namespace userrec273_offset
+}  // namespace current_userrec_offset
 
 /// Account states of a deleted account, which the board keeps in the file:
 /// killed, and killed and booted. The other states (may log in, refused,
@@ -70,20 +69,21 @@ inline constexpr std::size_t kResume = 225;
 inline constexpr unsigned char kAccountKilled = 2;
 inline constexpr unsigned char kAccountKilledAndBooted = 3;
 
-static_assert(userrec273_offset::kUsername + kUsername273Width <= userrec273_offset::kAccountState);
-static_assert(userrec273_offset::kTimeinbank + 2 <= userrec273_offset::kCalls);
-static_assert(userrec273_offset::kResume + 4 <= kUserrec273Size);
-static_assert(kUsername273Width <= kUsernameWidth);
+static_assert(current_userrec_offset::kUsername + kCurrentUsernameWidth <=
+              current_userrec_offset::kAccountState);
+static_assert(current_userrec_offset::kTimeinbank + 2 <= current_userrec_offset::kCalls);
+static_assert(current_userrec_offset::kResume + 4 <= kCurrentUserRecordSize);
+static_assert(kCurrentUsernameWidth <= kOlderUsernameWidth);
 
 /// The record size of a layout.
 constexpr std::size_t RecordSizeOf(UserrecLayout layout) {
-  return layout == UserrecLayout::kCurrent ? kUserrec273Size : kUserrecSize;
+  return layout == UserrecLayout::kCurrent ? kCurrentUserRecordSize : kOlderUserRecordSize;
 }
 
 /// The layout whose records are `size` bytes long, or nullopt for another size.
 constexpr std::optional<UserrecLayout> LayoutOfRecordSize(std::uint32_t size) {
-  if (size == kUserrecSize) return UserrecLayout::kOlder;
-  if (size == kUserrec273Size) return UserrecLayout::kCurrent;
+  if (size == kOlderUserRecordSize) return UserrecLayout::kOlder;
+  if (size == kCurrentUserRecordSize) return UserrecLayout::kCurrent;
   return std::nullopt;
 }
 
@@ -94,43 +94,10 @@ constexpr std::optional<UserrecLayout> LayoutOfRecordSize(std::uint32_t size) {
 std::optional<UserrecLayout> LayoutTheFileFitsInstead(std::uint64_t file_size,
                                                       UserrecLayout configured);
 
-/// The name held by a name field of `width` bytes: the bytes before its first
-/// NUL, or the whole field when it holds no NUL.
-inline std::string_view UsernameOf(const unsigned char* record, std::size_t width) {
-  const void* nul = std::memchr(record, 0, width);
-  std::size_t length =
-      nul == nullptr ? width
-                     : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - record);
-  return {reinterpret_cast<const char*>(record), length};
-}
-
-/// The name field of a record, in the record's bytes. Finding where the name
-/// ends takes a look at every byte up to its NUL, and most records a list pass
-/// reads are never shown, so the field keeps its bytes and the name is found
-/// only when asked for; name_compare.h tests a field against a given name
-/// without finding its end.
-class NameField {
- public:
-  NameField() = default;
-  NameField(const unsigned char* bytes, std::size_t width) : bytes_(bytes), width_(width) {}
-
-  const unsigned char* bytes() const { return bytes_; }
-  std::size_t width() const { return width_; }
-  /// The name the field holds; it points into the record.
-  std::string_view text() const { return UsernameOf(bytes_, width_); }
-
- private:
-  const unsigned char* bytes_ = nullptr;
-  std::size_t width_ = 0;
-};
-
-/// The name and figures of one record, the same for both layouts. The
-/// generator reads records as Userrec, whose name is the field in the record
-/// bytes; tests and tools that write records use the same fields with a name
-/// of their own, UserrecOf<std::string>.
-template <typename Name>
-struct UserrecOf {
-  Name username;
+/// The name and figures of one record, the same for both layouts. The name
+/// points into the record's bytes.
+struct Userrec {
+  std::string_view username;
   std::uint32_t calls = 0;
   std::uint32_t msgsleft = 0;
   std::uint32_t filesup = 0;
@@ -141,19 +108,26 @@ struct UserrecOf {
   std::uint32_t kbdown = 0;
 };
 
-using Userrec = UserrecOf<NameField>;
-
 /// Whole kilobytes of 1024 bytes, rounded down.
 constexpr std::uint32_t WholeKilobytes(std::uint32_t bytes) { return bytes >> 10; }
 
-/// Decodes the fields the generator reads from a 239-byte record; the amounts
-/// in bytes become whole kilobytes. The result points into `record`. Inline:
-/// every pass decodes every record.
-inline Userrec DecodeUserrec(std::span<const unsigned char, kUserrecSize> record) {
-  namespace off = userrec_offset;
+/// The name held by a name field of `width` bytes at `field`: the bytes before
+/// its first NUL, or the whole field when it holds no NUL.
+inline std::string_view UsernameOf(const unsigned char* field, std::size_t width) {
+  const void* nul = std::memchr(field, 0, width);
+  const std::size_t length =
+      nul == nullptr ? width
+                     : static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - field);
+  return {reinterpret_cast<const char*>(field), length};
+}
+
+/// Decodes the fields the generator reads from an older record; the amounts
+/// in bytes become whole kilobytes. The name points into `record`.
+inline Userrec DecodeOlderUserrec(std::span<const unsigned char, kOlderUserRecordSize> record) {
+  namespace off = older_userrec_offset;
   const unsigned char* p = record.data();
   Userrec r;
-  r.username = NameField(p + off::kUsername, kUsernameWidth);
+  r.username = UsernameOf(p + off::kUsername, kOlderUsernameWidth);
   r.calls = DecodeFixed16(p + off::kCalls);
   r.msgsleft = DecodeFixed16(p + off::kMsgsleft);
   r.filesup = DecodeFixed16(p + off::kFilesup);
@@ -165,21 +139,20 @@ inline Userrec DecodeUserrec(std::span<const unsigned char, kUserrecSize> record
   return r;
 }
 
-/// Whether a 273-byte record is that of a deleted account.
-inline bool IsDeletedAccount(std::span<const unsigned char, kUserrec273Size> record) {
-  const unsigned char state = record[userrec273_offset::kAccountState];
+/// Whether a current record is that of a deleted account.
+inline bool IsDeletedAccount(std::span<const unsigned char, kCurrentUserRecordSize> record) {
+  const unsigned char state = record[current_userrec_offset::kAccountState];
   return state == kAccountKilled || state == kAccountKilledAndBooted;
 }
 
-/// Decodes the fields the generator reads from a 273-byte record, or returns
-/// nullopt for a deleted account. The result points into `record`.
-inline std::optional<Userrec> DecodeUserrec273(
-    std::span<const unsigned char, kUserrec273Size> record) {
-  namespace off = userrec273_offset;
-  if (IsDeletedAccount(record)) return std::nullopt;
+/// Decodes the fields the generator reads from a current record, whatever its
+/// account state (IsDeletedAccount tells a deleted one). The name points into
+/// `record`.
+inline Userrec DecodeCurrentUserrec(std::span<const unsigned char, kCurrentUserRecordSize> record) {
+  namespace off = current_userrec_offset;
   const unsigned char* p = record.data();
   Userrec r;
-  r.username = NameField(p + off::kUsername, kUsername273Width);
+  r.username = UsernameOf(p + off::kUsername, kCurrentUsernameWidth);
   r.timeinbank = DecodeFixed16(p + off::kTimeinbank);
   r.calls = DecodeFixed32(p + off::kCalls);
   r.msgsleft = DecodeFixed32(p + off::kMsgsleft);

@@ -15,7 +15,6 @@
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
-#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
@@ -101,17 +100,18 @@ TEST(EndToEnd, KeyNMakesVexalReadTheCurrentLayout) {
   // The board of the test above in 273-byte records, with a deleted account
   // that would otherwise lead the list; the session presses N before saving.
   TempDir dir;
-  WriteFile(dir.File("users.dat"),
-            testing::UserFile273({{.user = {.username = "Bob", .calls = 1}},
-                                  {.user = {.username = "Gone", .calls = 9000}, .state = 2},
-                                  {.user = {.username = "Alice",
-                                            .calls = 10,
-                                            .msgsleft = 5,
-                                            .filesup = 2,
-                                            .filesdown = 3,
-                                            .kbup = 10,
-                                            .kbdown = 2}},
-                                  {.user = {.username = "SYSOP", .calls = 500, .msgsleft = 500}}}));
+  WriteFile(
+      dir.File("users.dat"),
+      testing::CurrentUserFile({{.user = {.username = "Bob", .calls = 1}},
+                                {.user = {.username = "Gone", .calls = 9000}, .state = 2},
+                                {.user = {.username = "Alice",
+                                          .calls = 10,
+                                          .msgsleft = 5,
+                                          .filesup = 2,
+                                          .filesdown = 3,
+                                          .kbup = 10,
+                                          .kbdown = 2}},
+                                {.user = {.username = "SYSOP", .calls = 500, .msgsleft = 500}}}));
   std::string session = kSession;
   session.insert(session.size() - 1, "N");
   RunResult edit = RunProgram({kVexalcfg, "board.cfg"}, {.input = session, .dir = dir.path()});

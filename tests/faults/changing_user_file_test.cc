@@ -1,9 +1,10 @@
 // A user file that the board changes while vexal runs. vexal is stopped under
 // ptrace just before a chosen read of the user file, the test changes the file
-// (grows it, cuts it, rewrites users) and lets the run go on. Each bulletin
-// must show one consistent reading of the board: the records its own pass
-// read, each as it was when read, so that no user is listed twice and the rows
-// are strictly ordered; a partial record at the end is never used.
+// (grows it, cuts it, rewrites users) and lets the run go on. A run reads the
+// file once, and all three bulletins must show that one reading: the records
+// it read, each as it was when read, so that no user is listed twice, the rows
+// are strictly ordered and the three "Total users" agree; a partial record at
+// the end is never used.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr int kRecords = 1500;  // six blocks of the user scan
 constexpr int kRows = 99;
-constexpr std::uint64_t kBlock = UserScan::kBlockRecords * kUserrecSize;  // bytes of a block read
+constexpr std::uint64_t kBlock = UserScan::kBlockRecords * kOlderUserRecordSize;  // a block read
 
 /// Stops `run` just before a read of the user file (TracedRun::StopBeforeRead);
 /// skips the test where the run cannot be traced, fails it when the run ends
@@ -60,8 +61,12 @@ std::vector<User> OriginalUsers() {
   return users;
 }
 
+/// The one name that the boards of these tests exclude.
+constexpr char kExcluded[] = "U0003";
+
 /// The rows a list shows for a board read as `seen` (all points distinct).
 std::vector<std::pair<std::string, long>> Expected(std::vector<User> seen, bool top) {
+  std::erase_if(seen, [](const User& u) { return u.username == kExcluded; });
   std::sort(seen.begin(), seen.end(), [top](const User& a, const User& b) {
     return top ? PointsOf(a) > PointsOf(b) : PointsOf(a) < PointsOf(b);
   });
@@ -76,6 +81,7 @@ class ChangingUserFile : public ::testing::Test {
  protected:
   ChangingUserFile() : board_(dir_), original_(OriginalUsers()) {
     board_.config.userstoshow = kRows;
+    SetFieldText(board_.config.excluded[0], kExcluded);
     board_.WriteConfig();
     board_.WriteUsers(original_);
   }
@@ -84,18 +90,26 @@ class ChangingUserFile : public ::testing::Test {
   void Rewrite(int index, const User& user) {
     UniqueFd fd(::open(board_.user_path.c_str(), O_WRONLY | O_CLOEXEC));
     std::string record = EncodeUser(user);
-    ASSERT_EQ(::pwrite(fd.get(), record.data(), record.size(), index * off_t{kUserrecSize}),
+    ASSERT_EQ(::pwrite(fd.get(), record.data(), record.size(), index * off_t{kOlderUserRecordSize}),
               static_cast<ssize_t>(record.size()));
+  }
+
+  /// Checks that the bulletin at `path` shows the totals of the board read as
+  /// `seen`, which holds the excluded user once.
+  static void ExpectTotals(const std::string& path, const std::vector<User>& seen) {
+    EXPECT_NE(
+        ReadFile(path).value_or("").find("Total users: \x1b[1;32m" + std::to_string(seen.size()) +
+                                         "    \x1b[1;36mUsers rejected: \x1b[1;32m1    "),
+        std::string::npos)
+        << path;
   }
 
   /// Checks a list bulletin: its totals, that it is consistent in itself, and
   /// that it shows exactly the board read as `seen`.
   void ExpectList(const std::string& path, bool top, const std::vector<User>& seen) {
     SCOPED_TRACE(path);
-    std::string bulletin = ReadFile(path).value_or("");
-    EXPECT_NE(bulletin.find("Total users: \x1b[1;32m" + std::to_string(seen.size()) + "    "),
-              std::string::npos);
-    std::vector<Row> rows = ParseRows(bulletin, board_.config);
+    ExpectTotals(path, seen);
+    std::vector<ListedRow> rows = ParseListRows(ReadFile(path).value_or(""), board_.config);
     std::set<std::string> names;
     std::vector<std::pair<std::string, long>> shown;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -109,11 +123,11 @@ class ChangingUserFile : public ::testing::Test {
     EXPECT_EQ(shown, Expected(seen, top));
   }
 
-  void ExpectTallyTotal(std::size_t total) {
-    EXPECT_NE(ReadFile(board_.tally_path)
-                  .value_or("")
-                  .find("Total users: \x1b[1;32m" + std::to_string(total) + "    "),
-              std::string::npos);
+  /// Checks all three bulletins against the board read as `seen`.
+  void ExpectOneReading(const std::vector<User>& seen) {
+    ExpectList(board_.apex_path, true, seen);
+    ExpectList(board_.dregs_path, false, seen);
+    ExpectTotals(board_.tally_path, seen);
   }
 
   TempDir dir_;
@@ -121,55 +135,44 @@ class ChangingUserFile : public ::testing::Test {
   std::vector<User> original_;
 };
 
-TEST_F(ChangingUserFile, RecordsAppendedDuringARunAreInTheNextReadingOnly) {
-  // Users that rank between the present ones at both ends of the board; each
-  // batch has points of its own (`between`, from 1 to 9).
-  std::vector<User> grown = original_;
-  auto append = [&](int count, long between) {
-    std::string bytes;
-    for (int k = 0; k < count; ++k) {
-      long mid = 50L * (k / 2) + between;
-      grown.push_back(WithPoints(static_cast<int>(grown.size()), k % 2 ? 7990 - mid : mid - 7000));
-      bytes += EncodeUser(grown.back());
-    }
-    AppendFile(board_.user_path, bytes);
-  };
-
+TEST_F(ChangingUserFile, FileCutAndGrownDuringTheReadingGivesOnePicture) {
   TracedRun run({board_.program, board_.config_path});
-  // In the middle of the APEX pass: it reads on to the end it then finds.
-  STOP_BEFORE_READ(run, board_.user_path, 2 * kBlock, 1);
-  append(10, 5);
-  const std::vector<User> apex_read = grown;
-  // After the APEX list, before the DREGS pass: for DREGS and TALLY only. The
-  // name and figures of a record that would top every list, but not its whole
-  // record, stay at the end.
+  // Just before the fifth block is read, the board cuts the file to 600
+  // records, inside what the reading has read, and appends 500 new users that
+  // rank at both ends of the lists, and the name and figures of a record that
+  // would top them all, but not its whole record. The reading goes on where
+  // it stands: it has the first 1024 records as they were, then finds the
+  // new users from that position on.
+  STOP_BEFORE_READ(run, board_.user_path, 4 * kBlock, 1);
+  constexpr int kLeft = 600, kNew = 500, kRead = 4 * UserScan::kBlockRecords;
+  ASSERT_EQ(::truncate(board_.user_path.c_str(), kLeft * off_t{kOlderUserRecordSize}), 0);
+  std::vector<User> now(original_.begin(), original_.begin() + kLeft);
+  std::string bytes;
+  for (int k = 0; k < kNew; ++k) {
+    now.push_back(WithPoints(kLeft + k, k % 2 ? 7995 + k : -7005 - k));
+    bytes += EncodeUser(now.back());
+  }
+  AppendFile(board_.user_path, bytes + EncodeUser(WithPoints(9999, 900000)).substr(0, 211));
+  ASSERT_EQ(run.Finish(), 0);
+
+  std::vector<User> seen(original_.begin(), original_.begin() + kRead);
+  seen.insert(seen.end(), now.begin() + kRead, now.end());
+  ExpectOneReading(seen);
+}
+
+TEST_F(ChangingUserFile, RunReadsTheFileFromItsStartOnce) {
+  TracedRun run({board_.program, board_.config_path});
   STOP_BEFORE_READ(run, board_.user_path, 0, 1);
-  append(10, 3);
-  AppendFile(board_.user_path, EncodeUser(WithPoints(9999, 900000)).substr(0, 211));
-  ASSERT_EQ(run.Finish(), 0);
-
-  ExpectList(board_.apex_path, true, apex_read);
-  ExpectList(board_.dregs_path, false, grown);
-  ExpectTallyTotal(grown.size());
+  EXPECT_FALSE(run.StopBeforeRead(board_.user_path, 0, 1))
+      << "the run read the user file from its start a second time";
+  EXPECT_EQ(run.Finish(), 0);
+  ExpectOneReading(original_);
 }
 
-TEST_F(ChangingUserFile, FileCutDuringTheDregsPassEndsItsReading) {
-  TracedRun run({board_.program, board_.config_path});
-  STOP_BEFORE_READ(run, board_.user_path, 2 * kBlock, 2);
-  constexpr int kLeft = 1000;  // inside the fourth block, and a partial record
-  ASSERT_EQ(::truncate(board_.user_path.c_str(), kLeft * off_t{kUserrecSize} + 100), 0);
-  ASSERT_EQ(run.Finish(), 0);
-
-  const std::vector<User> cut(original_.begin(), original_.begin() + kLeft);
-  ExpectList(board_.apex_path, true, original_);
-  ExpectList(board_.dregs_path, false, cut);
-  ExpectTallyTotal(cut.size());
-}
-
-TEST_F(ChangingUserFile, UserRewrittenAfterThePassReadHimShowsOnceAsRead) {
+TEST_F(ChangingUserFile, UserRewrittenAfterTheReadingPassedHimShowsAsRead) {
   // The APEX leader sits in the first block; he is read, then rewritten to rank
-  // in mid-list. A user not yet read is rewritten to rank second. The old leader must
-  // show once, as read; the later lists see the rewritten file.
+  // in mid-list. A user not yet read is rewritten to rank second. The old
+  // leader must show once, as read, in every bulletin.
   constexpr int kEarly = 5, kLate = 1400;
   original_[kEarly] = WithPoints(kEarly, 50000);
   board_.WriteUsers(original_);
@@ -183,11 +186,9 @@ TEST_F(ChangingUserFile, UserRewrittenAfterThePassReadHimShowsOnceAsRead) {
   Rewrite(kLate, rewritten[kLate]);
   ASSERT_EQ(run.Finish(), 0);
 
-  std::vector<User> apex_read = rewritten;
-  apex_read[kEarly] = original_[kEarly];
-  ExpectList(board_.apex_path, true, apex_read);
-  ExpectList(board_.dregs_path, false, rewritten);
-  ExpectTallyTotal(rewritten.size());
+  std::vector<User> seen = rewritten;
+  seen[kEarly] = original_[kEarly];
+  ExpectOneReading(seen);
 }
 
 }  // namespace

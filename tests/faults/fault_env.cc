@@ -74,36 +74,4 @@ std::string MaskDates(std::string text) {
   return std::regex_replace(text, kDate, "$1#");
 }
 
-std::vector<Row> ParseRows(std::string_view bulletin, const Confrec& config) {
-  const std::string rank(FieldText(config.rankcolor));
-  const std::string name(FieldText(config.namecolor));
-  const std::string points(FieldText(config.pointscolor));
-  const std::string end(FieldText(config.endcolor));
-  std::vector<Row> rows;
-  std::size_t pos = 0;
-  while (pos < bulletin.size()) {
-    std::size_t eol = bulletin.find("\r\n", pos);
-    if (eol == std::string_view::npos) eol = bulletin.size();
-    std::string_view line = bulletin.substr(pos, eol - pos);
-    pos = eol + 2;
-    if (!line.starts_with(rank)) continue;
-    std::string_view rest = line.substr(rank.size());
-    std::size_t digits = 0;
-    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-    if (digits == 0 || rest.substr(digits, 2) != ". ") continue;
-    Row row;
-    row.rank = std::atoi(std::string(rest.substr(0, digits)).c_str());
-    std::size_t name_at = rest.find(name);
-    std::size_t points_at = rest.rfind(points);
-    if (name_at == std::string_view::npos || points_at == std::string_view::npos) continue;
-    std::string cell(rest.substr(name_at + name.size(), 22));
-    while (!cell.empty() && cell.back() == ' ') cell.pop_back();
-    row.name = cell;
-    std::string_view tail = rest.substr(points_at + points.size());
-    row.points = std::atol(std::string(tail.substr(0, tail.find(end))).c_str());
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 }  // namespace vexal::faults

@@ -14,6 +14,7 @@
 
 #include "common/confrec.h"
 #include "tests/support/files.h"
+#include "tests/support/list_rows.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
 
@@ -25,6 +26,8 @@ using testing::ChildOptions;
 using testing::EncodeUser;
 using testing::kNobodyGid;
 using testing::kNobodyUid;
+using testing::ListedRow;
+using testing::ParseListRows;
 using testing::ReadFile;
 using testing::RunningAsRoot;
 using testing::RunProgram;
@@ -68,17 +71,5 @@ std::string LastLine(std::string_view text);
 /// Replaces the digits of every "Last updated" date and time with '#', so that
 /// bulletins of runs made in different minutes compare equal.
 std::string MaskDates(std::string text);
-
-/// One ranked row of a list bulletin.
-struct Row {
-  int rank = 0;
-  std::string name;  // the name cell without its padding blanks
-  long points = 0;
-};
-
-/// The ranked rows of an APEX or DREGS bulletin written with the colours of
-/// `config` (which must have distinct, non-empty rank, name and points
-/// colours, as Board's have).
-std::vector<Row> ParseRows(std::string_view bulletin, const Confrec& config);
 
 }  // namespace vexal::faults

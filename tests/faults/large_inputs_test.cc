@@ -25,9 +25,9 @@ std::string Totals(int total, int rejected) {
   return buffer;
 }
 
-std::vector<std::string> Names(const std::vector<Row>& rows) {
+std::vector<std::string> Names(const std::vector<ListedRow>& rows) {
   std::vector<std::string> names;
-  for (const Row& r : rows) names.push_back(r.name);
+  for (const ListedRow& r : rows) names.push_back(r.name);
   return names;
 }
 
@@ -101,9 +101,9 @@ TEST(LargeInputs, UsersToShowBeyondTheBoardEndsWithTheLastUser) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::vector<std::string> top = {"Bob", "Dee", "Ann", "Eve", "Cid"};
     const std::vector<std::string> bottom = {"Cid", "Eve", "Ann", "Dee", "Bob"};
-    EXPECT_EQ(Names(ParseRows(ReadFile(board.apex_path).value_or(""), board.config)),
+    EXPECT_EQ(Names(ParseListRows(ReadFile(board.apex_path).value_or(""), board.config)),
               std::vector<std::string>(top.begin(), top.begin() + c.rows));
-    EXPECT_EQ(Names(ParseRows(ReadFile(board.dregs_path).value_or(""), board.config)),
+    EXPECT_EQ(Names(ParseListRows(ReadFile(board.dregs_path).value_or(""), board.config)),
               std::vector<std::string>(bottom.begin(), bottom.begin() + c.rows));
     // The last "usercounter=" line of each list equals its number of rows.
     const std::string log = ReadFile(board.log_path).value_or("");
@@ -161,7 +161,7 @@ TEST(LargeInputs, ForeignWeightsGiveACompleteRun) {
     RunResult r = RunProgram({board.program, board.config_path});
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const std::string apex = ReadFile(board.apex_path).value_or("");
-    EXPECT_EQ(Names(ParseRows(apex, board.config)), c.apex);
+    EXPECT_EQ(Names(ParseListRows(apex, board.config)), c.apex);
     EXPECT_NE(apex.find(c.footer), std::string::npos) << apex;
     EXPECT_NE(ReadFile(board.tally_path).value_or("").find(Totals(3, 0)), std::string::npos);
   }
@@ -200,7 +200,7 @@ TEST(LargeInputs, TextFieldsWithoutNulEndAtTheirWidth) {
   // The colour ends at its 10th byte; the rank colour that follows it in the
   // record is not part of it.
   EXPECT_NE(apex.find("\x1b[1;33;40mName "), std::string::npos) << apex;
-  EXPECT_EQ(Names(ParseRows(apex, board.config)),
+  EXPECT_EQ(Names(ParseListRows(apex, board.config)),
             (std::vector<std::string>{"NNN?NNNNNNNNNNNNNNNNNN", "An excluded name of 31"}));
 
   // The editor shows the path at its full width and nothing of the next field.

@@ -13,13 +13,12 @@
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/records.h"
-#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
 
+using testing::CurrentUser;
 using testing::ReadFile;
-using testing::User273;
 using testing::WriteFile;
 
 constexpr char kLogStart[] = "--------------------  5.3.2026, 07.09  -------------------" CRLF
@@ -34,7 +33,7 @@ std::string TailBlock(std::uint16_t record_size) {
 // ---------------------------------------------------------------------------
 // A board of the current layout against its golden files.
 
-std::vector<User273> CurrentBoardUsers() {
+std::vector<CurrentUser> CurrentBoardUsers() {
   return {
       {.user = {.username = "Sysop",
                 .calls = 5000,
@@ -117,8 +116,8 @@ TEST(CurrentLayout, BoardMatchesItsGoldenFiles) {
   WriteFile(dir.File("board.cfg"), testing::EncodeConfig(config) + TailBlock(273));
   // A partial record at the end, the first 200 bytes of a user's record.
   const std::string partial =
-      testing::EncodeUser273({.user = {.username = "Partial", .calls = 1}}).substr(0, 200);
-  WriteFile(dir.File("users.dat"), testing::UserFile273(CurrentBoardUsers()) + partial);
+      testing::EncodeCurrentUser({.user = {.username = "Partial", .calls = 1}}).substr(0, 200);
+  WriteFile(dir.File("users.dat"), testing::CurrentUserFile(CurrentBoardUsers()) + partial);
 
   const GoldenRun run = RunAtGoldenTime(dir);
   EXPECT_EQ(run.exit_code, kExitSuccess);
@@ -134,8 +133,8 @@ TEST(CurrentLayout, TailBlockChoosesTheRecordSizeOrFailsTheRun) {
   using std::string_literals::operator""s;
   // Eight 273-byte records are 9 whole 239-byte ones: the totals line tells
   // which layout the run read.
-  const std::vector<User273> users(8, User273{.user = {.username = "Uno", .calls = 1}});
-  const std::string user_file = testing::UserFile273(users);
+  const std::vector<CurrentUser> users(8, CurrentUser{.user = {.username = "Uno", .calls = 1}});
+  const std::string user_file = testing::CurrentUserFile(users);
   constexpr char kRead239[] = "Total users: " BOLD_GREEN "9 ";
   constexpr char kRead273[] = "Total users: " BOLD_GREEN "8 ";
   struct Case {

@@ -15,23 +15,24 @@ namespace {
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-/// Offers a board of `points` in file order, as the list's pass does, and
+/// Offers a board of `points` in file order, as the reading does, and
 /// returns the file positions of the rows kept, best first.
 std::vector<std::size_t> Select(const std::vector<std::int32_t>& points, ListBulletin list,
                                 int userstoshow) {
   ListSelection selection(list, userstoshow);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (!selection.Wants(points[i])) continue;
-    ListRow* row = selection.Place(points[i]);
-    if (row == nullptr) continue;
-    row->set_name(std::to_string(i));
-    row->points = points[i];
+    const std::string name = std::to_string(i);
+    Userrec user;
+    user.username = name;
+    user.calls = static_cast<std::uint32_t>(i);
+    selection.Offer(user, false, points[i]);
   }
   std::vector<std::size_t> order;
   std::int32_t previous = 0;
   selection.ForEachBestFirst([&](const ListRow& row) {
     std::size_t at = std::stoul(std::string(row.name()));
     EXPECT_EQ(row.points, points.at(at)) << "row " << order.size() + 1 << " kept stale figures";
+    EXPECT_EQ(row.calls, at) << "row " << order.size() + 1 << " kept another user's figures";
     if (!order.empty()) {
       EXPECT_TRUE(list == ListBulletin::kApex ? row.points < previous : row.points > previous)
           << "rows out of order at row " << order.size() + 1;

@@ -2,42 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "generator/version.h"
+#include "common/version.h"
+#include "generator/credit.h"
 #include "tests/support/bulletin_text.h"
-#include "tests/support/files.h"
-#include "tests/support/records.h"
+#include "tests/support/tagged_colors.h"
 
 namespace vexal {
 namespace {
 
-// Visible tags in the colour slots, so expected rows show each slot's place.
-#define RANK "<r>"
-#define NAME "<n>"
-#define CALLS "<c>"
-#define FDOWN "<fd>"
-#define BDOWN "<bd>"
-#define FUP "<fu>"
-#define BUP "<bu>"
-#define MSG "<m>"
-#define PTS "<p>"
-#define LINE "<l>"
-#define END "<e>"
-
-Confrec TaggedConfig() {
-  Confrec c;
-  SetFieldText(c.rankcolor, RANK);
-  SetFieldText(c.namecolor, NAME);
-  SetFieldText(c.callscolor, CALLS);
-  SetFieldText(c.fdowncolor, FDOWN);
-  SetFieldText(c.bdowncolor, BDOWN);
-  SetFieldText(c.fupcolor, FUP);
-  SetFieldText(c.bupcolor, BUP);
-  SetFieldText(c.msgcolor, MSG);
-  SetFieldText(c.pointscolor, PTS);
-  SetFieldText(c.linecolor, LINE);
-  SetFieldText(c.endcolor, END);
-  return c;
-}
+using testing::TaggedConfig;
 
 ListRow Row(std::string_view name, std::uint16_t calls, std::uint16_t filesdown,
             std::uint32_t kbdown, std::uint16_t filesup, std::uint32_t kbup, std::uint16_t msgsleft,
@@ -64,6 +37,14 @@ std::string RowText(const ListLayout& layout, const Confrec& config, int rank, c
 TEST(ListWriter, RowsOfBothLayouts) {
   const Confrec tagged = TaggedConfig();
   const ListRow wide = Row("Twentytwo-Characters+X-cut", 40000, 65535, 4194303, 7, 12, 65535, -12);
+  // The current layout's figures are 32 bits wide; points may be negative.
+  ListRow largest;
+  largest.set_name(std::string(kOlderUsernameWidth, 'W'));
+  largest.calls = largest.filesdown = largest.kbdown = 4294967295u;
+  largest.filesup = largest.kbup = largest.msgsleft = 4294967295u;
+  largest.points = -2147483648;
+  ListRow zero;
+  zero.set_name(std::string_view("Ann\0Bob", 7));  // the name shown ends at a NUL
   struct Case {
     const char* what;
     const ListLayout& layout;
@@ -85,29 +66,6 @@ TEST(ListWriter, RowsOfBothLayouts) {
       {"DREGS: figures wider than their fields", kDregsLayout, 123, wide,
        RANK "123. " NAME "Twentytwo-Characters+X " CALLS "40000 " FDOWN "65535   " BDOWN
             "4194303  " FUP "7     " BUP "12      " MSG "65535 " PTS "-12" END CRLF},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RowText(c.layout, tagged, c.rank, c.row), c.expected) << c.what;
-  }
-}
-
-TEST(ListWriter, RowsAtTheEdgesOfTheirFigures) {
-  // The 273-byte layout's figures are 32 bits wide; points may be negative.
-  ListRow largest;
-  largest.set_name(std::string(kUsernameWidth, 'W'));
-  largest.calls = largest.filesdown = largest.kbdown = 4294967295u;
-  largest.filesup = largest.kbup = largest.msgsleft = 4294967295u;
-  largest.points = -2147483648;
-  ListRow zero;
-  zero.set_name(std::string_view("Ann\0Bob", 7));  // the name shown ends at a NUL
-  const Confrec tagged = TaggedConfig();
-  struct Case {
-    const char* what;
-    const ListLayout& layout;
-    int rank;
-    const ListRow& row;
-    std::string expected;
-  } cases[] = {
       {"largest figures, smallest points", kApexLayout, 32767, largest,
        RANK "32767. " NAME "WWWWWWWWWWWWWWWWWWWWWW " CALLS "4294967295" FDOWN "4294967295" BDOWN
             "4294967295" FUP "4294967295" BUP "4294967295" MSG "4294967295" PTS
@@ -136,7 +94,7 @@ TEST(ListWriter, EmptyColorSlotsWriteNothing) {
 
 TEST(ListWriter, HeaderOfEachLayout) {
   const Confrec tagged = TaggedConfig();
-  const PassCounts counts{12, 3};
+  const ListCounts counts{12, 3};
   const std::string totals =
       "    " BOLD_CYAN "Total users: " BOLD_GREEN "12    " BOLD_CYAN "Users rejected: " BOLD_GREEN
       "3    " BOLD_CYAN "Last updated:" BOLD_GREEN " 5.3.2026, 07.09" CRLF CRLF;

@@ -5,30 +5,28 @@
 #include <string>
 
 #include "common/confrec.h"
+#include "generator/userrec.h"
 #include "tests/support/records.h"
-#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
 
-/// A user record of either layout holding `name`, and its name field. The
-/// bytes after the name's NUL are the filler, not zero.
-struct RecordWithName {
-  RecordWithName(std::string name, UserrecLayout layout)
-      : bytes(layout == UserrecLayout::kCurrent
-                  ? testing::EncodeUser273({.user = {.username = std::move(name)}})
-                  : testing::EncodeUser({.username = std::move(name)})),
-        width(layout == UserrecLayout::kCurrent ? kUsername273Width : kUsernameWidth) {}
-
-  NameField field() const {
-    return NameField(reinterpret_cast<const unsigned char*>(bytes.data()), width);
+/// `name` as a reading gives it from a record of `layout`: cut to the
+/// layout's name field.
+std::string NameAsRead(const std::string& name, UserrecLayout layout) {
+  if (layout == UserrecLayout::kOlder) {
+    const std::string record = testing::EncodeUser({.username = name});
+    return std::string(DecodeOlderUserrec(std::span<const unsigned char, kOlderUserRecordSize>(
+                                              reinterpret_cast<const unsigned char*>(record.data()),
+                                              kOlderUserRecordSize))
+                           .username);
   }
-
-  std::string bytes;
-  std::size_t width;
-};
-
-RecordWithName Older(std::string name) { return {std::move(name), UserrecLayout::kOlder}; }
+  const std::string record = testing::EncodeCurrentUser({.user = {.username = name}});
+  return std::string(DecodeCurrentUserrec(std::span<const unsigned char, kCurrentUserRecordSize>(
+                                              reinterpret_cast<const unsigned char*>(record.data()),
+                                              kCurrentUserRecordSize))
+                         .username);
+}
 
 TEST(NameCompare, FoldsOnlyAsciiLettersAndNeedsEqualLength) {
   struct Case {
@@ -48,25 +46,7 @@ TEST(NameCompare, FoldsOnlyAsciiLettersAndNeedsEqualLength) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NamesEqual(c.a, c.b), c.equal) << '"' << c.a << "\" vs \"" << c.b << '"';
-    EXPECT_EQ(NameFieldEquals(Older(std::string(c.b)).field(), c.a), c.equal)
-        << '"' << c.a << "\" vs a record of \"" << c.b << '"';
-  }
-}
-
-TEST(NameCompare, FieldNameEndsAtItsNulOrFillsTheField) {
-  for (UserrecLayout layout : {UserrecLayout::kOlder, UserrecLayout::kCurrent}) {
-    const std::size_t width = RecordWithName("", layout).width;
-    SCOPED_TRACE(width);
-    const RecordWithName full(std::string(width, 'F'), layout);
-    EXPECT_TRUE(NameFieldEquals(full.field(), std::string(width, 'f')));
-    EXPECT_FALSE(NameFieldEquals(full.field(), std::string(width - 1, 'f')));
-    EXPECT_FALSE(NameFieldEquals(full.field(), std::string(width + 1, 'f')));
-    // The NUL ends the name: what follows it in the record is not part of it.
-    RecordWithName ann("Ann", layout);
-    ann.bytes[4] = 'x';
-    EXPECT_TRUE(NameFieldEquals(ann.field(), "ann"));
-    EXPECT_FALSE(NameFieldEquals(ann.field(), "annx"));
-    EXPECT_EQ(ann.field().text(), "Ann");
+    EXPECT_EQ(NamesEqual(c.b, c.a), c.equal) << '"' << c.b << "\" vs \"" << c.a << '"';
   }
 }
 
@@ -74,25 +54,25 @@ TEST(NameCompare, EmptySlotExcludesOnlyEmptyNames) {
   Confrec config;
   SetFieldText(config.excluded[0], "Sysop");
   Exclusions some_empty(config);
-  EXPECT_TRUE(some_empty.Matches(Older("SYSOP").field()));
-  EXPECT_TRUE(some_empty.Matches(Older("").field()));
-  EXPECT_FALSE(some_empty.Matches(Older("Guest").field()));
+  EXPECT_TRUE(some_empty.Matches("SYSOP"));
+  EXPECT_TRUE(some_empty.Matches(""));
+  EXPECT_FALSE(some_empty.Matches("Guest"));
 
   for (auto& slot : config.excluded) SetFieldText(slot, "Guest");
   Exclusions all_filled(config);
-  EXPECT_FALSE(all_filled.Matches(Older("").field()));
-  EXPECT_TRUE(all_filled.Matches(Older("guest").field()));
+  EXPECT_FALSE(all_filled.Matches(""));
+  EXPECT_TRUE(all_filled.Matches("guest"));
 }
 
-TEST(NameCompare, SlotsOfEveryLengthMeetNamesOfBothLayouts) {
-  // Five slots of four lengths, two of them equally long. A 273-byte record's
-  // name is at most 30 bytes: a slot of 31 never matches it, one of 30 matches
-  // a name that fills the field.
+TEST(NameCompare, EverySlotMeetsNamesOfBothLayouts) {
+  // Five slots, two of them equally long. A current record's name is at most
+  // 30 bytes: a slot of 31 never matches it, one of 30 matches a name that
+  // fills the field.
   Confrec config;
-  SetFieldText(config.excluded[0], "Ann");
+  SetFieldText(config.excluded[0], "User 7");
   SetFieldText(config.excluded[1], "Bob");
   SetFieldText(config.excluded[2], std::string(30, 'T'));
-  SetFieldText(config.excluded[3], "Cid Cook");
+  SetFieldText(config.excluded[3], "\x8erik");
   std::copy_n(std::string(kExcludedWidth, 'N').begin(), kExcludedWidth,
               config.excluded[4].begin());  // no NUL: the whole slot
   const Exclusions excluded(config);
@@ -100,56 +80,24 @@ TEST(NameCompare, SlotsOfEveryLengthMeetNamesOfBothLayouts) {
     std::string name;
     bool older, current;
   } cases[] = {
-      {"BOB", true, true},
-      {"ann", true, true},
-      {"Anne", false, false},
-      {"cid cook", true, true},
-      {std::string(30, 't'), true, true},
-      {std::string(29, 't'), false, false},
-      {std::string(kExcludedWidth, 'n'), true, false},  // cut to 30 bytes in the 273 layout
-      {std::string(kExcludedWidth - 1, 'n'), false, false},
-      {"", false, false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(excluded.Matches(RecordWithName(c.name, UserrecLayout::kOlder).field()), c.older)
-        << c.name;
-    EXPECT_EQ(excluded.Matches(RecordWithName(c.name, UserrecLayout::kCurrent).field()), c.current)
-        << c.name;
-  }
-}
-
-TEST(NameCompare, FirstByteOfTheNameSelectsTheSlotsToTry) {
-  // Slots that start with a capital, a small letter, a digit, a CP437 letter
-  // (whose small form is another byte, not folded) and one empty slot.
-  Confrec config;
-  SetFieldText(config.excluded[0], "User 7");
-  SetFieldText(config.excluded[1], "zed");
-  SetFieldText(config.excluded[2], "7of9");
-  SetFieldText(config.excluded[3], "\x8erik");
-  const Exclusions excluded(config);
-  struct Case {
-    std::string name;
-    bool older, current;
-  } cases[] = {
       {"User 7", true, true},
       {"uSER 7", true, true},
-      {"User 8", false, false},  // same first byte and length, another name
+      {"User 8", false, false},
       {"User 77", false, false},
-      {"Vser 7", false, false},
-      {"ZED", true, true},
-      {"Zed ", false, false},
-      {"7OF9", true, true},
+      {"BOB", true, true},
+      {"Bob ", false, false},
+      {std::string(30, 't'), true, true},
+      {std::string(29, 't'), false, false},
+      {std::string(kExcludedWidth, 'n'), true, false},  // cut to 30 bytes in the current layout
+      {std::string(kExcludedWidth - 1, 'n'), false, false},
       {"\x8eRIK", true, true},
-      {"\x84rik", false, false},                         // CP437 small letter: a byte of its own
-      {"", true, true},                                  // the empty slot
-      {std::string(kUsernameWidth, 'U'), false, false},  // fills the field, no NUL
-      {std::string(kUsername273Width, 'z'), false, false},
+      {"\x84rik", false, false},  // CP437 small letter: a byte of its own
+      {"", false, false},
+      {std::string(kOlderUsernameWidth, 'U'), false, false},  // fills the field, no NUL
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(excluded.Matches(RecordWithName(c.name, UserrecLayout::kOlder).field()), c.older)
-        << c.name;
-    EXPECT_EQ(excluded.Matches(RecordWithName(c.name, UserrecLayout::kCurrent).field()), c.current)
-        << c.name;
+    EXPECT_EQ(excluded.Matches(NameAsRead(c.name, UserrecLayout::kOlder)), c.older) << c.name;
+    EXPECT_EQ(excluded.Matches(NameAsRead(c.name, UserrecLayout::kCurrent)), c.current) << c.name;
   }
 }
 

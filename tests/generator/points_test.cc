@@ -36,7 +36,7 @@ TEST(Points, SingleWeightsTruncateTowardZero) {
       {"figures are unsigned", many_calls, Only(&Weights::call, 1.0f), 65535},
       {"all weights zero", many_calls, Weights{}, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(PointsOf(c.user, c.weights).points, c.points) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(PointsOf(c.user, c.weights), c.points) << c.what;
 }
 
 TEST(Points, TermsAreAddedInTheirFixedOrder) {
@@ -53,7 +53,7 @@ TEST(Points, TermsAreAddedInTheirFixedOrder) {
   w.fileup = 1.0f;
   w.kbup = 1.0f;
   w.filedown = -9007199254740992.0f;
-  EXPECT_EQ(PointsOf(u, w).points, 0);
+  EXPECT_EQ(PointsOf(u, w), 0);
 }
 
 TEST(Points, SumsOutsideTheRangeOrNotANumberAreInvalid) {
@@ -76,11 +76,11 @@ TEST(Points, SumsOutsideTheRangeOrNotANumberAreInvalid) {
   Weights w;
   w.call = std::numeric_limits<float>::infinity();
   w.filedown = -std::numeric_limits<float>::infinity();
-  EXPECT_EQ(PointsOf(u, w).points, kInvalidPoints);
+  EXPECT_EQ(PointsOf(u, w), kInvalidPoints);
   // 32768 calls at 65536 points each are 2^31, one past the range.
   u = Userrec{};
   u.calls = 32768;
-  EXPECT_EQ(PointsOf(u, Only(&Weights::call, 65536.0f)).points, kInvalidPoints);
+  EXPECT_EQ(PointsOf(u, Only(&Weights::call, 65536.0f)), kInvalidPoints);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "generator/list_writer.h"
+#include "generator/list_bulletin.h"
 
 namespace vexal::testing {
 

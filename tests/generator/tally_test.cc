@@ -4,48 +4,28 @@
 #include <gtest/gtest.h>
 
 #include "common/unique_fd.h"
-#include "generator/version.h"
+#include "common/version.h"
+#include "generator/board_reading.h"
+#include "generator/credit.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/records.h"
+#include "tests/support/tagged_colors.h"
 
 namespace vexal {
 namespace {
 
-// Colour slots filled with visible tags, so the expected text shows which slot
-// stands where.
-#define PTS "<pts>"
-#define RANK "<rank>"
-#define BUP "<bup>"
-#define BDN "<bdn>"
-#define CALLS "<calls>"
-#define MSG "<msg>"
-#define LINE "<line>"
-#define END "<end>"
+using testing::TaggedConfig;
+
 #define LABEL18 "                  "
 
-Confrec TaggedConfig() {
-  Confrec c;
-  SetFieldText(c.pointscolor, PTS);
-  SetFieldText(c.rankcolor, RANK);
-  SetFieldText(c.bupcolor, BUP);
-  SetFieldText(c.bdowncolor, BDN);
-  SetFieldText(c.callscolor, CALLS);
-  SetFieldText(c.msgcolor, MSG);
-  SetFieldText(c.linecolor, LINE);
-  SetFieldText(c.endcolor, END);
-  SetFieldText(c.fupcolor, "<fup>");  // not used by this bulletin
-  SetFieldText(c.namecolor, "<name>");
-  return c;
-}
-
-/// The sums over the 239-byte user file `user_file`.
+/// The TALLY's sums of a reading of the older user file `user_file`.
 TallySums SumOverFile(const std::string& user_file, const Confrec& config) {
   testing::TempDir dir;
   testing::WriteFile(dir.File("users.dat"), user_file);
   UniqueFd fd(::open(dir.File("users.dat").c_str(), O_RDONLY));
-  UserScan scan(fd.get());
-  return SumUsers(scan, config);
+  UserScan scan(fd.get(), UserrecLayout::kOlder);
+  return ReadBoard(scan, config).tally;
 }
 
 TallySums SumOver(const std::vector<testing::User>& users, const Confrec& config) {
@@ -87,15 +67,15 @@ TEST(Tally, ThreeUsersOneExcludedGiveEveryFigure) {
       LABEL18 PTS "Total files uploaded              : " RANK "40" CRLF
       LABEL18 PTS "Total files downloaded            : " RANK "20" CRLF
       CRLF
-      LABEL18 BUP "Average messages left per user    : " BDN "0.00" CRLF
-      LABEL18 BUP "Average KB uploaded per user      : " BDN "512.00" CRLF
-      LABEL18 BUP "Average KB downloaded per user    : " BDN "1024.00" CRLF
-      LABEL18 BUP "Average calls per user            : " BDN "15.50" CRLF
-      LABEL18 BUP "Average files uploaded per user   : " BDN "20.00" CRLF
-      LABEL18 BUP "Average files downloaded per user : " BDN "10.00" CRLF
-      LABEL18 BUP "Average up/down ratio (files)     : " BDN "1:0.50" CRLF
-      LABEL18 BUP "Average ratio (bytes)             : " BDN "1:2.00" CRLF
-      LABEL18 BUP "Average amount of time in bank    : " BDN "15.00" CRLF
+      LABEL18 BUP "Average messages left per user    : " BDOWN "0.00" CRLF
+      LABEL18 BUP "Average KB uploaded per user      : " BDOWN "512.00" CRLF
+      LABEL18 BUP "Average KB downloaded per user    : " BDOWN "1024.00" CRLF
+      LABEL18 BUP "Average calls per user            : " BDOWN "15.50" CRLF
+      LABEL18 BUP "Average files uploaded per user   : " BDOWN "20.00" CRLF
+      LABEL18 BUP "Average files downloaded per user : " BDOWN "10.00" CRLF
+      LABEL18 BUP "Average up/down ratio (files)     : " BDOWN "1:0.50" CRLF
+      LABEL18 BUP "Average ratio (bytes)             : " BDOWN "1:2.00" CRLF
+      LABEL18 BUP "Average amount of time in bank    : " BDOWN "15.00" CRLF
       CRLF
       LABEL18 CALLS "Number of resumes written         : " MSG "1" CRLF
       CRLF
@@ -188,26 +168,6 @@ TEST(Tally, ExcludedRecordsCountOnlyAsRecordsAndRejects) {
   EXPECT_EQ(s.calls, 1.0f);
   EXPECT_EQ(s.timeinbank, 0u);
   EXPECT_EQ(s.msgs + s.kbup + s.kbdown + s.filesup + s.filesdown, 0.0f);
-}
-
-TEST(Tally, RecordCountSumIsTheSumOfOnesAddedOneAtATime) {
-  // The sum added one at a time, compared at every count up to a little past
-  // 2^24, where single precision stops counting.
-  constexpr std::uint32_t kPast = (std::uint32_t{1} << 24) + 4;
-  float added = 0.0f;
-  std::uint32_t mismatches = 0;
-  for (std::uint32_t n = 0; n <= kPast; ++n) {
-    if (RecordCountSum(n) != added) ++mismatches;
-    added += 1.0f;
-  }
-  EXPECT_EQ(mismatches, 0u);
-  EXPECT_EQ(RecordCountSum((std::uint32_t{1} << 24) - 1), 16777215.0f);
-  EXPECT_EQ(RecordCountSum(std::uint32_t{1} << 24), 16777216.0f);
-  // From 2^24 on, adding one leaves the sum as it is, so larger counts give
-  // the same.
-  EXPECT_EQ(16777216.0f + 1.0f, 16777216.0f);
-  EXPECT_EQ(RecordCountSum(kPast), 16777216.0f);
-  EXPECT_EQ(RecordCountSum(4294967295u), 16777216.0f);
 }
 
 }  // namespace

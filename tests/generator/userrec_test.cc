@@ -5,22 +5,20 @@
 #include <string>
 
 #include "tests/support/records.h"
-#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
 
-using testing::User273;
+using testing::CurrentUser;
 
-/// The results point into `record`, which must outlive them.
-Userrec Decode239(const std::string& record) {
-  return DecodeUserrec(std::span<const unsigned char, kUserrecSize>(
-      reinterpret_cast<const unsigned char*>(record.data()), kUserrecSize));
+std::span<const unsigned char, kOlderUserRecordSize> OlderBytes(const std::string& record) {
+  return std::span<const unsigned char, kOlderUserRecordSize>(
+      reinterpret_cast<const unsigned char*>(record.data()), kOlderUserRecordSize);
 }
 
-std::optional<Userrec> Decode273(const std::string& record) {
-  return DecodeUserrec273(std::span<const unsigned char, kUserrec273Size>(
-      reinterpret_cast<const unsigned char*>(record.data()), kUserrec273Size));
+std::span<const unsigned char, kCurrentUserRecordSize> CurrentBytes(const std::string& record) {
+  return std::span<const unsigned char, kCurrentUserRecordSize>(
+      reinterpret_cast<const unsigned char*>(record.data()), kCurrentUserRecordSize);
 }
 
 TEST(Userrec, OlderLayoutGivesWholeKilobytesOf1024) {
@@ -30,36 +28,59 @@ TEST(Userrec, OlderLayoutGivesWholeKilobytesOf1024) {
   for (const auto& c : cases) {
     const std::string record =
         testing::EncodeUser(testing::User{}, testing::AmountsInBytes{c.bytes, c.bytes});
-    Userrec u = Decode239(record);
+    Userrec u = DecodeOlderUserrec(OlderBytes(record));
     EXPECT_EQ(u.kbup, c.kb) << c.bytes;
     EXPECT_EQ(u.kbdown, c.kb) << c.bytes;
   }
 }
 
+TEST(Userrec, OlderLayoutReadsEveryFieldAtItsOffset) {
+  // Distinct values in both bytes of every counter, so that a field read from
+  // a neighbour's offset or with the wrong width shows.
+  const testing::User user{.username = "Ann Archer",
+                           .calls = 0x0102,
+                           .msgsleft = 0x0304,
+                           .filesup = 0x0506,
+                           .filesdown = 0x0708,
+                           .timeinbank = 0x090A,
+                           .resume = 0x0B0C};
+  const std::string record =
+      testing::EncodeUser(user, testing::AmountsInBytes{0x11121314, 0xFFFFFFFF});
+  const Userrec u = DecodeOlderUserrec(OlderBytes(record));
+  EXPECT_EQ(u.username, "Ann Archer");
+  EXPECT_EQ(u.calls, 0x0102u);
+  EXPECT_EQ(u.msgsleft, 0x0304u);
+  EXPECT_EQ(u.filesup, 0x0506u);
+  EXPECT_EQ(u.filesdown, 0x0708u);
+  EXPECT_EQ(u.timeinbank, 0x090Au);
+  EXPECT_EQ(u.resume, 0x0B0Cu);
+  EXPECT_EQ(u.kbup, 0x11121314u >> 10);
+  EXPECT_EQ(u.kbdown, 0xFFFFFFFFu >> 10);
+}
+
 TEST(Userrec, CurrentLayoutReadsEveryFieldAtItsOffset) {
   // Distinct values in every byte of every field, so that a field read from
   // a neighbour's offset or with the wrong width shows.
-  const User273 account{.user = {.username = "Ann Archer",
-                                 .calls = 0x01020304,
-                                 .msgsleft = 0x05060708,
-                                 .filesup = 0x090A0B0C,
-                                 .filesdown = 0x0D0E0F10,
-                                 .timeinbank = 0xBEEF,
-                                 .resume = 0x15161718,
-                                 .kbup = 0x11121314,
-                                 .kbdown = 0xFFFFFFFF}};
-  const std::string record = testing::EncodeUser273(account);
-  std::optional<Userrec> u = Decode273(record);
-  ASSERT_TRUE(u);
-  EXPECT_EQ(u->username.text(), "Ann Archer");
-  EXPECT_EQ(u->timeinbank, 0xBEEFu);
-  EXPECT_EQ(u->calls, 0x01020304u);
-  EXPECT_EQ(u->msgsleft, 0x05060708u);
-  EXPECT_EQ(u->filesup, 0x090A0B0Cu);
-  EXPECT_EQ(u->filesdown, 0x0D0E0F10u);
-  EXPECT_EQ(u->kbup, 0x11121314u);  // kilobytes already: no shift
-  EXPECT_EQ(u->kbdown, 0xFFFFFFFFu);
-  EXPECT_EQ(u->resume, 0x15161718u);
+  const CurrentUser account{.user = {.username = "Ann Archer",
+                                     .calls = 0x01020304,
+                                     .msgsleft = 0x05060708,
+                                     .filesup = 0x090A0B0C,
+                                     .filesdown = 0x0D0E0F10,
+                                     .timeinbank = 0xBEEF,
+                                     .resume = 0x15161718,
+                                     .kbup = 0x11121314,
+                                     .kbdown = 0xFFFFFFFF}};
+  const std::string record = testing::EncodeCurrentUser(account);
+  const Userrec u = DecodeCurrentUserrec(CurrentBytes(record));
+  EXPECT_EQ(u.username, "Ann Archer");
+  EXPECT_EQ(u.timeinbank, 0xBEEFu);
+  EXPECT_EQ(u.calls, 0x01020304u);
+  EXPECT_EQ(u.msgsleft, 0x05060708u);
+  EXPECT_EQ(u.filesup, 0x090A0B0Cu);
+  EXPECT_EQ(u.filesdown, 0x0D0E0F10u);
+  EXPECT_EQ(u.kbup, 0x11121314u);  // kilobytes already: no shift
+  EXPECT_EQ(u.kbdown, 0xFFFFFFFFu);
+  EXPECT_EQ(u.resume, 0x15161718u);
 }
 
 TEST(Userrec, CurrentLayoutNameEndsAtItsNulOrFillsThirtyBytes) {
@@ -69,18 +90,17 @@ TEST(Userrec, CurrentLayoutNameEndsAtItsNulOrFillsThirtyBytes) {
   } cases[] = {{"", ""}, {"Bo", "Bo"}, {thirty, thirty}, {thirty + "xyz", thirty}};
   for (const auto& c : cases) {
     // The filler after the field is not a NUL: a name of 30 bytes stops at the field's end.
-    const std::string record = testing::EncodeUser273({.user = {.username = c.name}}, 'Z');
-    std::optional<Userrec> u = Decode273(record);
-    ASSERT_TRUE(u);
-    EXPECT_EQ(u->username.text(), c.shown) << c.name;
+    const std::string record = testing::EncodeCurrentUser({.user = {.username = c.name}}, 'Z');
+    EXPECT_EQ(DecodeCurrentUserrec(CurrentBytes(record)).username, c.shown) << c.name;
   }
 }
 
 TEST(Userrec, CurrentLayoutDeletedAccountsAreStates2And3) {
   for (int state = 0; state < 256; ++state) {
-    std::optional<Userrec> u = Decode273(testing::EncodeUser273(
-        {.user = {.username = "X"}, .state = static_cast<unsigned char>(state)}));
-    EXPECT_EQ(u.has_value(), state != 2 && state != 3) << "state " << state;
+    const std::string record = testing::EncodeCurrentUser(
+        {.user = {.username = "X"}, .state = static_cast<unsigned char>(state)});
+    EXPECT_EQ(IsDeletedAccount(CurrentBytes(record)), state == 2 || state == 3)
+        << "state " << state;
   }
 }
 

@@ -1,13 +1,18 @@
 #include "tests/support/records.h"
 
 #include <algorithm>
-#include <array>
+#include <cstddef>
 #include <stdexcept>
-
-#include "common/coding.h"
 
 namespace vexal::testing {
 namespace {
+
+/// Writes `value` little-endian into `bytes` bytes at `offset`.
+void Put(std::string& record, std::size_t offset, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) {
+    record[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xff);
+  }
+}
 
 std::uint16_t Counter16(std::uint32_t figure) {
   if (figure > 0xFFFF) throw std::out_of_range("a 239-byte record holds 16-bit counters");
@@ -22,35 +27,62 @@ std::uint32_t KilobytesAsBytes(std::uint32_t kb) {
 }  // namespace
 
 std::string EncodeUser(const User& user, std::optional<AmountsInBytes> bytes) {
-  namespace off = userrec_offset;
-  std::array<unsigned char, kUserrecSize> record;
-  record.fill(kUserFiller);
-  unsigned char* p = record.data();
-  std::size_t n = std::min(user.username.size(), kUsernameWidth);
-  std::copy_n(user.username.data(), n, p + off::kUsername);
-  if (n < kUsernameWidth) p[off::kUsername + n] = 0;
-  EncodeFixed16(p + off::kCalls, Counter16(user.calls));
-  EncodeFixed16(p + off::kMsgsleft, Counter16(user.msgsleft));
-  EncodeFixed16(p + off::kFilesup, Counter16(user.filesup));
-  EncodeFixed16(p + off::kFilesdown, Counter16(user.filesdown));
-  EncodeFixed16(p + off::kTimeinbank, Counter16(user.timeinbank));
-  EncodeFixed16(p + off::kResume, Counter16(user.resume));
+  std::string record(239, static_cast<char>(kUserFiller));
+  const std::size_t n = std::min<std::size_t>(user.username.size(), 155);
+  record.replace(0, n, user.username, 0, n);
+  if (n < 155) record[n] = '\0';
+  Put(record, 155, Counter16(user.calls), 2);
+  Put(record, 157, Counter16(user.msgsleft), 2);
+  Put(record, 159, Counter16(user.filesup), 2);
+  Put(record, 161, Counter16(user.filesdown), 2);
+  Put(record, 173, Counter16(user.timeinbank), 2);
+  Put(record, 175, Counter16(user.resume), 2);
   const AmountsInBytes amounts =
       bytes.value_or(AmountsInBytes{KilobytesAsBytes(user.kbup), KilobytesAsBytes(user.kbdown)});
-  EncodeFixed32(p + off::kBytesup, amounts.up);
-  EncodeFixed32(p + off::kBytesdown, amounts.down);
-  return std::string(reinterpret_cast<const char*>(record.data()), record.size());
+  Put(record, 203, amounts.up, 4);
+  Put(record, 207, amounts.down, 4);
+  return record;
 }
 
 std::string UserFile(std::span<const User> users) {
   std::string bytes;
-  bytes.reserve(users.size() * kUserrecSize);
+  bytes.reserve(users.size() * 239);
   for (const User& user : users) bytes += EncodeUser(user);
   return bytes;
 }
 
 std::string UserFile(std::initializer_list<User> users) {
   return UserFile(std::span<const User>(users.begin(), users.size()));
+}
+
+std::string EncodeCurrentUser(const CurrentUser& account, unsigned char filler) {
+  const User& u = account.user;
+  if (u.timeinbank > 0xFFFF) throw std::out_of_range("a 273-byte record holds a 16-bit time bank");
+  std::string record(273, static_cast<char>(filler));
+  const std::size_t n = std::min<std::size_t>(u.username.size(), 30);
+  record.replace(0, n, u.username, 0, n);
+  if (n < 30) record[n] = '\0';
+  record[142] = static_cast<char>(account.state);
+  Put(record, 157, u.timeinbank, 2);
+  Put(record, 161, u.calls, 4);
+  Put(record, 169, u.msgsleft, 4);
+  Put(record, 193, u.filesup, 4);
+  Put(record, 201, u.filesdown, 4);
+  Put(record, 209, u.kbup, 4);
+  Put(record, 217, u.kbdown, 4);
+  Put(record, 225, u.resume, 4);
+  return record;
+}
+
+std::string CurrentUserFile(std::span<const CurrentUser> accounts) {
+  std::string bytes;
+  bytes.reserve(accounts.size() * 273);
+  for (const CurrentUser& account : accounts) bytes += EncodeCurrentUser(account);
+  return bytes;
+}
+
+std::string CurrentUserFile(std::initializer_list<CurrentUser> accounts) {
+  return CurrentUserFile(std::span<const CurrentUser>(accounts.begin(), accounts.size()));
 }
 
 User UserWithCalls(std::string_view name, std::uint32_t calls) {

@@ -1,7 +1,9 @@
-// Test support: the two records of a board as bytes. Users are written with
-// the generator's own Userrec fields (UserrecOf<std::string>, which owns its
-// name); every byte that the generator does not read holds kUserFiller, so
-// that a reader which strays outside its fields is noticed.
+// Test support: the records of a board as bytes, the configuration and the
+// users in both layouts. The user records are written byte by byte at offsets
+// of their own, not taken from the generator's sources, so that a decoder
+// that reads the wrong offset is caught. Every byte that the generator does
+// not read holds kUserFiller (unless a test asks for another filler), so that
+// a reader which strays outside its fields is noticed.
 #pragma once
 
 #include <cstdint>
@@ -12,13 +14,22 @@
 #include <string_view>
 
 #include "common/confrec.h"
-#include "generator/userrec.h"
 
 namespace vexal::testing {
 
-/// A user record to be written: a name and the eight figures. The same fields
-/// serve both layouts; user273.h writes the 273-byte one.
-using User = UserrecOf<std::string>;
+/// A user record to be written: a name and the eight figures that the
+/// generator reads, the same for both layouts.
+struct User {
+  std::string username;
+  std::uint32_t calls = 0;
+  std::uint32_t msgsleft = 0;
+  std::uint32_t filesup = 0;
+  std::uint32_t filesdown = 0;
+  std::uint32_t timeinbank = 0;
+  std::uint32_t resume = 0;
+  std::uint32_t kbup = 0;  // whole kilobytes of 1024 bytes
+  std::uint32_t kbdown = 0;
+};
 
 inline constexpr unsigned char kUserFiller = 0xA5;
 
@@ -29,16 +40,32 @@ struct AmountsInBytes {
   std::uint32_t down = 0;
 };
 
-/// The 239 bytes of `user`'s record: a name of up to 155 bytes (a shorter name
+/// The 239 bytes of `user`'s record in the older layout: a name of up to 155 bytes (a shorter name
 /// gets its NUL), the six counters (each must fit in 16 bits) and the two
 /// amounts, `bytes` when given and otherwise user.kbup and user.kbdown whole
 /// kilobytes (which must fit in 32 bits as bytes). Throws std::out_of_range
 /// for a figure that the layout cannot hold.
 std::string EncodeUser(const User& user, std::optional<AmountsInBytes> bytes = std::nullopt);
 
-/// A user file: one record per user, in order.
+/// An older user file: one record per user, in order.
 std::string UserFile(std::span<const User> users);
 std::string UserFile(std::initializer_list<User> users);
+
+/// A user of a current (273-byte) user file: the fields of a User (a name of
+/// up to 30 bytes, a time bank that fits in 16 bits) and the account state
+/// that this layout adds; states 2 and 3 are deleted accounts.
+struct CurrentUser {
+  User user;
+  unsigned char state = 0;
+};
+
+/// The 273 bytes of `account`'s record in the current layout. Throws
+/// std::out_of_range for a time bank above 65535.
+std::string EncodeCurrentUser(const CurrentUser& account, unsigned char filler = kUserFiller);
+
+/// A current user file: one record per account, in order.
+std::string CurrentUserFile(std::span<const CurrentUser> accounts);
+std::string CurrentUserFile(std::initializer_list<CurrentUser> accounts);
 
 /// A user whose only figure is `calls`: with weights that give one point per
 /// call, these are the user's points.

@@ -1,17 +1,18 @@
-#include "generator/ranked_list.h"
+#include "generator/list_bulletin.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <random>
-#include <sstream>
 
 #include "common/unique_fd.h"
+#include "generator/board_reading.h"
+#include "generator/list_writer.h"
 #include "tests/generator/repeated_passes.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
+#include "tests/support/list_rows.h"
 #include "tests/support/records.h"
-#include "tests/support/user273.h"
 
 namespace vexal {
 namespace {
@@ -33,10 +34,10 @@ struct ListRun {
   std::vector<Listed> rows;
 };
 
-/// Builds one list over the user file `user_file` of records of `records`,
-/// with empty colours and one point per call, and reads the rows back out of
-/// the bulletin.
-ListRun BuildOverFile(const std::string& user_file, UserrecLayout records, const ListLayout& layout,
+/// Builds one list from a reading of `user_file`, whose records have
+/// `records`, with empty colours and one point per call, and reads the rows
+/// back out of the bulletin.
+ListRun BuildOverFile(const std::string& user_file, UserrecLayout records, ListBulletin list,
                       std::int16_t userstoshow, Confrec config = {}) {
   testing::TempDir dir;
   testing::WriteFile(dir.File("users.dat"), user_file);
@@ -45,30 +46,29 @@ ListRun BuildOverFile(const std::string& user_file, UserrecLayout records, const
   config.userstoshow = userstoshow;
   if (config.callpoints == 0.0f) config.callpoints = 1.0f;
   UserScan scan(fd.get(), records);
+  const BoardReading reading = ReadBoard(scan, config);
   testing::StringSink bulletin_sink, log_sink;
   TextOut bulletin(bulletin_sink), log(log_sink);
-  BuildList(scan, layout, config, ColorsOf(config), ClockReading{5, 3, 2026, 7, 9}, bulletin, log);
+  BuildList(list == ListBulletin::kApex ? reading.apex : reading.dregs, config, ColorsOf(config),
+            ClockReading{5, 3, 2026, 7, 9}, bulletin, log);
 
   ListRun run{bulletin_sink.text, log_sink.text, {}};
-  std::istringstream lines(run.bulletin);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line[0] < '1' || line[0] > '9') continue;
-    std::string name = line.substr(4, 23);
-    name.erase(name.find_last_not_of(' ') + 1);
-    std::string points = line.substr(line.find_last_of(' ') + 1);
-    run.rows.push_back({name, std::stol(points)});
+  for (const testing::ListedRow& row : testing::ParseListRows(run.bulletin, config)) {
+    run.rows.push_back({row.name, row.points});
   }
   return run;
 }
 
-/// BuildOverFile over a 239-byte user file of `users`.
-ListRun BuildOver(const std::vector<testing::User>& users, const ListLayout& layout,
+/// BuildOverFile over an older user file of `users`.
+ListRun BuildOver(const std::vector<testing::User>& users, ListBulletin list,
                   std::int16_t userstoshow, Confrec config = {}) {
-  return BuildOverFile(testing::UserFile(users), UserrecLayout::kOlder, layout, userstoshow,
-                       config);
+  return BuildOverFile(testing::UserFile(users), UserrecLayout::kOlder, list, userstoshow, config);
 }
 
-TEST(RankedList, TiesAcrossPassesInBothDirections) {
+constexpr ListBulletin kApex = ListBulletin::kApex;
+constexpr ListBulletin kDregs = ListBulletin::kDregs;
+
+TEST(ListBulletin, TiesInBothDirections) {
   struct Case {
     const char* what;
     std::vector<testing::User> users;
@@ -93,22 +93,22 @@ TEST(RankedList, TiesAcrossPassesInBothDirections) {
        {{"Fay", 1}, {"Eve", 2}, {"Hal", 3}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BuildOver(c.users, kApexLayout, c.userstoshow).rows, c.top) << c.what;
-    EXPECT_EQ(BuildOver(c.users, kDregsLayout, c.userstoshow).rows, c.bottom) << c.what;
+    EXPECT_EQ(BuildOver(c.users, kApex, c.userstoshow).rows, c.top) << c.what;
+    EXPECT_EQ(BuildOver(c.users, kDregs, c.userstoshow).rows, c.bottom) << c.what;
   }
 }
 
-TEST(RankedList, LogBlockOfAFullList) {
-  ListRun run = BuildOver({UserWithCalls("A", 1), UserWithCalls("B", 2)}, kApexLayout, 2);
+TEST(ListBulletin, LogBlockOfAFullList) {
+  ListRun run = BuildOver({UserWithCalls("A", 1), UserWithCalls("B", 2)}, kApex, 2);
   EXPECT_EQ(run.log, "confrec.userstoshow=2" CRLF "usercounter=0" CRLF "APEX header written" CRLF
                      "User added to bulletin" CRLF "usercounter=1" CRLF
                      "User added to bulletin" CRLF "usercounter=2" CRLF "APEX footer written" CRLF);
 }
 
-TEST(RankedList, PassThatChoosesNobodyEndsTheList) {
-  // Two users of distinct points, five rows asked for: the third pass finds
-  // nobody, so the list ends after two rows and the last usercounter is 2.
-  ListRun run = BuildOver({UserWithCalls("A", 1), UserWithCalls("B", 2)}, kDregsLayout, 5);
+TEST(ListBulletin, FewerDistinctPointsThanRowsEndTheList) {
+  // Two users of distinct points, five rows asked for: the list ends after
+  // two rows and the last usercounter is 2.
+  ListRun run = BuildOver({UserWithCalls("A", 1), UserWithCalls("B", 2)}, kDregs, 5);
   EXPECT_EQ(run.rows, (std::vector<Listed>{{"A", 1}, {"B", 2}}));
   EXPECT_EQ(run.log,
             "confrec.userstoshow=5" CRLF "usercounter=0" CRLF "DREGS header written" CRLF
@@ -116,10 +116,10 @@ TEST(RankedList, PassThatChoosesNobodyEndsTheList) {
             "usercounter=2" CRLF "DREGS footer written" CRLF);
 }
 
-TEST(RankedList, FirstPassThatChoosesNobodyStillWritesTheHeader) {
+TEST(ListBulletin, NobodyListableStillWritesTheHeader) {
   Confrec config;
   SetFieldText(config.excluded[0], "A");
-  ListRun run = BuildOver({UserWithCalls("a", 1)}, kApexLayout, 3, config);
+  ListRun run = BuildOver({UserWithCalls("a", 1)}, kApex, 3, config);
   EXPECT_TRUE(run.rows.empty());
   EXPECT_EQ(run.log, "confrec.userstoshow=3" CRLF "usercounter=0" CRLF "APEX header written" CRLF
                      "APEX footer written" CRLF);
@@ -129,9 +129,9 @@ TEST(RankedList, FirstPassThatChoosesNobodyStillWritesTheHeader) {
   EXPECT_NE(run.bulletin.find("Points given:"), std::string::npos);
 }
 
-TEST(RankedList, ZeroOrNegativeUserstoshowWritesOnlyTheFooter) {
+TEST(ListBulletin, ZeroOrNegativeUserstoshowWritesOnlyTheFooter) {
   for (std::int16_t userstoshow : {0, -1, -32768}) {
-    ListRun run = BuildOver({UserWithCalls("A", 1)}, kApexLayout, userstoshow);
+    ListRun run = BuildOver({UserWithCalls("A", 1)}, kApex, userstoshow);
     std::string footer_start = CRLF "                               " BOLD_RED "Points given:";
     EXPECT_EQ(run.bulletin.substr(0, footer_start.size()), footer_start) << userstoshow;
     EXPECT_EQ(run.log, "confrec.userstoshow=" + std::to_string(userstoshow) +
@@ -140,7 +140,7 @@ TEST(RankedList, ZeroOrNegativeUserstoshowWritesOnlyTheFooter) {
   }
 }
 
-TEST(RankedList, StartBoundsAreNeverListed) {
+TEST(ListBulletin, StartBoundsAreNeverListed) {
   // 1 call at 2147483520 plus 127 messages at 1 make 2147483647 points; the
   // same with the signs turned make -2147483647. Neither list shows its own
   // bound, and a sum beyond the 32-bit range shows in neither.
@@ -150,23 +150,23 @@ TEST(RankedList, StartBoundsAreNeverListed) {
   testing::User top_bound = UserWithCalls("Max", 1);
   top_bound.msgsleft = 127;
   testing::User plain = UserWithCalls("Mid", 0);
-  EXPECT_EQ(BuildOver({top_bound, plain}, kApexLayout, 3, config).rows,
+  EXPECT_EQ(BuildOver({top_bound, plain}, kApex, 3, config).rows,
             (std::vector<Listed>{{"Mid", 0}}));
 
   config.callpoints = -2147483520.0f;
   config.msgpoints = -1.0f;
-  EXPECT_EQ(BuildOver({top_bound, plain}, kDregsLayout, 3, config).rows,
+  EXPECT_EQ(BuildOver({top_bound, plain}, kDregs, 3, config).rows,
             (std::vector<Listed>{{"Mid", 0}}));
 
   config.callpoints = std::numeric_limits<float>::max();
   config.msgpoints = 0.0f;
-  EXPECT_EQ(BuildOver({top_bound, plain}, kApexLayout, 3, config).rows,
+  EXPECT_EQ(BuildOver({top_bound, plain}, kApex, 3, config).rows,
             (std::vector<Listed>{{"Mid", 0}}));
-  EXPECT_EQ(BuildOver({top_bound, plain}, kDregsLayout, 3, config).rows,
+  EXPECT_EQ(BuildOver({top_bound, plain}, kDregs, 3, config).rows,
             (std::vector<Listed>{{"Mid", 0}}));
 }
 
-TEST(RankedList, DregsSkipsItsBuiltinNameBeforeTheExclusionTest) {
+TEST(ListBulletin, DregsSkipsItsBuiltinNameBeforeTheExclusionTest) {
   Confrec config;
   std::string builtin_upper(kDregsBuiltinName);
   for (char& ch : builtin_upper) ch = static_cast<char>(std::toupper(ch));
@@ -175,16 +175,16 @@ TEST(RankedList, DregsSkipsItsBuiltinNameBeforeTheExclusionTest) {
                                             UserWithCalls("Other", 2)};
   const char* counts = "Total users: " BOLD_GREEN "2    " BOLD_CYAN "Users rejected: " BOLD_GREEN;
 
-  ListRun dregs = BuildOver(users, kDregsLayout, 2, config);
+  ListRun dregs = BuildOver(users, kDregs, 2, config);
   EXPECT_EQ(dregs.rows, (std::vector<Listed>{{"Other", 2}}));
   EXPECT_NE(dregs.bulletin.find(std::string(counts) + "0    "), std::string::npos);
 
   // APEX has no such test: the same record is rejected there by its slot.
-  ListRun apex = BuildOver(users, kApexLayout, 2, config);
+  ListRun apex = BuildOver(users, kApex, 2, config);
   EXPECT_EQ(apex.rows, (std::vector<Listed>{{"Other", 2}}));
   EXPECT_NE(apex.bulletin.find(std::string(counts) + "1    "), std::string::npos);
   for (auto& slot : config.excluded) SetFieldText(slot, "nobody");
-  EXPECT_EQ(BuildOver(users, kApexLayout, 2, config).rows,
+  EXPECT_EQ(BuildOver(users, kApex, 2, config).rows,
             (std::vector<Listed>{{"Other", 2}, {builtin_upper, 1}}));
 }
 
@@ -193,9 +193,9 @@ std::string LogLine(std::string_view line) {
   return std::string(line.substr(0, line.size() - 1)) + CRLF;
 }
 
-/// The log block of a list as the repeated passes wrote it: a count before
-/// each pass, the header after the first, a line after each row; a pass that
-/// chooses nobody ends the list.
+/// The log block of a list as the old algorithm of repeated passes wrote it:
+/// a count before each pass, the header after the first, a line after each
+/// row; a pass that chooses nobody ends the list.
 std::string RepeatedPassesLog(const ListLayout& layout, int userstoshow, std::size_t rows) {
   std::string log = "confrec.userstoshow=" + std::to_string(userstoshow) + CRLF;
   for (int usercounter = 0;; ++usercounter) {
@@ -208,7 +208,7 @@ std::string RepeatedPassesLog(const ListLayout& layout, int userstoshow, std::si
   return log + LogLine(layout.footer_written);
 }
 
-TEST(RankedList, MatchesRepeatedPassesOnRandomBoards) {
+TEST(ListBulletin, MatchesRepeatedPassesOnRandomBoards) {
   // Calls from a narrow range give ties; some users carry an excluded name or
   // the built-in DREGS name. The 273-byte boards add deleted accounts and
   // 32-bit calls at and beyond the points' range.
@@ -218,7 +218,7 @@ TEST(RankedList, MatchesRepeatedPassesOnRandomBoards) {
   SetFieldText(config.excluded[1], "Gone");
   for (int board = 0; board < 60; ++board) {
     const UserrecLayout records = board % 3 == 2 ? UserrecLayout::kCurrent : UserrecLayout::kOlder;
-    std::vector<testing::User273> accounts(random() % 120);
+    std::vector<testing::CurrentUser> accounts(random() % 120);
     const unsigned spread = 1 + random() % 60;
     for (std::size_t i = 0; i < accounts.size(); ++i) {
       const unsigned kind = random() % 16;
@@ -234,10 +234,10 @@ TEST(RankedList, MatchesRepeatedPassesOnRandomBoards) {
     }
     std::string user_file;
     if (records == UserrecLayout::kCurrent) {
-      user_file = testing::UserFile273(accounts);
+      user_file = testing::CurrentUserFile(accounts);
     } else {
       std::vector<testing::User> users;
-      for (const testing::User273& a : accounts) users.push_back(a.user);
+      for (const testing::CurrentUser& a : accounts) users.push_back(a.user);
       user_file = testing::UserFile(users);
     }
 
@@ -245,11 +245,11 @@ TEST(RankedList, MatchesRepeatedPassesOnRandomBoards) {
       std::vector<std::int32_t> points;
       std::vector<const testing::User*> listable;
       int total = 0, rejected = 0;
-      for (const testing::User273& a : accounts) {
+      for (const testing::CurrentUser& a : accounts) {
         if (a.state == 2 || a.state == 3) continue;
         ++total;
         const std::string& name = a.user.username;
-        if (layout->skips_builtin_name && name == kDregsBuiltinName) continue;
+        if (skips_builtin_name(layout->list) && name == kDregsBuiltinName) continue;
         if (name == "GONE") {
           ++rejected;
           continue;
@@ -266,7 +266,7 @@ TEST(RankedList, MatchesRepeatedPassesOnRandomBoards) {
         for (std::size_t at : testing::RepeatedPassesOrder(points, layout->list, userstoshow)) {
           expected.push_back({listable[at]->username, static_cast<long>(listable[at]->calls)});
         }
-        ListRun run = BuildOverFile(user_file, records, *layout,
+        ListRun run = BuildOverFile(user_file, records, layout->list,
                                     static_cast<std::int16_t>(userstoshow), config);
         const std::string what = "board " + std::to_string(board) + ", " + layout->footer_written +
                                  "userstoshow " + std::to_string(userstoshow);

@@ -1,0 +1,29 @@
+#include "generator/board_reading.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "generator/name_compare.h"
+#include "generator/points.h"
+
+namespace vexal {
+
+BoardReading::BoardReading(const Confrec& config)
+    : apex(ListBulletin::kApex, config.userstoshow),
+      dregs(ListBulletin::kDregs, config.userstoshow) {}
+
+BoardReading ReadBoard(UserScan& scan, const Confrec& config) {
+  const Exclusions exclusions(config);
+  const Weights weights = WeightsOf(config);
+  BoardReading reading(config);
+  while (const std::optional<Userrec> user = scan.Next()) {
+    const bool excluded = exclusions.Matches(user->username);
+    const std::int32_t points = PointsOf(*user, weights);
+    reading.apex.Offer(*user, excluded, points);
+    reading.dregs.Offer(*user, excluded, points);
+    reading.tally.Add(*user, excluded);
+  }
+  return reading;
+}
+
+}  // namespace vexal

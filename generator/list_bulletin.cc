@@ -1,0 +1,61 @@
+#include "generator/list_bulletin.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/text_format.h"
+#include "generator/list_selection.h"
+#include "generator/list_writer.h"
+
+namespace vexal {
+namespace {
+
+constexpr char kUserstoshowLine[] = "confrec.userstoshow=%d\n";
+constexpr char kUsercounterLine[] = "usercounter=%d\n";
+constexpr char kUserAdded[] = "User added to bulletin\n";
+
+}  // namespace
+
+void ListRow::set_name(std::string_view name) {
+  name_size = std::min(name.size(), name_bytes.size());
+  std::copy_n(name.data(), name_size, name_bytes.data());
+}
+
+ListRow RowOf(const Userrec& user, std::int32_t points) {
+  ListRow row;
+  row.set_name(user.username);
+  row.calls = user.calls;
+  row.filesdown = user.filesdown;
+  row.kbdown = user.kbdown;
+  row.filesup = user.filesup;
+  row.kbup = user.kbup;
+  row.msgsleft = user.msgsleft;
+  row.points = points;
+  return row;
+}
+
+void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
+               const ClockReading& when, TextOut& bulletin, TextOut& log) {
+  const ListLayout& layout = ListLayoutOf(selection.list());
+  log.Printf(kUserstoshowLine, config.userstoshow);
+  log.Printf(kUsercounterLine, 0);
+  if (config.userstoshow > 0) {
+    WriteListHeader(bulletin, layout, colors, selection.counts(), when);
+    log.Write(layout.header_written);
+    // The rows are written in one burst, so their log lines go to the log in
+    // one write rather than one write per line.
+    std::string progress;
+    int usercounter = 0;
+    selection.ForEachBestFirst([&](const ListRow& row) {
+      ++usercounter;
+      WriteListRow(bulletin, layout, colors, usercounter, row);
+      progress += kUserAdded;
+      AppendFormat(progress, kUsercounterLine, usercounter);
+    });
+    log.Write(progress);
+  }
+  WriteListFooter(bulletin, config, colors);
+  log.Write(layout.footer_written);
+}
+
+}  // namespace vexal

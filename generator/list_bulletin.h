@@ -1,0 +1,73 @@
+// The two list bulletins, APEX (most points first) and DREGS (fewest first):
+// what their selection (list_selection.h) and their writer (list_writer.h)
+// share, and BuildList, which writes a list from what its selection kept.
+//
+// Every list is made from the run's one reading of the user file: the
+// selection is offered each record as it is read, and the bulletin is written
+// afterwards. So each list is one consistent picture of the board, whatever
+// the board does to the file during the run, and both lists and the TALLY
+// show the same records.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "common/confrec.h"
+#include "generator/bulletin_colors.h"
+#include "generator/clock.h"
+#include "generator/text_out.h"
+#include "generator/userrec.h"
+
+namespace vexal {
+
+enum class ListBulletin { kApex, kDregs };
+
+/// The one personal name that the DREGS list never shows.
+inline constexpr std::string_view kDregsBuiltinName = "Ilse Marrow";
+
+/// Whether `list` passes over a record named kDregsBuiltinName (in any case)
+/// before its exclusion test: DREGS does, counting it in its total only.
+constexpr bool skips_builtin_name(ListBulletin list) { return list == ListBulletin::kDregs; }
+
+/// A list's counters of the reading: the records it was offered, and those
+/// whose name equals an excluded name. They are 32-bit counters that wrap
+/// rather than overflow; the bulletins print them as signed numbers.
+struct ListCounts {
+  std::uint32_t total = 0;
+  std::uint32_t rejected = 0;
+};
+
+/// What a list's row shows of a chosen user. The figures are printed
+/// unsigned, and one wider than its column is written whole.
+struct ListRow {
+  std::array<char, kOlderUsernameWidth> name_bytes{};
+  std::size_t name_size = 0;
+  std::uint32_t calls = 0;
+  std::uint32_t filesdown = 0;
+  std::uint32_t kbdown = 0;
+  std::uint32_t filesup = 0;
+  std::uint32_t kbup = 0;
+  std::uint32_t msgsleft = 0;
+  std::int32_t points = 0;
+
+  std::string_view name() const { return {name_bytes.data(), name_size}; }
+  void set_name(std::string_view name);
+};
+
+/// The row of `user`, whose points are `points`.
+ListRow RowOf(const Userrec& user, std::int32_t points);
+
+class ListSelection;
+
+/// Writes the list that `selection` kept: header, rows and footer to
+/// `bulletin`, and the list's progress lines to `log`. The log tells the
+/// progress as a row counter: "usercounter=0" first, then "User added to
+/// bulletin" and the next count for each row. A `userstoshow` of 0 or less
+/// writes the footer alone. The totals line shows the selection's counters and
+/// the date and time `when`.
+void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
+               const ClockReading& when, TextOut& bulletin, TextOut& log);
+
+}  // namespace vexal
