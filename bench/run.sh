@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# Benchmark of a whole vexal run (not part of the tests). Builds in release
-# mode and makes a board of 32767 users and one of 100 users, both with
-# userstoshow 99. For each board it runs, interleaved and VEXAL_BENCH_REPEATS
-# times (default 100):
-#   vexal      the whole run;
-#   floor      the run's file work by the same means and nothing else: opens
-#              and empties the three bulletins, reads the user file three times
-#              by the same block reads, writes bulletins of the same sizes;
-#   old floor  reading the user file 199 times, as a run once did (a list read
-#              the file once per row).
+# Benchmark of a whole vexal run (not part of the tests):
+#   bash bench/run.sh [OTHER_VEXAL]
+# Builds in release mode and makes a board of 32767 users and one of 100
+# users, both with userstoshow 99. For each board it runs, interleaved and
+# VEXAL_BENCH_REPEATS times (default 100):
+#   vexal          the whole run;
+#   other vexal    OTHER_VEXAL, when given: another vexal executable (for
+#                  instance one built from an earlier commit) on the same board;
+#   floor, 1 read  the run's file work by the same means and nothing else:
+#                  opens and empties the three bulletins, reads the user file
+#                  once by the same block reads, writes bulletins of the same
+#                  sizes;
+#   floor, 3 reads the same with three readings of the user file, as a run
+#                  once made (one per bulletin).
 # It prints for each the best wall-clock time, the spread (median and worst
 # over best), the best processor time (user and system) and the peak memory,
 # then the ratios of the best wall-clock times. The machine may be shared and
@@ -20,6 +24,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_TESTS=O
 cmake --build "$build" --target vexal vexal_mkboard vexal_read_floor vexal_timed_run >/dev/null
 
 vexal="$build/generator/vexal"
+other=${1:-}
+if [ -n "$other" ]; then
+  other="$(cd "$(dirname "$other")" && pwd)/$(basename "$other")"
+  [ -x "$other" ] || { echo "not an executable: $other" >&2; exit 2; }
+fi
 tools="$build/bench"
 # The boards lie on tmpfs (/dev/shm) where there is one: on a journalling
 # filesystem, emptying and rewriting the bulletins costs a millisecond or more
@@ -50,7 +59,7 @@ stats() {
           wall[NR] / wall[1], cpu, kib }'
 }
 
-row() { printf '%-12s %-10s %9s %7s %7s %9s %9s\n' "$@"; }
+row() { printf '%-12s %-15s %9s %7s %7s %9s %9s\n' "$@"; }
 row board program "best (s)" median worst "cpu (s)" "peak KiB"
 for users in 32767 100; do
   dir="$work/board-$users"
@@ -60,20 +69,29 @@ for users in 32767 100; do
   "$vexal" "$dir/board.cfg"
   sizes=()
   for b in apex dregs tally; do sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
-  : >"$work/run"
-  : >"$work/floor"
-  : >"$work/old"
+  programs=(vexal)
+  [ -n "$other" ] && programs+=(other)
+  programs+=(floor1 floor3)
+  for p in "${programs[@]}"; do : >"$work/$p"; done
   for _ in $(seq "$repeats"); do
-    timed "$vexal" "$dir/board.cfg" >>"$work/run"
-    timed "$tools/vexal_read_floor" "$dir/users.dat" 3 "${sizes[@]}" >>"$work/floor"
-    timed "$tools/vexal_read_floor" "$dir/users.dat" 199 >>"$work/old"
+    timed "$vexal" "$dir/board.cfg" >>"$work/vexal"
+    [ -n "$other" ] && timed "$other" "$dir/board.cfg" >>"$work/other"
+    timed "$tools/vexal_read_floor" "$dir/users.dat" 1 "${sizes[@]}" >>"$work/floor1"
+    timed "$tools/vexal_read_floor" "$dir/users.dat" 3 "${sizes[@]}" >>"$work/floor3"
   done
-  read -r run_s run_med run_worst run_cpu run_kib < <(stats "$work/run")
-  read -r floor_s floor_med floor_worst floor_cpu floor_kib < <(stats "$work/floor")
-  read -r old_s old_med old_worst old_cpu old_kib < <(stats "$work/old")
-  row "$users users" vexal "$run_s" "$run_med" "$run_worst" "$run_cpu" "$run_kib"
-  row "" floor "$floor_s" "$floor_med" "$floor_worst" "$floor_cpu" "$floor_kib"
-  row "" "old floor" "$old_s" "$old_med" "$old_worst" "$old_cpu" "$old_kib"
-  awk -v r="$run_s" -v f="$floor_s" -v o="$old_s" \
-    'BEGIN { printf "%-12s vexal/floor %.2f, vexal/old floor %.2f\n", "", r / f, r / o }'
+  declare -A best
+  for p in "${programs[@]}"; do
+    read -r s med worst cpu kib < <(stats "$work/$p")
+    best[$p]=$s
+    case $p in
+      vexal) label=vexal ;; other) label="other vexal" ;;
+      floor1) label="floor, 1 read" ;; floor3) label="floor, 3 reads" ;;
+    esac
+    row "$([ "$p" = vexal ] && echo "$users users")" "$label" "$s" "$med" "$worst" "$cpu" "$kib"
+  done
+  awk -v r="${best[vexal]}" -v f1="${best[floor1]}" -v f3="${best[floor3]}" -v o="${best[other]:-}" \
+    'BEGIN { printf "%-12s vexal/floor 1 read %.2f, vexal/floor 3 reads %.2f", "", r / f1, r / f3
+             if (o != "") printf ", vexal/other vexal %.2f", r / o
+             printf "\n" }'
+  unset best
 done
