@@ -161,11 +161,13 @@ TEST_F(ChangingUserFile, FileCutAndGrownDuringTheReadingGivesOnePicture) {
 }
 
 TEST_F(ChangingUserFile, RunReadsTheFileFromItsStartOnce) {
+  // Every bulletin is written after the reading, the TALLY last: up to its
+  // first write, the run has read from the file's start once.
   TracedRun run({board_.program, board_.config_path});
-  STOP_BEFORE_READ(run, board_.user_path, 0, 1);
-  EXPECT_FALSE(run.StopBeforeRead(board_.user_path, 0, 1))
-      << "the run read the user file from its start a second time";
-  EXPECT_EQ(run.Finish(), 0);
+  const int reads = run.ReadsBeforeWrite(board_.user_path, 0, board_.tally_path);
+  if (!run.refusal().empty()) GTEST_SKIP() << run.refusal();
+  EXPECT_EQ(reads, 1);
+  ASSERT_EQ(run.Finish(), 0);
   ExpectOneReading(original_);
 }
 

@@ -80,9 +80,8 @@ bool TracedRun::IsFile(std::uint64_t fd, const std::string& path) const {
   return SameFile("/proc/" + std::to_string(pid_) + "/fd/" + std::to_string(fd), path);
 }
 
-bool TracedRun::StopBeforeRead(const std::string& path, std::uint64_t offset, int occurrence) {
-  if (!refusal_.empty()) return false;
-  int seen = 0;
+std::optional<__ptrace_syscall_info> TracedRun::NextSyscallEntry() {
+  if (!refusal_.empty()) return std::nullopt;
   int signal = 0;
   while (!ended_) {
     if (::ptrace(PTRACE_SYSCALL, pid_, nullptr, reinterpret_cast<void*>(signal)) != 0) break;
@@ -100,13 +99,37 @@ bool TracedRun::StopBeforeRead(const std::string& path, std::uint64_t offset, in
         ::ptrace(PTRACE_GET_SYSCALL_INFO, pid_, reinterpret_cast<void*>(sizeof info), &info);
     if (got < 0) {
       refusal_ = std::string("PTRACE_GET_SYSCALL_INFO failed: ") + std::strerror(errno);
-      return false;
+      return std::nullopt;
     }
-    if (info.op != PTRACE_SYSCALL_INFO_ENTRY || info.entry.nr != SYS_pread64) continue;
-    if (info.entry.args[3] != offset || !IsFile(info.entry.args[0], path)) continue;
+    if (info.op == PTRACE_SYSCALL_INFO_ENTRY) return info;
+  }
+  return std::nullopt;
+}
+
+bool TracedRun::StopBeforeRead(const std::string& path, std::uint64_t offset, int occurrence) {
+  int seen = 0;
+  while (const std::optional<__ptrace_syscall_info> info = NextSyscallEntry()) {
+    if (info->entry.nr != SYS_pread64) continue;
+    if (info->entry.args[3] != offset || !IsFile(info->entry.args[0], path)) continue;
     if (++seen == occurrence) return true;
   }
   return false;
+}
+
+int TracedRun::ReadsBeforeWrite(const std::string& read_path, std::uint64_t offset,
+                                const std::string& write_path) {
+  int reads = 0;
+  while (const std::optional<__ptrace_syscall_info> info = NextSyscallEntry()) {
+    const std::uint64_t nr = info->entry.nr;
+    if ((nr == SYS_write || nr == SYS_pwrite64) && IsFile(info->entry.args[0], write_path)) {
+      return reads;
+    }
+    if (nr == SYS_pread64 && info->entry.args[3] == offset &&
+        IsFile(info->entry.args[0], read_path)) {
+      ++reads;
+    }
+  }
+  return -1;
 }
 
 int TracedRun::Finish() {

@@ -9,9 +9,11 @@
 // refusal() says so and the test skips.
 #pragma once
 
+#include <sys/ptrace.h>
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,12 +35,23 @@ class TracedRun {
   /// fails (refusal() then says why).
   bool StopBeforeRead(const std::string& path, std::uint64_t offset, int occurrence);
 
+  /// Lets the program run until it is about to write (write or pwrite) to the
+  /// file at `write_path` for the first time from this call on, counting its
+  /// reads of `read_path` at byte `offset` on the way. Returns that count, or
+  /// -1 when the program ends first or tracing fails.
+  int ReadsBeforeWrite(const std::string& read_path, std::uint64_t offset,
+                       const std::string& write_path);
+
   /// Lets the program run to its end untraced. Returns its exit code, or
   /// 128 + the signal that ended it. A program still running after a minute
   /// (scaled) is killed.
   int Finish();
 
  private:
+  /// The system call whose entry the program is stopped at, after letting it
+  /// run to the next entry; nullopt when it ends first or tracing fails.
+  std::optional<__ptrace_syscall_info> NextSyscallEntry();
+
   /// Whether `fd` of the program names the file at `path`.
   bool IsFile(std::uint64_t fd, const std::string& path) const;
 
