@@ -24,14 +24,14 @@ class ListSelection {
   ListSelection(ListBulletin list, int capacity);
 
   ListBulletin list() const { return list_; }
-  int capacity() const { return capacity_; }
   /// The counters of the records offered so far.
   ListCounts counts() const { return counts_; }
 
   /// Offers one record of the reading, with whether its name is excluded and
-  /// its points. The record is counted; unless the list passes over its name
-  /// or it is excluded, it takes a row when its points are better than those
-  /// of every row but the worst held, and are held by no earlier user.
+  /// its points. The record is counted. Unless the list passes over its name
+  /// or it is excluded, it takes a row when its points are listable, held by
+  /// no earlier user, and the list has room or they beat the worst row held,
+  /// which then leaves the list.
   void Offer(const Userrec& user, bool excluded, std::int32_t points);
 
   /// The rows kept, best first.

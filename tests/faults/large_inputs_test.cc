@@ -77,8 +77,8 @@ struct UsersToShowCase {
   std::size_t rows;
 };
 
-// A board of five users with distinct points: a pass that chooses nobody ends
-// the list, and a negative count lists nobody.
+// A board of five users with distinct points: the list ends after its five
+// rows, and a negative count lists nobody.
 const UsersToShowCase kUsersToShowCases[] = {{32767, 5}, {-1, 0}, {-32768, 0}};
 
 TEST(LargeInputs, UsersToShowBeyondTheBoardEndsWithTheLastUser) {
