@@ -35,6 +35,7 @@ constexpr char kHelp[] =
     "file was kept, or the input ended before S or 0.\n"
     "  --help     show this text\n"
     "  --version  show the program's name and version\n"
+    "  --show CFGFILE  print the configuration as text; nothing is written\n"
     "More in the manual page: man vexalcfg\n";
 constexpr char kVersionInfo[] = "vexalcfg %s\n";
 
@@ -125,8 +126,6 @@ Outcome Edit(const std::string& path, Console& console) {
              ? Outcome::kSaved
              : Outcome::kWriteFailed;
 }
-
-constexpr int kExitUsage = 1;
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // vexalcfg: the configuration editor. On a terminal it reads single keys and
 // edited lines; with piped input it reads bytes, so that it can be scripted.
+// With --show it prints the configuration as text instead, without a console.
 #include <unistd.h>
 
 #include <string>
@@ -8,11 +9,13 @@
 #include "common/standard_streams.h"
 #include "editor/console.h"
 #include "editor/editor.h"
+#include "editor/show_config.h"
 #include "editor/terminal.h"
 
 int main(int argc, char** argv) {
   vexal::OpenMissingStandardStreams();
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (vexal::AsksToShow(args)) return vexal::RunShow(args, STDOUT_FILENO, STDERR_FILENO);
   if (::isatty(STDIN_FILENO)) {
     vexal::TerminalConsole console(STDIN_FILENO, STDOUT_FILENO);
     return vexal::RunEditor(args, console);

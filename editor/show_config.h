@@ -1,0 +1,59 @@
+// `vexalcfg --show CFGFILE`: the whole configuration as text, one
+// `name = value` line per field, so that a sysop can read a configuration
+// without the menu, diff two of them or keep one in version control. The file
+// is only read: it is opened read-only under a shared lock, so this works on a
+// read-only file and while vexal runs, but not while an editor holds the file.
+//
+// The text, line by line:
+//   - the record's fields in the record's order, by their own names:
+//     `userstoshow` as a decimal number; the six weights with "%.9g", enough
+//     digits to tell any two stored floats apart; the four paths and the five
+//     names (`excluded[0]` to `excluded[4]`) as stored, up to their NUL (the
+//     whole field when it has none); the eleven colours as their chart number,
+//     a blank and the sequence, "31" alone for an empty colour, and "?" in
+//     place of the number for a sequence that is not in the chart;
+//   - `recordsize`, the user file's record size that the block after the
+//     record names (239 without the block).
+// In paths, names and colours a byte below 32 or above 126 is written as
+// "\x" and two lower-case hex digits; every other byte stands for itself.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace vexal {
+
+/// The first argument that asks for the text of the file named by the second.
+inline constexpr std::string_view kShowOption = "--show";
+
+/// What `vexalcfg --show` writes and how it ends.
+struct ShowResult {
+  int exit_code = 0;
+  std::string out;  // the configuration's text, on success
+  std::string err;  // one line for standard error, on failure
+};
+
+/// Opens `path` read-only, takes a shared lock without waiting, reads the
+/// configuration and returns its text with exit code 0. Fails with 99 and one
+/// line in `err`: "vexalcfg: PATH: REASON" when the file cannot be opened or
+/// read (the system's reason, or "locked by another process" while an editor
+/// holds it), "vexalcfg: PATH is not a configuration file (N bytes)" when it
+/// holds fewer than the record's 691 bytes.
+ShowResult ShowConfig(const std::string& path);
+
+/// True when `args`, the arguments after the program name, ask for the text.
+bool AsksToShow(std::span<const std::string> args);
+
+/// `vexalcfg --show` with `args` (args[0] is "--show"): writes ShowConfig of
+/// args[1] to `out_fd`, or its error line to `err_fd`, and returns its exit
+/// code. Without args[1], writes a line that says what is missing and returns
+/// 1. Later arguments are ignored. When the text cannot be written, says so on
+/// `err_fd` and returns 99.
+int RunShow(std::span<const std::string> args, int out_fd, int err_fd);
+
+/// The text of a configuration file whose first bytes are `bytes`: at least
+/// the 691-byte record, and what follows it up to the end of the blocks read.
+std::string ConfigText(std::span<const unsigned char> bytes);
+
+}  // namespace vexal

@@ -1,0 +1,229 @@
+// vexalcfg --show: the configuration as text, field by field, and how the
+// file is opened (read-only, under a lock that vexal's runs share and an
+// editor's excludes).
+#include "editor/show_config.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/unique_fd.h"
+#include "tests/editor/image_bytes.h"
+#include "tests/support/files.h"
+#include "tests/support/process.h"
+#include "tests/support/time_scale.h"
+
+namespace vexal {
+namespace {
+
+using testing::AtColor;
+using testing::AtExcluded;
+using testing::ImageBytes;
+using testing::RunProgram;
+using testing::RunResult;
+using testing::TempDir;
+using testing::WriteFile;
+
+const std::string kVexalcfg = VEXALCFG_PATH;
+const std::string kExamples = VEXAL_EXAMPLES_DIR;
+
+std::string TextOf(const std::string& bytes) {
+  return ConfigText(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+}
+
+RunResult RunShowProgram(const std::string& path, const testing::RunOptions& options = {}) {
+  return RunProgram({kVexalcfg, "--show", path}, options);
+}
+
+TEST(ShowConfig, TheSampleConfigurationsWholeAndInOrder) {
+  const std::string common_fields =
+      "callpoints = 1\n"
+      "fileuppoints = 5\n"
+      "filedownpoints = -1\n"
+      "msgpoints = 2\n"
+      "userfile = users.dat\n"
+      "toplistfile = apex.ans\n"
+      "bottomlistfile = dregs.ans\n"
+      "statsfile = tally.ans\n"
+      "fupcolor = 1 \\x1b[0;34m\n"
+      "fdowncolor = 2 \\x1b[0;32m\n"
+      "bupcolor = 3 \\x1b[0;36m\n"
+      "bdowncolor = 4 \\x1b[0;31m\n"
+      "callscolor = 5 \\x1b[0;35m\n"
+      "msgcolor = 6 \\x1b[0;33m\n"
+      "namecolor = 15 \\x1b[1;37m\n"
+      "rankcolor = 9 \\x1b[1;34m\n"
+      "linecolor = 8 \\x1b[1;30m\n"
+      "pointscolor = 10 \\x1b[1;32m\n"
+      "endcolor = 7 \\x1b[0;37m\n"
+      "excluded[0] = Sysop\n";
+  const struct {
+    std::string file;
+    std::string text;
+  } cases[] = {
+      {kExamples + "/sample.cfg",
+       "userstoshow = 10\n"
+       "kbuppoints = 0.0199999996\n"
+       "kbdownpoints = -0.00999999978\n" +
+           common_fields +
+           "excluded[1] = Guest\n"
+           "excluded[2] = \n"
+           "excluded[3] = \n"
+           "excluded[4] = \n"
+           "recordsize = 239\n"},
+      {kExamples + "/current/sample.cfg",
+       "userstoshow = 10\n"
+       "kbuppoints = 9.99999975e-05\n"
+       "kbdownpoints = -0.00999999978\n" +
+           common_fields +
+           "excluded[1] = \n"
+           "excluded[2] = \n"
+           "excluded[3] = \n"
+           "excluded[4] = \n"
+           "recordsize = 273\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    RunResult r = RunShowProgram(c.file);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.output, c.text);
+    EXPECT_EQ(r.errors, "");
+  }
+}
+
+TEST(ShowConfig, FieldValuesAsText) {
+  const struct {
+    const char* what;
+    std::size_t size;    // of the file
+    std::size_t offset;  // where `raw` goes
+    std::string raw;
+    std::string line;  // a whole line of the text
+  } cases[] = {
+      {"a negative count", 691, 0, "\xff\xff", "userstoshow = -1"},
+      {"every digit of a weight", 691, 2, std::string("\xcd\xcc\xcc\x3d", 4),
+       "kbuppoints = 0.100000001"},
+      {"a negative weight", 691, 6, std::string("\x00\x00\x00\xbf", 4), "kbdownpoints = -0.5"},
+      {"the smallest weight", 691, 10, std::string("\x01\x00\x00\x00", 4),
+       "callpoints = 1.40129846e-45"},
+      {"the largest weight", 691, 14, "\xff\xff\x7f\x7f", "fileuppoints = 3.40282347e+38"},
+      {"a weight that is no number", 691, 18, std::string("\x00\x00\xc0\x7f", 4),
+       "filedownpoints = nan"},
+      {"bytes outside 32 to 126", 691, 26, "C:\\BBS\x01\x7f\xe9 ~\x1f",
+       "userfile = C:\\BBS\\x01\\x7f\\xe9 ~\\x1f"},
+      {"a path ends at its NUL", 691, 126, std::string("short\0rest of an older path", 27),
+       "toplistfile = short"},
+      {"a path without a NUL is its whole field", 691, 226, std::string(100, 'p') + "next",
+       "bottomlistfile = " + std::string(100, 'p')},
+      {"a colour of the chart", 691, AtColor(1), std::string("\x1b[0;34m\0", 8),
+       "fupcolor = 1 \\x1b[0;34m"},
+      {"the longest colour", 691, AtColor(11), std::string("\x1b[1;5;37m\0", 10),
+       "endcolor = 30 \\x1b[1;5;37m"},
+      {"no colour", 691, AtColor(8), std::string("\0\x1b[1;34m", 8), "rankcolor = 31"},
+      {"a colour not in the chart", 691, AtColor(6), std::string("\x1b[0;38m\0", 8),
+       "msgcolor = ? \\x1b[0;38m"},
+      {"a colour without a NUL", 691, AtColor(2), "\x1b[0;32mXYZ", "fdowncolor = ? \\x1b[0;32mXYZ"},
+      {"blanks of a name are kept", 691, AtExcluded(4), std::string(" Sysop \0", 8),
+       "excluded[4] =  Sysop "},
+      {"a name without a NUL", 691, AtExcluded(0), std::string(31, 'n'),
+       "excluded[0] = " + std::string(31, 'n')},
+      {"no record-size block", 700, 691, "VXE0\x11\x01\0\0", "recordsize = 239"},
+      {"a block cut short", 698, 691, "VXE1\x11\x01\0", "recordsize = 239"},
+      {"the current record size", 699, 691, std::string("VXE1\x11\x01\0\0", 8), "recordsize = 273"},
+      {"a size vexal does not know", 699, 691, std::string("VXE1\x00\x02\0\0", 8),
+       "recordsize = 512"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = TextOf(ImageBytes(c.size).Raw(c.offset, c.raw).str());
+    EXPECT_NE(("\n" + text).find("\n" + c.line + "\n"), std::string::npos) << text;
+  }
+}
+
+TEST(ShowConfig, FilesThatCannotBeShown) {
+  TempDir dir;
+  WriteFile(dir.File("empty.cfg"), "");
+  WriteFile(dir.File("short.cfg"), std::string(690, 'x'));
+  WriteFile(dir.File("whole.cfg"), std::string(691, '\0'));
+  const struct {
+    std::string path;
+    int exit_code;
+    std::string err;
+  } cases[] = {
+      {dir.File("absent.cfg"), 99,
+       "vexalcfg: " + dir.File("absent.cfg") + ": No such file or directory\n"},
+      {dir.path(), 99, "vexalcfg: " + dir.path() + ": Is a directory\n"},
+      {dir.File("empty.cfg"), 99,
+       "vexalcfg: " + dir.File("empty.cfg") + " is not a configuration file (0 bytes)\n"},
+      {dir.File("short.cfg"), 99,
+       "vexalcfg: " + dir.File("short.cfg") + " is not a configuration file (690 bytes)\n"},
+      {dir.File("whole.cfg"), 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ShowResult shown = ShowConfig(c.path);
+    EXPECT_EQ(shown.exit_code, c.exit_code);
+    EXPECT_EQ(shown.err, c.err);
+    EXPECT_EQ(shown.out.empty(), c.exit_code != 0);
+  }
+}
+
+TEST(ShowConfig, ReadsAReadOnlyFileAndOneThatARunHolds) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  WriteFile(path, ImageBytes().U16(0, 7).str(), 0444);
+  // As root, the program runs as nobody, for whom the file is read-only too.
+  RunResult r = RunShowProgram(path, {.as_nobody = true});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(r.output.starts_with("userstoshow = 7\n")) << r.output;
+  EXPECT_EQ(r.errors, "");
+
+  // vexal holds the file under a shared lock while it runs.
+  UniqueFd run(::open(path.c_str(), O_RDONLY));
+  ASSERT_EQ(::flock(run.get(), LOCK_SH), 0);
+  EXPECT_EQ(ShowConfig(path).exit_code, 0);
+}
+
+TEST(ShowConfig, RefusedWhileAnEditorHoldsTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  const std::string bytes = ImageBytes().U16(0, 7).str();
+  WriteFile(path, bytes);
+  testing::Child editor({kVexalcfg, path}, {.input_pipe = true});
+  ASSERT_TRUE(editor.WaitForOutput("0) Abort all changes and quit",
+                                   testing::Scaled(std::chrono::seconds(5))));
+
+  RunResult r = RunShowProgram(path);
+  EXPECT_EQ(r.exit_code, 99);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.errors, "vexalcfg: " + path + ": locked by another process\n");
+
+  editor.Write("0");
+  EXPECT_EQ(editor.Wait(), 0);
+  EXPECT_EQ(testing::ReadFile(path), bytes);
+}
+
+TEST(ShowConfig, CommandLineWithoutAFileAndOutputThatCannotBeWritten) {
+  RunResult r = RunProgram({kVexalcfg, "--show"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.errors, "vexalcfg: --show needs a configuration file: vexalcfg --show CFGFILE\n");
+
+  TempDir dir;
+  WriteFile(dir.File("board.cfg"), ImageBytes().str());
+  UniqueFd full(::open(testing::kFullDevice, O_WRONLY));
+  UniqueFd err(::open(dir.File("err").c_str(), O_WRONLY | O_CREAT, 0644));
+  ASSERT_TRUE(full && err);
+  const std::vector<std::string> args = {"--show", dir.File("board.cfg")};
+  EXPECT_EQ(RunShow(args, full.get(), err.get()), 99);
+  EXPECT_EQ(testing::ReadFile(dir.File("err")),
+            "vexalcfg: standard output: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace vexal
