@@ -7,23 +7,35 @@
 #include <iterator>
 
 #include "common/unique_fd.h"
+#include "editor/session.h"
 
 namespace vexal {
 namespace {
 
 // The signals that end the program and can come from the terminal or the
-// session: Ctrl-C, Ctrl-\, a kill, a hang-up.
-constexpr int kSignals[4] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
+// session: Ctrl-C, Ctrl-\, a kill, a hang-up; then the two of job control,
+// Ctrl-Z and the signal that goes on after a stop.
+constexpr int kSignals[6] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
+constexpr int kEndingSignals = 4;
+constexpr int kStopIndex = 4;
+constexpr int kContinueIndex = 5;
 
-// The one piece of state a signal handler must reach: the settings to put
-// back on the terminal before the program dies. Set while a TerminalConsole
-// exists, and only read by the handler.
+// The state that signal handlers must reach: the settings to put back on the
+// terminal before the program dies or stops, set while a TerminalConsole
+// exists and only read by the handlers; and the flag that says the program
+// has gone on after a stop, set by the handlers and cleared by the read that
+// redraws.
 struct RestoreOnSignal {
   int fd;
   termios settings;
 };
 RestoreOnSignal g_restore;
 volatile sig_atomic_t g_restore_set = 0;
+volatile sig_atomic_t g_resumed = 0;
+
+/// True when the process group of the caller is the terminal's foreground
+/// group: only then may it change the settings without being stopped for it.
+bool InForeground(int fd) { return ::tcgetpgrp(fd) == ::getpgrp(); }
 
 extern "C" void RestoreAndDie(int sig) {
   if (g_restore_set) ::tcsetattr(g_restore.fd, TCSANOW, &g_restore.settings);
@@ -31,6 +43,31 @@ extern "C" void RestoreAndDie(int sig) {
   // handler returns and the signal, raised again, is unblocked.
   ::raise(sig);
 }
+
+extern "C" void RestoreAndStop(int sig) {
+  int saved_errno = errno;
+  if (g_restore_set && InForeground(g_restore.fd)) {
+    ::tcsetattr(g_restore.fd, TCSANOW, &g_restore.settings);
+  }
+  // Stop by the default action of the signal itself, so that the shell
+  // reports the job as stopped, then take the signal again.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(sig, &stop, &ours);
+  sigset_t just_this;
+  sigemptyset(&just_this);
+  sigaddset(&just_this, sig);
+  ::sigprocmask(SIG_UNBLOCK, &just_this, nullptr);
+  ::raise(sig);  // stops here; a process group that no shell watches does not stop
+  ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
+  ::sigaction(sig, &ours, nullptr);
+  g_resumed = 1;
+  errno = saved_errno;
+}
+
+extern "C" void NoteResumed(int) { g_resumed = 1; }
 
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kEscapeTimeoutMs = 50;
@@ -46,15 +83,18 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
   g_restore.fd = in_fd_;
   g_restore.settings = saved_;
   g_restore_set = 1;
-  for (int i = 0; i < kSignalCount; ++i) {
-    struct sigaction old {};
-    ::sigaction(kSignals[i], nullptr, &old);
-    if (old.sa_handler == SIG_IGN) continue;  // a signal ignored at start stays ignored
-    struct sigaction action {};
-    action.sa_handler = RestoreAndDie;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    installed_[i] = ::sigaction(kSignals[i], &action, &old_actions_[i]) == 0;
+  g_resumed = 0;
+  // Job control's signals wait for a read (see NextByte); a read that they
+  // interrupt is not restarted, so that it notices.
+  sigset_t job_control;
+  sigemptyset(&job_control);
+  sigaddset(&job_control, SIGTSTP);
+  sigaddset(&job_control, SIGCONT);
+  mask_set_ = ::sigprocmask(SIG_BLOCK, &job_control, &old_mask_) == 0;
+  for (int i = 0; i < kEndingSignals; ++i) Install(i, RestoreAndDie, SA_RESETHAND);
+  if (mask_set_) {
+    Install(kStopIndex, RestoreAndStop, 0);
+    Install(kContinueIndex, NoteResumed, 0);
   }
 }
 
@@ -64,11 +104,27 @@ TerminalConsole::~TerminalConsole() {
   for (int i = 0; i < kSignalCount; ++i) {
     if (installed_[i]) ::sigaction(kSignals[i], &old_actions_[i], nullptr);
   }
+  if (mask_set_) ::sigprocmask(SIG_SETMASK, &old_mask_, nullptr);
   g_restore_set = 0;
+}
+
+void TerminalConsole::Install(int i, void (*handler)(int), int flags) {
+  struct sigaction old {};
+  ::sigaction(kSignals[i], nullptr, &old);
+  if (old.sa_handler == SIG_IGN) return;  // a signal ignored at start stays ignored
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  installed_[i] = ::sigaction(kSignals[i], &action, &old_actions_[i]) == 0;
 }
 
 void TerminalConsole::SetMode(Mode mode) {
   if (!have_settings_ || mode == mode_) return;
+  if (ApplyMode(mode)) mode_ = mode;
+}
+
+bool TerminalConsole::ApplyMode(Mode mode) {
   termios settings = saved_;
   if (mode == Mode::kKeys) {
     settings.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -78,9 +134,27 @@ void TerminalConsole::SetMode(Mode mode) {
     settings.c_lflag |= ICANON | ECHO;
   }
   while (::tcsetattr(in_fd_, TCSANOW, &settings) != 0) {
-    if (errno != EINTR) return;
+    if (errno != EINTR) return false;
   }
-  mode_ = mode;
+  return true;
+}
+
+void TerminalConsole::Resume() {
+  g_resumed = 0;
+  // Put in the background (bg), the program leaves the terminal alone; its
+  // next read stops it until it is in the foreground again.
+  if (!have_settings_ || !InForeground(in_fd_)) return;
+  ApplyMode(mode_);
+  WriteFull(out_fd_, screen_);
+}
+
+void TerminalConsole::Write(std::string_view text) {
+  pending_.append(text);
+  if (std::size_t clear = text.rfind(kClearScreen); clear != std::string_view::npos) {
+    screen_.assign(text.substr(clear));
+  } else {
+    screen_.append(text);
+  }
 }
 
 void TerminalConsole::Flush() {
@@ -89,18 +163,28 @@ void TerminalConsole::Flush() {
 }
 
 std::optional<unsigned char> TerminalConsole::NextByte(int timeout_ms) {
+  const timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
   while (true) {
-    if (timeout_ms >= 0) {
+    if (g_resumed) Resume();
+    // Job control's signals are taken only while this waits. In the
+    // background the read itself waits: the system stops the program
+    // (SIGTTIN) until it is in the foreground again.
+    if (timeout_ms >= 0 || !have_settings_ || InForeground(in_fd_)) {
       pollfd p{in_fd_, POLLIN, 0};
-      int ready = ::poll(&p, 1, timeout_ms);
+      int ready =
+          ::ppoll(&p, 1, timeout_ms >= 0 ? &timeout : nullptr, mask_set_ ? &old_mask_ : nullptr);
       if (ready < 0 && errno == EINTR) continue;
       if (ready <= 0) return std::nullopt;
     }
     // One byte at a time, so that what is typed ahead stays with the terminal
     // and is read in the mode of the read that takes it.
     unsigned char byte;
+    sigset_t normal_mask;
+    if (mask_set_) ::sigprocmask(SIG_SETMASK, &old_mask_, &normal_mask);
     ssize_t n = ::read(in_fd_, &byte, 1);
-    if (n < 0 && errno == EINTR) continue;
+    int read_errno = errno;
+    if (mask_set_) ::sigprocmask(SIG_SETMASK, &normal_mask, nullptr);
+    if (n < 0 && read_errno == EINTR) continue;
     if (n <= 0) return std::nullopt;
     return byte;
   }

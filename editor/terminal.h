@@ -6,6 +6,13 @@
 // The terminal's settings, as found at the start, are restored when the
 // console goes away, and also on SIGINT, SIGQUIT, SIGTERM and SIGHUP, after which the
 // program dies of the signal as it would have without the console.
+//
+// Job control: on SIGTSTP (Ctrl-Z) the settings are restored before the
+// program stops, so the shell gets its terminal back as it was. When the
+// program goes on (SIGCONT, after fg, or after any stop) while it waits for a
+// key or a line, it sets its mode again and draws the current screen again:
+// everything written since the last clear-screen sequence. Both signals are
+// blocked except while a read waits, so they are only ever taken there.
 #pragma once
 
 #include <signal.h>
@@ -28,7 +35,7 @@ class TerminalConsole : public Console {
   TerminalConsole(const TerminalConsole&) = delete;
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
-  void Write(std::string_view text) override { pending_.append(text); }
+  void Write(std::string_view text) override;
   void Flush() override;
 
  protected:
@@ -43,6 +50,13 @@ class TerminalConsole : public Console {
   enum class Mode { kAsFound, kKeys, kLines };
 
   void SetMode(Mode mode);
+  /// Puts `mode` on the terminal, whatever the terminal has now.
+  bool ApplyMode(Mode mode);
+  /// After the program went on from a stop: when it has the terminal again,
+  /// the mode of the read that waits and the current screen once more.
+  void Resume();
+  /// Installs the handler of kSignals[i], unless the signal was ignored at start.
+  void Install(int i, void (*handler)(int), int flags);
   /// The next byte; with `timeout_ms` >= 0, nullopt when none comes in time.
   std::optional<unsigned char> NextByte(int timeout_ms = -1);
   /// Reads the rest of an escape sequence whose ESC has been read.
@@ -53,10 +67,14 @@ class TerminalConsole : public Console {
   bool have_settings_ = false;
   termios saved_{};
   Mode mode_ = Mode::kAsFound;
-  static constexpr int kSignalCount = 4;  // SIGINT, SIGQUIT, SIGTERM, SIGHUP
+  // SIGINT, SIGQUIT, SIGTERM, SIGHUP, then SIGTSTP and SIGCONT
+  static constexpr int kSignalCount = 6;
   struct sigaction old_actions_[kSignalCount] = {};
   bool installed_[kSignalCount] = {};
+  sigset_t old_mask_{};  // the signal mask as found; in force while a read waits
+  bool mask_set_ = false;
   std::string pending_;
+  std::string screen_;  // what was written since the last clear-screen sequence
 };
 
 }  // namespace vexal

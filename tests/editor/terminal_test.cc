@@ -1,10 +1,12 @@
 // vexalcfg on a pseudo-terminal: keys without echo, lines with echo, an
-// escape sequence as one key, and the terminal's settings as they were after
-// the editor ends, whether by a key or by a signal.
+// escape sequence as one key, the terminal's settings as they were after
+// the editor ends, whether by a key or by a signal, and while it is stopped
+// by Ctrl-Z; and the editor as it was after it goes on.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,6 +15,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -43,8 +47,21 @@ bool SameSettings(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
 
+/// The state letter of process `pid` ('T' when stopped), or 0 when it is gone.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::size_t name_end = line.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < line.size() ? line[name_end + 2] : 0;
+}
+
 /// vexalcfg running on a pseudo-terminal of its own, as its controlling
 /// terminal; the test keeps the terminal's other end to type and read.
+/// As a job (`as_job_`), the editor runs as a shell runs it: in a process
+/// group of its own, in the foreground of a session that its parent leads, so
+/// that Ctrl-Z stops it (the system ignores a stop from the terminal in a
+/// group that no parent outside it watches).
 class Terminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,29 +70,76 @@ class Terminal : public ::testing::Test {
       GTEST_SKIP() << "no pseudo-terminal: " << std::strerror(errno);
     }
     ASSERT_EQ(::tcgetattr(slave_, &before_), 0);
-    const std::string program = VEXALCFG_PATH;
+    int editor_pid[2];
+    ASSERT_EQ(::pipe(editor_pid), 0);
     pid_ = ::fork();
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
       ::close(master_);
+      ::close(editor_pid[0]);
       // The signals the tests send take their default action in the editor,
       // even when the test binary was started with them ignored or blocked
       // (as a shell does for a job in the background).
       sigset_t sent;
       ::sigemptyset(&sent);
-      for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+      for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGTTIN, SIGTTOU}) {
         ::signal(sig, SIG_DFL);
         ::sigaddset(&sent, sig);
       }
       ::sigprocmask(SIG_UNBLOCK, &sent, nullptr);
-      if (::login_tty(slave_) != 0 || ::chdir(dir_.path().c_str()) != 0) ::_exit(127);
-      ::execl(program.c_str(), program.c_str(), "board.cfg", static_cast<char*>(nullptr));
+      if (as_job_) RunAsJob(editor_pid[1]);
+      ::close(editor_pid[1]);
+      if (::login_tty(slave_) != 0) ::_exit(127);
+      ExecEditor();
+    }
+    ::close(editor_pid[1]);
+    editor_ = pid_;
+    if (as_job_) {
+      ASSERT_EQ(::read(editor_pid[0], &editor_, sizeof editor_),
+                static_cast<ssize_t>(sizeof editor_));
+    }
+    ::close(editor_pid[0]);
+  }
+
+  /// In the child: leads a session on the terminal, starts the editor as its
+  /// foreground job, reports the editor's pid on `report` and ends as the
+  /// editor ends (its exit code, or 128 + the signal that ended it).
+  [[noreturn]] void RunAsJob(int report) {
+    if (::setsid() < 0 || ::ioctl(slave_, TIOCSCTTY, 0) != 0) ::_exit(127);
+    pid_t editor = ::fork();
+    if (editor == 0) {
+      ::close(report);
+      ::setpgid(0, 0);
+      // A group that is not yet in the foreground is stopped for taking the
+      // terminal unless it ignores SIGTTOU meanwhile.
+      ::signal(SIGTTOU, SIG_IGN);
+      if (::tcsetpgrp(slave_, ::getpgrp()) != 0) ::_exit(127);
+      ::signal(SIGTTOU, SIG_DFL);
+      for (int fd = 0; fd < 3; ++fd) ::dup2(slave_, fd);
+      ::close(slave_);
+      ExecEditor();
+    }
+    if (editor < 0) ::_exit(127);
+    ::setpgid(editor, editor);
+    if (::write(report, &editor, sizeof editor) != static_cast<ssize_t>(sizeof editor)) {
       ::_exit(127);
     }
+    int status = 0;
+    while (::waitpid(editor, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  }
+
+  [[noreturn]] void ExecEditor() {
+    const std::string program = VEXALCFG_PATH;
+    if (::chdir(dir_.path().c_str()) != 0) ::_exit(127);
+    ::execl(program.c_str(), program.c_str(), "board.cfg", static_cast<char*>(nullptr));
+    ::_exit(127);
   }
 
   void TearDown() override {
     if (pid_ > 0 && !exited_) {
+      ::kill(editor_, SIGKILL);
       ::kill(pid_, SIGKILL);
       Wait();
     }
@@ -143,10 +207,27 @@ class Terminal : public ::testing::Test {
     return now;
   }
 
+  /// Stops the editor with Ctrl-Z, checks that it gave the terminal back as
+  /// it found it, and lets it go on as a shell's fg does, after the shell has
+  /// had the terminal in its own mode meanwhile.
+  void StopAndContinue() {
+    Type("\x1a");
+    auto deadline = std::chrono::steady_clock::now() + testing::Scaled(std::chrono::seconds(5));
+    while (ProcessState(editor_) != 'T' && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(testing::kPollInterval);
+    }
+    ASSERT_EQ(ProcessState(editor_), 'T') << "Ctrl-Z did not stop the editor";
+    EXPECT_TRUE(SameSettings(Settings(), before_));
+    ASSERT_EQ(::tcsetattr(slave_, TCSANOW, &before_), 0);
+    ASSERT_EQ(::kill(editor_, SIGCONT), 0);
+  }
+
   testing::TempDir dir_;
+  bool as_job_ = false;
   int master_ = -1;
   int slave_ = -1;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;     // the child: the editor, or the session leader of a job
+  pid_t editor_ = -1;  // the editor
   bool exited_ = false;
   termios before_{};
   std::string shown_;
@@ -204,6 +285,47 @@ TEST_F(Terminal, SettingsRestoredWhenASignalEndsTheEditor) {
 TEST_F(Terminal, SettingsRestoredOnTerm) { EndBySignalInTheExclusionList(SIGTERM); }
 
 TEST_F(Terminal, SettingsRestoredOnHup) { EndBySignalInTheExclusionList(SIGHUP); }
+
+class JobControl : public Terminal {
+ protected:
+  JobControl() { as_job_ = true; }
+};
+
+TEST_F(JobControl, CtrlZThenFgGivesTheTerminalBackAndTheScreenAgain) {
+  MenuValues shown;
+  shown.users = "3";
+  const std::string menu = OnTerminal(MainMenu(shown));
+  ASSERT_EQ(ReadUntil(0, menu), menu);
+
+  // Stopped while the menu waits for a key: the menu again, and the next key
+  // acts at once, without echo.
+  std::size_t mark = shown_.size();
+  StopAndContinue();
+  EXPECT_EQ(ReadUntil(mark, menu), menu);
+  EXPECT_EQ(Settings().c_lflag & (ICANON | ECHO), 0u);
+  mark = shown_.size();
+  Type("a");
+  const std::string prompt = OnTerminal(std::string(kCls) + dialogue::Prompt('A'));
+  EXPECT_EQ(ReadUntil(mark, prompt), prompt);
+
+  // Stopped while a prompt waits for a line (the terminal echoes the ^Z):
+  // the screen since its last clear again, and the line is echoed and taken.
+  mark = shown_.size();
+  StopAndContinue();
+  const std::string prompt_screen = OnTerminal(dialogue::Prompt('A'));
+  EXPECT_EQ(ReadUntil(mark, prompt_screen), "^Z" + prompt_screen);
+  mark = shown_.size();
+  Type("42\n");
+  shown.users = "42";
+  const std::string menu42 = OnTerminal(MainMenu(shown));
+  EXPECT_EQ(ReadUntil(mark, menu42), "42\r\n" + menu42);
+
+  Type("0");
+  int status = Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(SameSettings(Settings(), before_));
+}
 
 }  // namespace
 }  // namespace vexal
