@@ -14,6 +14,7 @@
 
 #include "common/confrec.h"
 #include "common/exit_codes.h"
+#include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/unique_fd.h"
@@ -127,6 +128,11 @@ std::string ConfigText(std::span<const unsigned char> bytes) {
 
   const std::optional<std::uint16_t> record_size = DecodeTailBlock(bytes.subspan(kTailBlockAt));
   AppendFormat(out, kNumberLine, "recordsize", record_size.value_or(kOlderUserRecordSize));
+  if (std::optional<PeriodBlock> period = DecodePeriodBlock(bytes.subspan(kTailBlockAt))) {
+    AppendText(out, "weeklistfile", period->weeklistfile);
+    AppendText(out, "monthlistfile", period->monthlistfile);
+    AppendText(out, "snapshotdir", period->snapshotdir);
+  }
   return out;
 }
 
@@ -141,7 +147,7 @@ ShowResult ShowConfig(const std::string& path) {
     if (errno == EWOULDBLOCK) return Failure(path, kLockedReason);
     if (errno != EINTR) return Failure(path, std::strerror(errno));
   }
-  std::array<unsigned char, kConfigFileReadSize> image{};
+  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image{};
   const std::size_t got = ReadFullAt(fd.get(), image, 0);
   if (got < kConfrecSize) {
     return {kExitFailure, "", Format(kNotAConfiguration, path.c_str(), got)};

@@ -13,7 +13,9 @@
 //     a blank and the sequence, "31" alone for an empty colour, and "?" in
 //     place of the number for a sequence that is not in the chart;
 //   - `recordsize`, the user file's record size that the block after the
-//     record names (239 without the block).
+//     record names (239 without the block);
+//   - when the file has the period block, its three paths `weeklistfile`,
+//     `monthlistfile` and `snapshotdir`.
 // In paths, names and colours a byte below 32 or above 126 is written as
 // "\x" and two lower-case hex digits; every other byte stands for itself.
 #pragma once
@@ -53,7 +55,7 @@ bool AsksToShow(std::span<const std::string> args);
 int RunShow(std::span<const std::string> args, int out_fd, int err_fd);
 
 /// The text of a configuration file whose first bytes are `bytes`: at least
-/// the 691-byte record, and what follows it up to the end of the blocks read.
+/// the 691-byte record, and what follows it up to the end of the period block.
 std::string ConfigText(std::span<const unsigned char> bytes);
 
 }  // namespace vexal

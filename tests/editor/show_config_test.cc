@@ -145,6 +145,53 @@ TEST(ShowConfig, FieldValuesAsText) {
   }
 }
 
+TEST(ShowConfig, PeriodBlockLinesFollowTheRecordSize) {
+  const std::string tail = std::string("VXE1\xef\x00\0\0", 8);
+  const std::string block = ImageBytes(1003)
+                                .Raw(691, tail)
+                                .Raw(699, "VXH1")
+                                .Raw(703, std::string("/bbs/week.ans\0old", 17))
+                                .Raw(903, "snap\tshots")
+                                .str();
+  const std::string lines =
+      "recordsize = 239\n"
+      "weeklistfile = /bbs/week.ans\n"
+      "monthlistfile = \n"
+      "snapshotdir = snap\\x09shots\n";
+  EXPECT_TRUE(TextOf(block).ends_with(lines)) << TextOf(block);
+  EXPECT_TRUE(TextOf(block + "more").ends_with(lines));
+
+  // Without a counting tail block, or cut short, or with another mark, the
+  // block is not there.
+  const struct {
+    const char* what;
+    std::string bytes;
+  } without[] = {
+      {"no tail block", std::string(block).replace(691, 4, "VXE0")},
+      {"a byte short", block.substr(0, 1002)},
+      {"another mark", std::string(block).replace(699, 4, "VXH2")},
+  };
+  for (const auto& c : without) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(TextOf(c.bytes).ends_with("\nrecordsize = 239\n")) << TextOf(c.bytes);
+  }
+}
+
+TEST(ShowConfig, PeriodBlockIsReadFromTheFile) {
+  TempDir dir;
+  const std::string path = dir.File("board.cfg");
+  WriteFile(path, ImageBytes(1003)
+                      .Raw(691, std::string("VXE1\x11\x01\0\0", 8))
+                      .Raw(699, "VXH1")
+                      .Raw(903, "/bbs/snapshots")
+                      .str());
+  ShowResult shown = ShowConfig(path);
+  EXPECT_EQ(shown.exit_code, 0);
+  EXPECT_TRUE(shown.out.ends_with(
+      "recordsize = 273\nweeklistfile = \nmonthlistfile = \nsnapshotdir = /bbs/snapshots\n"))
+      << shown.out;
+}
+
 TEST(ShowConfig, FilesThatCannotBeShown) {
   TempDir dir;
   WriteFile(dir.File("empty.cfg"), "");
