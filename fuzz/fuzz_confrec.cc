@@ -2,15 +2,19 @@
 // record that encodes back to the very same bytes, and decoding that image
 // again gives the same record. Inputs shorter than 691 bytes are padded with
 // zero bytes (a file made by other means is read the same way into a cleared
-// record). The bytes after the 691st are decoded as a tail block.
+// record). The bytes after the 691st are decoded as a tail block. The whole
+// input, as vexalcfg --show prints it, is printable text of whole lines.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/confrec.h"
+#include "common/period_block.h"
 #include "common/tail_block.h"
+#include "editor/show_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   vexal::ConfrecImage image{};
@@ -40,6 +44,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (after.size() >= vexal::kTailBlockSize && std::memcmp(after.data(), "VXE1", 4) == 0) {
       std::abort();  // eight bytes starting with the magic always count
     }
+  }
+
+  // The text of the file's first bytes, as --show reads them: every byte
+  // printable or a line end, one line per field of the record and the
+  // record size, and three more with the period block.
+  const std::size_t read = std::min(size, vexal::kConfigFileWithPeriodBlockSize);
+  if (read >= image.size()) {
+    const std::string text = vexal::ConfigText(std::span(data, read));
+    std::size_t lines = 0;
+    for (char c : text) {
+      if (c == '\n') {
+        ++lines;
+      } else if (c < 32 || c > 126) {
+        std::abort();
+      }
+    }
+    if (text.empty() || text.back() != '\n' || (lines != 28 && lines != 31)) std::abort();
   }
   return 0;
 }
