@@ -10,9 +10,9 @@ every list and count), a refused and an unverified account (listed like any
 other), an excluded user (Sysop), a name of 30 bytes with no NUL after it, and
 figures too wide for their columns."""
 import os
-import struct
 
 import make_sample
+import vexal_records
 
 HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "current")
 
@@ -34,24 +34,16 @@ USERS = [
 ]
 
 def userrec(name, state, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resume):
-    rec = bytearray(273)  # bytes the generator does not read stay 0
-    raw = name.encode("cp437")
-    assert len(raw) <= 30
-    rec[0:len(raw)] = raw
-    rec[142] = state
-    struct.pack_into("<H", rec, 157, timeinbank)
-    for offset, value in ((161, calls), (169, msgs), (193, fup), (201, fdown), (209, kbup),
-                          (217, kbdown), (225, resume)):
-        struct.pack_into("<I", rec, offset, value)
-    return bytes(rec)
+    """The 273-byte record of a row of USERS."""
+    return vexal_records.userrec273(name, state, timeinbank, calls, msgs, fup, fdown, kbup, kbdown,
+                                    resume)
 
 
 def confrec():
     """The older sample's configuration with other weights and Sysop alone
-    excluded, followed by the tail block: "VXE1", the user record size, two
-    bytes 0."""
+    excluded, followed by the tail block that names 273-byte user records."""
     rec = make_sample.confrec(weights=(0.0001, -0.01, 1.0, 5.0, -1.0, 2.0), excluded=(b"Sysop",))
-    return rec + b"VXE1" + struct.pack("<H", 273) + b"\0\0"
+    return rec + vexal_records.tail_block(273)
 
 
 def main():

@@ -7,7 +7,8 @@ The board has ties (Ada Quill and Ben Rowe, and three users with no activity),
 an excluded user (Sysop), users whose points are negative, and one user bearing
 the name that the DREGS list never shows (Ilse Marrow)."""
 import os
-import struct
+
+import vexal_records
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -63,30 +64,17 @@ COLOUR_ORDER = ["fupcolor", "fdowncolor", "bupcolor", "bdowncolor", "callscolor"
 
 
 def userrec(name, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resume):
-    rec = bytearray(239)  # bytes the generator does not read stay 0
-    raw = name.encode("cp437")
-    rec[0:len(raw)] = raw
-    struct.pack_into("<HHHH", rec, 155, calls, msgs, fup, fdown)
-    struct.pack_into("<HH", rec, 173, timeinbank, resume)
-    struct.pack_into("<II", rec, 203, kbup * 1024, kbdown * 1024)
-    return bytes(rec)
+    """The 239-byte record of a row of USERS (amounts in KB, stored in bytes)."""
+    return vexal_records.userrec239(name, calls, msgs, fup, fdown, timeinbank, resume,
+                                    kbup * 1024, kbdown * 1024)
 
 
 def confrec(weights=(0.02, -0.01, 1.0, 5.0, -1.0, 2.0), excluded=(b"Sysop", b"Guest")):
     """The 691-byte configuration: 10 users listed, the weights (KB up, KB down,
     call, file up, file down, message), the four paths relative to the current
     directory, the colours above and the excluded names."""
-    rec = bytearray(691)
-    struct.pack_into("<h6f", rec, 0, 10, *weights)
-    for offset, path in ((26, "users.dat"), (126, "apex.ans"), (226, "dregs.ans"),
-                         (326, "tally.ans")):
-        rec[offset:offset + len(path)] = path.encode()
-    for i, slot in enumerate(COLOUR_ORDER):
-        text = COLOURS[slot].encode()
-        rec[426 + 10 * i:426 + 10 * i + len(text)] = text
-    for i, name in enumerate(excluded):
-        rec[536 + 31 * i:536 + 31 * i + len(name)] = name
-    return bytes(rec)
+    return vexal_records.confrec(10, weights, ("users.dat", "apex.ans", "dregs.ans", "tally.ans"),
+                                 [COLOURS[slot] for slot in COLOUR_ORDER], excluded)
 
 
 def main():

@@ -8,55 +8,22 @@ sessions. Rerun this after changing it and commit the files it writes.
 import math
 import os
 import struct
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def text(value, width):
-    data = value.encode("latin-1")
-    return (data + b"\0" * width)[:width]
+# The records are encoded by the module that also writes the sample boards.
+sys.path.insert(0, os.path.join(HERE, "..", "examples"))
+import vexal_records  # noqa: E402
+from vexal_records import tail_block, userrec239, userrec273  # noqa: E402
 
 
 def confrec(userstoshow=10, weights=(1.0, -0.5, 2.0, 5.0, -1.0, 3.0),
             paths=("users.dat", "apex.ans", "dregs.ans", "tally.ans"),
-            colors=None, excluded=("Sysop", "", "", "", "")):
+            colors=None, excluded=("Sysop",)):
     colors = colors or ["\x1b[0;34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m",
                         "\x1b[33m", "\x1b[1;37m", "\x1b[1;34m", "\x1b[1;32m", "\x1b[1;36m",
                         "\x1b[0;37m"]
-    out = struct.pack("<h", userstoshow)
-    out += b"".join(struct.pack("<f", w) for w in weights)
-    out += b"".join(text(p, 100) for p in paths)
-    out += b"".join(text(c, 10) for c in colors)
-    out += b"".join(text(n, 31) for n in excluded)
-    assert len(out) == 691
-    return out
-
-
-def userrec(name, calls=0, msgs=0, fup=0, fdown=0, bank=0, resume=0, bytesup=0, bytesdown=0):
-    rec = bytearray(239)
-    raw = name if isinstance(name, bytes) else name.encode("latin-1")
-    rec[0:len(raw)] = raw[:155]
-    struct.pack_into("<HHHH", rec, 155, calls, msgs, fup, fdown)
-    struct.pack_into("<HH", rec, 173, bank, resume)
-    struct.pack_into("<II", rec, 203, bytesup, bytesdown)
-    return bytes(rec)
-
-
-def userrec273(name, state=0, bank=0, calls=0, msgs=0, fup=0, fdown=0, kbup=0, kbdown=0,
-               resume=0):
-    rec = bytearray(273)
-    raw = name if isinstance(name, bytes) else name.encode("latin-1")
-    rec[0:min(len(raw), 30)] = raw[:30]
-    rec[142] = state
-    struct.pack_into("<H", rec, 157, bank)
-    for offset, value in ((161, calls), (169, msgs), (193, fup), (201, fdown), (209, kbup),
-                          (217, kbdown), (225, resume)):
-        struct.pack_into("<I", rec, offset, value)
-    return bytes(rec)
-
-
-def tail_block(record_size):
-    return b"VXE1" + struct.pack("<H", record_size) + b"\0\0"
+    return vexal_records.confrec(userstoshow, weights, paths, colors, excluded)
 
 
 def current_board():
@@ -73,14 +40,14 @@ def current_board():
 
 def sample_board():
     users = [
-        userrec("Ann Archer", 120, 40, 10, 30, 15, 1, 2 << 20, 5 << 20),
-        userrec("Bob Baker", 80, 40, 10, 30, 0, 0, 2 << 20, 5 << 20),  # ties with Ann
-        userrec("SYSOP", 999, 500, 50, 50, 60, 1, 9 << 20, 9 << 20),  # excluded
-        userrec("Cid Cole", 3, 0, 0, 90, 0, 0, 0, 40 << 20),  # negative points
-        userrec("Dee Dunn", 40000, 65535, 65535, 0, 65535, 1, 0xFFFFFFFF, 0),
-        userrec("", 1, 1, 1, 1),  # empty name
-        userrec(b"Esc\x1b[2Jape\x07", 7, 7, 7, 7),
-        userrec(b"N" * 155, 9, 9, 9, 9),  # no NUL in the name
+        userrec239("Ann Archer", 120, 40, 10, 30, 15, 1, 2 << 20, 5 << 20),
+        userrec239("Bob Baker", 80, 40, 10, 30, 0, 0, 2 << 20, 5 << 20),  # ties with Ann
+        userrec239("SYSOP", 999, 500, 50, 50, 60, 1, 9 << 20, 9 << 20),  # excluded
+        userrec239("Cid Cole", 3, 0, 0, 90, 0, 0, 0, 40 << 20),  # negative points
+        userrec239("Dee Dunn", 40000, 65535, 65535, 0, 65535, 1, 0xFFFFFFFF, 0),
+        userrec239("", 1, 1, 1, 1),  # empty name
+        userrec239(b"Esc\x1b[2Jape\x07", 7, 7, 7, 7),
+        userrec239(b"N" * 155, 9, 9, 9, 9),  # no NUL in the name
     ]
     return b"".join(users)
 
