@@ -1,7 +1,8 @@
 #include "editor/number_reading.h"
 
-#include <cstdlib>
-#include <string>
+#include <charconv>
+#include <limits>
+#include <system_error>
 
 namespace vexal {
 namespace {
@@ -22,6 +23,17 @@ std::size_t SkipDigits(std::string_view text, std::size_t pos) {
   return pos;
 }
 
+/// The power of ten of the first digit other than 0 in the number with these
+/// integer and fraction digits: 1 for the units, 0 for the tenths, -1 for the
+/// hundredths, and so on. Precondition: some digit is not 0.
+std::int64_t PlaceOfFirstSignificantDigit(std::string_view int_digits,
+                                          std::string_view frac_digits) {
+  if (std::size_t first = int_digits.find_first_not_of('0'); first != std::string_view::npos) {
+    return static_cast<std::int64_t>(int_digits.size() - first);
+  }
+  return -static_cast<std::int64_t>(frac_digits.find_first_not_of('0'));
+}
+
 }  // namespace
 
 std::int64_t ReadLeadingInteger(std::string_view text) {
@@ -37,30 +49,44 @@ std::int64_t ReadLeadingInteger(std::string_view text) {
 }
 
 double ReadLeadingDecimal(std::string_view text) {
-  std::size_t start = SkipSpace(text, 0);
-  std::size_t pos = start;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) ++pos;
-  std::size_t int_end = SkipDigits(text, pos);
-  bool digits = int_end > pos;
-  pos = int_end;
+  std::size_t pos = SkipSpace(text, 0);
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  const std::size_t number_start = pos;
+  pos = SkipDigits(text, pos);
+  const std::string_view int_digits = text.substr(number_start, pos - number_start);
+  std::string_view frac_digits;
   if (pos < text.size() && text[pos] == '.') {
-    std::size_t frac_end = SkipDigits(text, pos + 1);
-    if (digits || frac_end > pos + 1) {
-      digits = true;
+    const std::size_t frac_end = SkipDigits(text, pos + 1);
+    if (!int_digits.empty() || frac_end > pos + 1) {
+      frac_digits = text.substr(pos + 1, frac_end - pos - 1);
       pos = frac_end;
     }
   }
-  if (!digits) return 0.0;
+  if (int_digits.empty() && frac_digits.empty()) return 0.0;
+  std::int64_t exponent = 0;
   if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
     std::size_t exp = pos + 1;
     if (exp < text.size() && (text[exp] == '+' || text[exp] == '-')) ++exp;
-    std::size_t exp_end = SkipDigits(text, exp);
-    if (exp_end > exp) pos = exp_end;
+    const std::size_t exp_end = SkipDigits(text, exp);
+    if (exp_end > exp) {
+      exponent = ReadLeadingInteger(text.substr(pos + 1, exp_end - pos - 1));
+      pos = exp_end;
+    }
   }
-  // The characters have been checked against the grammar above, so the C
-  // library only converts them: it rounds correctly and sees nothing else.
-  std::string number(text.substr(start, pos - start));
-  return std::strtod(number.c_str(), nullptr);
+  // The characters have been checked against the grammar above, so
+  // from_chars only converts them (correctly rounded, whatever the locale).
+  // It takes no '+', so the sign is applied here, a '-' to a zero as well.
+  double value = 0.0;
+  const std::from_chars_result result =
+      std::from_chars(text.data() + number_start, text.data() + pos, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone when it lies beyond the doubles: it is
+    // too large when its first significant digit stands left of the point.
+    const bool too_large = PlaceOfFirstSignificantDigit(int_digits, frac_digits) + exponent > 0;
+    value = too_large ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace vexal

@@ -1,7 +1,8 @@
 // Reading the numbers that the prompts take: the leading number of an answer
-// line, with the rest of the line ignored. The grammar is fixed here and does
-// not depend on the C library's number parsers: no hexadecimal, no "nan" or
-// "inf", no locale, and no wrapping of long integers.
+// line, with the rest of the line ignored. The grammar is fixed here, not by a
+// library's number parser: no hexadecimal, no "nan" or "inf", no locale, and
+// no wrapping of long integers. A decimal's digits, once checked, are converted
+// by std::from_chars, which rounds correctly and ignores the locale.
 #pragma once
 
 #include <cstdint>

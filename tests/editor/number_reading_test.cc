@@ -68,6 +68,9 @@ TEST(NumberReading, LeadingDecimal) {
       {"-infinity", 0.0},
       {"0x10", 0.0},
       {"1e-400", 0.0},
+      {"1000e-330", 0.0},      // tiny however many digits stand left of the point
+      {"4.9e-324", 4.9e-324},  // the smallest subnormal is still a value
+      {"\t\n+0.25e+1x", 2.5},  // blanks, '+' and trailing characters together
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadLeadingDecimal(c.text), c.value) << '"' << c.text << '"';
@@ -77,10 +80,15 @@ TEST(NumberReading, LeadingDecimal) {
 TEST(NumberReading, DecimalBeyondTheDoublesIsInfinite) {
   EXPECT_EQ(ReadLeadingDecimal("1e400"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(ReadLeadingDecimal("-1e400"), -std::numeric_limits<double>::infinity());
+  // Huge however many zeros follow the point.
+  EXPECT_EQ(ReadLeadingDecimal("0.001e312"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(ReadLeadingDecimal("1" + std::string(400, '0')),
+            std::numeric_limits<double>::infinity());
 }
 
 TEST(NumberReading, DecimalKeepsTheSignOfZero) {
   EXPECT_TRUE(std::signbit(ReadLeadingDecimal("-0")));
+  EXPECT_TRUE(std::signbit(ReadLeadingDecimal("-1e-400")));
   EXPECT_FALSE(std::signbit(ReadLeadingDecimal("0")));
   EXPECT_FALSE(std::signbit(ReadLeadingDecimal("")));
 }
