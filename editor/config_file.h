@@ -32,12 +32,14 @@ class ConfigFile {
   bool Create(const std::string& path);
 
   /// Reads from the start of the file into `image` (the record, and the tail
-  /// block when `image` has room for it) in one read. Returns the number of
-  /// bytes that arrived; the rest of `image` is left as it was.
+  /// block when `image` has room for it), reading again after a short read
+  /// until `image` is full, the file ends or a read fails. Returns the number
+  /// of bytes that arrived; the rest of `image` is left as it was.
   std::size_t Read(std::span<unsigned char> image) const;
 
-  /// Writes `image` at offset 0 in one write (bytes beyond it stay) and syncs
-  /// the file. Returns false when the write is short or fails, or the sync fails.
+  /// Writes `image` at offset 0 (bytes beyond it stay), writing again after a
+  /// partial write until all of it is written, and syncs the file. Returns
+  /// false when a write fails or writes nothing, or the sync fails.
   bool Write(std::span<const unsigned char> image) const;
 
   /// Deletes the file at `path`, then closes it. Returns false when the file

@@ -59,11 +59,20 @@ class Console {
   virtual std::optional<std::string> DoReadLine() = 0;
 };
 
-/// The most bytes of one line that are kept. Every answer longer than 249
-/// characters is refused, so a longer line only needs to be read to its end;
-/// its first bytes are kept for the messages that repeat it, and memory stays
-/// bounded however long the line (a binary file on standard input).
+/// The clear-screen sequence that starts every screen of the dialogue.
+inline constexpr std::string_view kClearScreen = "\x1b[2J";
+
+/// The longest answer line that a prompt takes, in bytes. A longer line is
+/// read to its end and refused by its prompt.
+inline constexpr std::size_t kInputLineMax = 249;
+
+/// The most bytes of one line that are kept. Every answer longer than
+/// kInputLineMax characters is refused, so a longer line only needs to be read
+/// to its end; its first bytes are kept for the messages that repeat it, and
+/// memory stays bounded however long the line (a binary file on standard
+/// input).
 inline constexpr std::size_t kMaxKeptLine = 1 << 20;
+static_assert(kMaxKeptLine > kInputLineMax);
 
 /// Splits a stream of bytes into lines: a line ends at "\n", with a "\r"
 /// just before it dropped, and a last line without "\n" still counts.

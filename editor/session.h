@@ -2,7 +2,6 @@
 // record, and how a dialogue step ends.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "common/confrec.h"
@@ -21,12 +20,5 @@ struct Session {
 
 /// How a dialogue step ended: it did its work, or the input ran out.
 enum class Flow { kDone, kEndOfInput };
-
-/// The longest answer line that a prompt takes, in bytes. A longer line is
-/// read to its end and refused by its prompt.
-inline constexpr std::size_t kInputLineMax = 249;
-
-/// The clear-screen sequence that starts every screen.
-inline constexpr std::string_view kClearScreen = "\x1b[2J";
 
 }  // namespace vexal
