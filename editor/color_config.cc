@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/text_format.h"
+#include "editor/menu_loop.h"
 #include "editor/number_reading.h"
 
 namespace vexal {
@@ -115,6 +116,14 @@ void DrawColorMenu(Session& session) {
   session.console.Write(kMenuFooter);
 }
 
+// The colour menu's keys: a slot's key asks for that slot, 0 goes back.
+constexpr auto kMenuKeys = [] {
+  std::array<MenuKey, kSlots.size() + 1> keys{};
+  for (std::size_t i = 0; i < kSlots.size(); ++i) keys[i] = {kSlots[i].key, &RunColorPrompt, i};
+  keys.back() = {'0'};
+  return keys;
+}();
+
 }  // namespace
 
 std::string_view ChartSequence(int number) {
@@ -123,19 +132,7 @@ std::string_view ChartSequence(int number) {
 }
 
 Flow RunColorMenu(Session& session) {
-  while (true) {
-    DrawColorMenu(session);
-    Key key = session.console.ReadKey();
-    if (key.is_end()) return Flow::kEndOfInput;
-    session.console.Write(kClearScreen);
-    if (key.Is('0')) return Flow::kDone;
-    for (std::size_t i = 0; i < kSlots.size(); ++i) {
-      if (key.Is(kSlots[i].key)) {
-        if (RunColorPrompt(session, i) == Flow::kEndOfInput) return Flow::kEndOfInput;
-        break;
-      }
-    }
-  }
+  return RunMenu(session, &DrawColorMenu, kMenuKeys) ? Flow::kDone : Flow::kEndOfInput;
 }
 
 Flow RunColorPass(Session& session) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/text_format.h"
+#include "editor/menu_loop.h"
 
 namespace vexal {
 namespace {
@@ -23,8 +24,6 @@ constexpr std::string_view kNameTooLongAfter = " is longer than 30 characters! P
 /// A name holds at most 30 characters, so that its NUL fits.
 constexpr std::size_t kNameMax = kExcludedWidth - 1;
 
-constexpr std::array<char, kExcludedSlots> kEntryKeys = {'A', 'B', 'C', 'D', 'E'};
-
 void DrawList(Session& session) {
   const auto& names = session.record.excluded;
   session.console.Write(kClearScreen);
@@ -35,8 +34,9 @@ void DrawList(Session& session) {
   session.console.Write(kFooter);
 }
 
-/// Asks for a new name for `entry` and stores it, or refuses one too long.
-Flow EditEntry(Session& session, ExcludedField& entry) {
+/// Asks for a new name for entry `index` (0 to 4) and stores it, or refuses
+/// one too long.
+Flow EditEntry(Session& session, std::size_t index) {
   session.console.Write(kNamePrompt);
   std::optional<std::string> line = session.console.ReadLine();
   if (!line) return Flow::kEndOfInput;
@@ -45,29 +45,25 @@ Flow EditEntry(Session& session, ExcludedField& entry) {
     session.console.Write(*line);
     session.console.Write(kNameTooLongAfter);
   } else {
-    SetFieldText(entry, *line);
+    SetFieldText(session.record.excluded[index], *line);
   }
   return Flow::kDone;
 }
 
+// The list's keys: A to E edit an entry, 0 goes back.
+constexpr std::array<MenuKey, kExcludedSlots + 1> kMenuKeys = {{
+    {'A', &EditEntry, 0},
+    {'B', &EditEntry, 1},
+    {'C', &EditEntry, 2},
+    {'D', &EditEntry, 3},
+    {'E', &EditEntry, 4},
+    {'0'},
+}};
+
 }  // namespace
 
 Flow RunExclusionEditor(Session& session) {
-  while (true) {
-    DrawList(session);
-    Key key = session.console.ReadKey();
-    if (key.is_end()) return Flow::kEndOfInput;
-    session.console.Write(kClearScreen);
-    if (key.Is('0')) return Flow::kDone;
-    for (std::size_t i = 0; i < kEntryKeys.size(); ++i) {
-      if (key.Is(kEntryKeys[i])) {
-        if (EditEntry(session, session.record.excluded[i]) == Flow::kEndOfInput) {
-          return Flow::kEndOfInput;
-        }
-        break;
-      }
-    }
-  }
+  return RunMenu(session, &DrawList, kMenuKeys) ? Flow::kDone : Flow::kEndOfInput;
 }
 
 }  // namespace vexal

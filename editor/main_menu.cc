@@ -1,11 +1,14 @@
 #include "editor/main_menu.h"
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
 #include "common/text_format.h"
 #include "editor/color_config.h"
 #include "editor/exclusion_editor.h"
+#include "editor/menu_loop.h"
 #include "editor/prompts.h"
 
 namespace vexal {
@@ -55,32 +58,39 @@ void DrawMainMenu(Session& session) {
   out.Write(kExitCommands);
 }
 
+Flow EnterColorMenu(Session& session, std::size_t) { return RunColorMenu(session); }
+
+Flow EnterExclusionEditor(Session& session, std::size_t) { return RunExclusionEditor(session); }
+
+Flow SwitchRecordSize(Session& session, std::size_t) {
+  session.user_record_size = session.user_record_size == kCurrentUserRecordSize
+                                 ? kOlderUserRecordSize
+                                 : kCurrentUserRecordSize;
+  return Flow::kDone;
+}
+
+constexpr char kSaveKey = 'S';
+constexpr char kAbortKey = '0';
+
+// The main menu's keys: the setting prompts, L, M, N, and the two ways out.
+constexpr auto kMenuKeys = [] {
+  std::array<MenuKey, kPromptKeys.size() + 5> keys{};
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < kPromptKeys.size(); ++i) keys[n++] = {kPromptKeys[i], &RunPrompt, i};
+  keys[n++] = {'L', &EnterColorMenu};
+  keys[n++] = {'M', &EnterExclusionEditor};
+  keys[n++] = {'N', &SwitchRecordSize};
+  keys[n++] = {kSaveKey};
+  keys[n++] = {kAbortKey};
+  return keys;
+}();
+
 }  // namespace
 
 MenuExit RunMainMenu(Session& session) {
-  while (true) {
-    DrawMainMenu(session);
-    Key key = session.console.ReadKey();
-    if (key.is_end()) return MenuExit::kEndOfInput;
-    session.console.Write(kClearScreen);
-    Flow flow = Flow::kDone;
-    if (std::optional<std::size_t> prompt = PromptForKey(key)) {
-      flow = RunPrompt(session, *prompt);
-    } else if (key.Is('L')) {
-      flow = RunColorMenu(session);
-    } else if (key.Is('M')) {
-      flow = RunExclusionEditor(session);
-    } else if (key.Is('N')) {
-      session.user_record_size = session.user_record_size == kCurrentUserRecordSize
-                                     ? kOlderUserRecordSize
-                                     : kCurrentUserRecordSize;
-    } else if (key.Is('S')) {
-      return MenuExit::kSave;
-    } else if (key.Is('0')) {
-      return MenuExit::kAbort;
-    }
-    if (flow == Flow::kEndOfInput) return MenuExit::kEndOfInput;
-  }
+  const std::optional<char> left = RunMenu(session, &DrawMainMenu, kMenuKeys);
+  if (!left) return MenuExit::kEndOfInput;
+  return *left == kSaveKey ? MenuExit::kSave : MenuExit::kAbort;
 }
 
 }  // namespace vexal

@@ -28,8 +28,8 @@ struct SettingPrompt {
 
 constexpr double kMaxWeight = 100.0;
 
-// In main-menu key order.
-const std::array<SettingPrompt, 11> kPrompts = {{
+// In the order of kPromptKeys.
+constexpr std::array<SettingPrompt, kPromptKeys.size()> kPrompts = {{
     {'A', "How many users will be listed? [1-99]\n", AnswerKind::kUserCount},
     {'B', "\nHow many points should user get of each uploaded KB? [0.0-100.0]\n",
      AnswerKind::kWeight, 0.0, kMaxWeight, &Confrec::kbuppoints},
@@ -52,6 +52,15 @@ const std::array<SettingPrompt, 11> kPrompts = {{
     {'K', "\nName and location of the tally bulletin file, max. 100 characters\n",
      AnswerKind::kPath, 0, 0, nullptr, &Confrec::statsfile},
 }};
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kPrompts.size(); ++i) {
+        if (kPrompts[i].key != kPromptKeys[i]) return false;
+      }
+      return true;
+    }(),
+    "the prompts stand in the order of their keys");
 
 // The walk-through asks the message weight G before the file weights E and F.
 constexpr std::array<char, 11> kWalkThroughOrder = {'A', 'B', 'C', 'D', 'G', 'E',
@@ -90,8 +99,8 @@ std::string_view Store(const SettingPrompt& prompt, const std::string& line, Con
 }  // namespace
 
 std::optional<std::size_t> PromptForKey(const Key& key) {
-  for (std::size_t i = 0; i < kPrompts.size(); ++i) {
-    if (key.Is(kPrompts[i].key)) return i;
+  for (std::size_t i = 0; i < kPromptKeys.size(); ++i) {
+    if (key.Is(kPromptKeys[i])) return i;
   }
   return std::nullopt;
 }

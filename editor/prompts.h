@@ -11,11 +11,14 @@
 
 namespace vexal {
 
+/// The main-menu keys of the prompts, in the order of the prompts' indexes.
+inline constexpr std::string_view kPromptKeys = "ABCDEFGHIJK";
+
 /// The index of the prompt behind main-menu key `key` (A to K, either case),
 /// or nullopt for any other key.
 std::optional<std::size_t> PromptForKey(const Key& key);
 
-/// Runs prompt `index` (from PromptForKey) until it stores a valid answer.
+/// Runs prompt `index` (of kPromptKeys) until it stores a valid answer.
 Flow RunPrompt(Session& session, std::size_t index);
 
 /// Runs the setting prompts of the walk-through in their order: A, B, C, D, G,
