@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "common/confrec.h"
 #include "common/exit_codes.h"
 #include "common/info_option.h"
+#include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
@@ -15,6 +15,7 @@
 #include "editor/config_file.h"
 #include "editor/main_menu.h"
 #include "editor/prompts.h"
+#include "editor/saved_image.h"
 #include "editor/session.h"
 
 namespace vexal {
@@ -61,27 +62,14 @@ enum class Outcome {
   kWriteFailed,
 };
 
-/// What a save writes: the record and, when the user file has 273-byte records
-/// or the file already had a tail block, the block after it. A file without
-/// the block keeps its 691 bytes and whatever follows them.
-std::vector<unsigned char> SavedImage(const Confrec& record, std::uint16_t user_record_size,
-                                      bool had_tail_block) {
-  const ConfrecImage image = EncodeConfrec(record);
-  std::vector<unsigned char> bytes(image.begin(), image.end());
-  if (user_record_size == kCurrentUserRecordSize || had_tail_block) {
-    const TailBlockImage block = EncodeTailBlock(user_record_size);
-    bytes.insert(bytes.end(), block.begin(), block.end());
-  }
-  return bytes;
-}
-
 /// The whole dialogue after the argument check; returns how it ended.
 Outcome Edit(const std::string& path, Console& console) {
   ConfigFile file;
-  // The record and the tail block that may follow it.
-  std::array<unsigned char, kConfigFileReadSize> image{};
+  // The record and the two blocks that may follow it.
+  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image{};
   bool loaded = false;
   std::optional<std::uint16_t> tail_size;
+  std::optional<PeriodBlock> period;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
@@ -91,7 +79,9 @@ Outcome Edit(const std::string& path, Console& console) {
     case ConfigFile::OpenResult::kOpened:
       if (std::size_t got = file.Read(image); got >= kConfrecSize) {
         loaded = true;
-        tail_size = DecodeTailBlock(std::span(image).subspan(kTailBlockAt, got - kTailBlockAt));
+        const auto after_record = std::span(image).subspan(kTailBlockAt, got - kTailBlockAt);
+        tail_size = DecodeTailBlock(after_record);
+        period = DecodePeriodBlock(after_record);
         break;
       }
       console.Write(Format(kDamagedFile, path.c_str()));
@@ -110,6 +100,7 @@ Outcome Edit(const std::string& path, Console& console) {
   Session session{console, record};
   // A block naming an unknown size is shown, and saved, as the older size.
   if (tail_size == kCurrentUserRecordSize) session.user_record_size = kCurrentUserRecordSize;
+  if (period) session.period = *period;
   if (!loaded) {
     if (RunSettingPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
     if (RunColorPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
@@ -122,7 +113,8 @@ Outcome Edit(const std::string& path, Console& console) {
     case MenuExit::kSave:
       break;
   }
-  return file.Write(SavedImage(record, session.user_record_size, tail_size.has_value()))
+  const BlocksRead read{.tail_block = tail_size.has_value(), .period_block = period.has_value()};
+  return file.Write(SavedImage(record, session.user_record_size, session.period, read))
              ? Outcome::kSaved
              : Outcome::kWriteFailed;
 }

@@ -23,7 +23,8 @@ struct SettingPrompt {
   double low = 0.0;  // inclusive bounds of a weight
   double high = 0.0;
   float Confrec::*weight = nullptr;
-  PathField Confrec::*path = nullptr;
+  PathField Confrec::*path = nullptr;             // a path of the record, or
+  PathField PeriodBlock::*period_path = nullptr;  // one of the period block
 };
 
 constexpr double kMaxWeight = 100.0;
@@ -51,6 +52,12 @@ constexpr std::array<SettingPrompt, kPromptKeys.size()> kPrompts = {{
      AnswerKind::kPath, 0, 0, nullptr, &Confrec::bottomlistfile},
     {'K', "\nName and location of the tally bulletin file, max. 100 characters\n",
      AnswerKind::kPath, 0, 0, nullptr, &Confrec::statsfile},
+    {'O', "\nName and location of the week bulletin file, max. 100 characters\n", AnswerKind::kPath,
+     0, 0, nullptr, nullptr, &PeriodBlock::weeklistfile},
+    {'P', "\nName and location of the month bulletin file, max. 100 characters\n",
+     AnswerKind::kPath, 0, 0, nullptr, nullptr, &PeriodBlock::monthlistfile},
+    {'Q', "\nFolder for the daily snapshots of WEEK and MONTH, max. 100 characters\n",
+     AnswerKind::kPath, 0, 0, nullptr, nullptr, &PeriodBlock::snapshotdir},
 }};
 
 static_assert(
@@ -62,7 +69,8 @@ static_assert(
     }(),
     "the prompts stand in the order of their keys");
 
-// The walk-through asks the message weight G before the file weights E and F.
+// The walk-through asks the message weight G before the file weights E and F,
+// and leaves the period block's paths O, P and Q alone.
 constexpr std::array<char, 11> kWalkThroughOrder = {'A', 'B', 'C', 'D', 'G', 'E',
                                                     'F', 'H', 'I', 'J', 'K'};
 
@@ -71,7 +79,8 @@ constexpr std::int64_t kMaxUsers = 99;
 
 /// Stores `line` when it is a valid answer to `prompt`. Returns the message
 /// of a refused answer, or an empty view for a stored one.
-std::string_view Store(const SettingPrompt& prompt, const std::string& line, Confrec& record) {
+std::string_view Store(const SettingPrompt& prompt, const std::string& line, Session& session) {
+  Confrec& record = session.record;
   std::string_view refused = prompt.kind == AnswerKind::kPath ? kNameTooLong : kInvalidValue;
   if (line.size() > kInputLineMax) return refused;
   switch (prompt.kind) {
@@ -90,7 +99,7 @@ std::string_view Store(const SettingPrompt& prompt, const std::string& line, Con
     }
     case AnswerKind::kPath:
       if (line.size() > kPathMax) return refused;
-      SetFieldText(record.*prompt.path, line);
+      SetFieldText(prompt.path ? record.*prompt.path : session.period.*prompt.period_path, line);
       return {};
   }
   return refused;
@@ -112,7 +121,7 @@ Flow RunPrompt(Session& session, std::size_t index) {
     session.console.Write(prompt.text);
     std::optional<std::string> line = session.console.ReadLine();
     if (!line) return Flow::kEndOfInput;
-    std::string_view refused = Store(prompt, *line, session.record);
+    std::string_view refused = Store(prompt, *line, session);
     if (refused.empty()) return Flow::kDone;
     session.console.Write(refused);
   }

@@ -1,7 +1,9 @@
-// The eleven setting prompts behind main-menu keys A to K: the number of users
-// listed, the six point weights and the four file paths. Each asks on a
-// cleared screen, reads one line and stores it only when it passes the
-// prompt's check; a refused answer repeats the same prompt.
+// The setting prompts behind main-menu keys A to K and O to Q: the number of
+// users listed, the six point weights, the four file paths of the record, and
+// the paths of the WEEK and MONTH bulletins and of the snapshot folder in the
+// period block. Each asks on a cleared screen, reads one line and stores it
+// only when it passes the prompt's check; a refused answer repeats the same
+// prompt.
 #pragma once
 
 #include <optional>
@@ -12,10 +14,10 @@
 namespace vexal {
 
 /// The main-menu keys of the prompts, in the order of the prompts' indexes.
-inline constexpr std::string_view kPromptKeys = "ABCDEFGHIJK";
+inline constexpr std::string_view kPromptKeys = "ABCDEFGHIJKOPQ";
 
-/// The index of the prompt behind main-menu key `key` (A to K, either case),
-/// or nullopt for any other key.
+/// The index of the prompt behind main-menu key `key` (A to K or O to Q,
+/// either case), or nullopt for any other key.
 std::optional<std::size_t> PromptForKey(const Key& key);
 
 /// Runs prompt `index` (of kPromptKeys) until it stores a valid answer.

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/confrec.h"
+#include "common/period_block.h"
 #include "common/tail_block.h"
 #include "editor/console.h"
 
@@ -16,6 +17,10 @@ struct Session {
   /// The record size of the board's user file, 239 or 273, saved in the tail
   /// block after the record.
   std::uint16_t user_record_size = kOlderUserRecordSize;
+  /// The paths of the WEEK and MONTH bulletins and the snapshot folder, saved
+  /// in the period block after the tail block: as the file's block holds them,
+  /// or all empty when it has none.
+  PeriodBlock period{};
 };
 
 /// How a dialogue step ended: it did its work, or the input ran out.

@@ -36,6 +36,7 @@ struct MenuValues {
               msg = "0.0";
   std::string userfile, apex, dregs, tally;
   std::string record_size = "239";
+  std::string week{}, month{}, snapshots{};  // the period block's paths
 };
 
 inline std::string MainMenu(const MenuValues& v) {
@@ -53,9 +54,9 @@ inline std::string MainMenu(const MenuValues& v) {
          "\n" ESC
          "[1;32mL) Color Configuration\nM) Choose Exclude-users\n"
          "N) BBBS user file record size: " +
-         v.record_size +
-         " bytes\n"
-         "S) Save configuration and quit\n0) Abort all changes and quit\n" ESC "[0;37m\n\n";
+         v.record_size + " bytes\nO) WEEK bulletin name: " + v.week +
+         "\nP) MONTH bulletin name: " + v.month + "\nQ) Snapshot folder: " + v.snapshots +
+         "\nS) Save configuration and quit\n0) Abort all changes and quit\n" ESC "[0;37m\n\n";
 }
 
 // ---- setting prompts, each shown on a cleared screen
@@ -83,6 +84,12 @@ inline std::string Prompt(char key) {
       return CLS "\nName and location of the dregs bulletin file, max. 100 characters\n";
     case 'K':
       return CLS "\nName and location of the tally bulletin file, max. 100 characters\n";
+    case 'O':
+      return CLS "\nName and location of the week bulletin file, max. 100 characters\n";
+    case 'P':
+      return CLS "\nName and location of the month bulletin file, max. 100 characters\n";
+    case 'Q':
+      return CLS "\nFolder for the daily snapshots of WEEK and MONTH, max. 100 characters\n";
   }
   return "no such prompt";
 }

@@ -245,6 +245,141 @@ TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
   }
 }
 
+/// A period block: "VXH1" and the three 100-byte paths, each given as its raw
+/// bytes (a NUL and what follows it included) and filled up with NULs.
+std::string PeriodBlockBytes(std::string_view week, std::string_view month,
+                             std::string_view snapshots) {
+  std::string block = "VXH1";
+  for (std::string_view field : {week, month, snapshots}) {
+    block += std::string(field) + std::string(100 - field.size(), '\0');
+  }
+  return block;
+}
+
+TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
+  using std::string_literals::operator""s;
+  const std::string block239 = "VXE1\xef\x00\x00\x00"s;
+  const std::string block273 = "VXE1\x11\x01\x00\x00"s;
+  const std::string old_block = PeriodBlockBytes("week.ans", "month.ans", "snaps");
+  struct Case {
+    const char* what;
+    std::string after_record;               // the file's bytes after the record, before the run
+    std::array<std::string, 3> shown;       // lines O, P and Q at first
+    std::string keys;                       // typed at the main menu before S
+    std::array<std::string, 3> shown_last;  // lines O, P and Q when S is pressed
+    std::string saved_after;                // the file's bytes after the record, after the save
+  } cases[] = {
+      {"no block, a path set and emptied again", "", {}, "O/w\nO\n", {}, ""},
+      {"no block, O",
+       "",
+       {},
+       "O/bbs/week.ans\n",
+       {"/bbs/week.ans", "", ""},
+       block239 + PeriodBlockBytes("/bbs/week.ans", "", "")},
+      {"no block, N and q",
+       "",
+       {},
+       "Nqsnaps\n",
+       {"", "", "snaps"},
+       block273 + PeriodBlockBytes("", "", "snaps")},
+      {"tail block, P",
+       block273,
+       {},
+       "pm\n",
+       {"", "m", ""},
+       block273 + PeriodBlockBytes("", "m", "")},
+      {"block kept unchanged",
+       block239 + old_block,
+       {"week.ans", "month.ans", "snaps"},
+       "",
+       {"week.ans", "month.ans", "snaps"},
+       block239 + old_block},
+      {"block kept when every path is emptied",
+       block273 + old_block,
+       {"week.ans", "month.ans", "snaps"},
+       "O\nP\nQ\n",
+       {},
+       block273 + PeriodBlockBytes("\0eek.ans"s, "\0onth.ans"s, "\0naps"s)},
+      {"the bytes after each path's NUL are kept",
+       block239 + PeriodBlockBytes("/old/long/week.ans\0junk"s, "m\0x"s, ""),
+       {"/old/long/week.ans", "m", ""},
+       "O/w\nQ/s\n",
+       {"/w", "m", "/s"},
+       block239 + PeriodBlockBytes("/w\0d/long/week.ans\0junk"s, "m\0x"s, "/s")},
+      {"bytes after the block are kept",
+       block239 + old_block + "AFTER",
+       {"week.ans", "month.ans", "snaps"},
+       "Px\n",
+       {"week.ans", "x", "snaps"},
+       block239 + PeriodBlockBytes("week.ans", "x\0nth.ans"s, "snaps") + "AFTER"},
+      {"N with the block",
+       block239 + old_block,
+       {"week.ans", "month.ans", "snaps"},
+       "n",
+       {"week.ans", "month.ans", "snaps"},
+       block273 + old_block},
+      {"a path of 100 bytes without a NUL",
+       block239 + PeriodBlockBytes(std::string(100, 'W'), "", ""),
+       {std::string(100, 'W'), "", ""},
+       "",
+       {std::string(100, 'W'), "", ""},
+       block239 + PeriodBlockBytes(std::string(100, 'W'), "", "")},
+      {"after a tail block of an unknown size",
+       "VXE1\x00\x02\x00\x00"s + old_block,
+       {"week.ans", "month.ans", "snaps"},
+       "",
+       {"week.ans", "month.ans", "snaps"},
+       block239 + old_block},
+      {"without a tail block the block does not count",
+       "XXXXXXXX" + old_block,
+       {},
+       "",
+       {},
+       "XXXXXXXX" + old_block},
+      {"an incomplete block does not count",
+       block239 + old_block.substr(0, 303),
+       {},
+       "",
+       {},
+       block239 + old_block.substr(0, 303)},
+      {"an incomplete block is replaced by a new one",
+       block239 + old_block.substr(0, 303),
+       {},
+       "Q/s\n",
+       {"", "", "/s"},
+       block239 + PeriodBlockBytes("", "", "/s")},
+      {"other bytes where the block would be",
+       block239 + std::string(304, 'x') + "AFTER",
+       {},
+       "O/w\n",
+       {"/w", "", ""},
+       block239 + PeriodBlockBytes("/w", "", "") + "AFTER"},
+  };
+  const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File("board.cfg"), record + c.after_record);
+    RunResult r = RunVexalcfg(dir, c.keys + "S");
+    EXPECT_EQ(r.exit_code, 0);
+    // The menu with these paths and the record size that the tail block in
+    // `after_record` names.
+    const auto menu = [&](const std::array<std::string, 3>& period, std::string_view after_record) {
+      MenuValues v;
+      v.users = "7";
+      v.record_size = after_record.starts_with(block273) ? "273" : "239";
+      v.week = period[0];
+      v.month = period[1];
+      v.snapshots = period[2];
+      return MainMenu(v);
+    };
+    EXPECT_TRUE(r.output.starts_with(menu(c.shown, c.after_record))) << r.output;
+    EXPECT_TRUE(r.output.ends_with(menu(c.shown_last, c.saved_after) + std::string(kCls)))
+        << r.output;
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), record + c.saved_after);
+  }
+}
+
 TEST(Editor, NewFileWalkThroughAsksNoRecordSizeAndKeyNSavesTheBlock) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, kWalkThroughInput + "NS");

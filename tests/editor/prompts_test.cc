@@ -19,19 +19,32 @@ namespace {
 
 using dialogue::Prompt;
 
-/// Answers prompt `key` with `answer`, then (if it is asked again) with
-/// `fallback`. Checks the transcript; returns the record afterwards.
-Confrec Answer(char key, const std::string& answer, const std::string& fallback, bool refused,
-               std::string_view message) {
+/// What the prompts store into: the record and the period block.
+struct Stored {
   Confrec record;
+  PeriodBlock period;
+};
+
+/// Answers prompt `key` with `answer`, then (if it is asked again) with
+/// `fallback`. Checks the transcript; returns what is stored afterwards. The
+/// record starts empty, the period block's paths hold "old".
+Stored Answer(char key, const std::string& answer, const std::string& fallback, bool refused,
+              std::string_view message) {
+  Stored stored;
+  Confrec& record = stored.record;
   ScriptedConsole console(answer + "\n" + fallback + "\n");
   Session session{console, record};
+  for (PathField* field :
+       {&session.period.weeklistfile, &session.period.monthlistfile, &session.period.snapshotdir}) {
+    SetFieldText(*field, "old");
+  }
   EXPECT_EQ(RunPrompt(session, *PromptForKey(Key::Byte(static_cast<unsigned char>(key)))),
             Flow::kDone);
   std::string expected = Prompt(key);
   if (refused) expected += std::string(message) + Prompt(key);
   EXPECT_EQ(console.output(), expected);
-  return record;
+  stored.period = session.period;
+  return stored;
 }
 
 TEST(Prompts, UsersListed) {
@@ -55,7 +68,7 @@ TEST(Prompts, UsersListed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("answer \"" + c.answer + "\"");
-    Confrec r = Answer('A', c.answer, "42", !c.stored, dialogue::kInvalidValue);
+    Confrec r = Answer('A', c.answer, "42", !c.stored, dialogue::kInvalidValue).record;
     EXPECT_EQ(r.userstoshow, c.stored.value_or(42));
   }
 }
@@ -93,7 +106,7 @@ TEST(Prompts, Weights) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("prompt ") + c.key + ", answer \"" + c.answer + "\"");
-    Confrec r = Answer(c.key, c.answer, "0", !c.stored, dialogue::kInvalidValue);
+    Confrec r = Answer(c.key, c.answer, "0", !c.stored, dialogue::kInvalidValue).record;
     float Confrec::*field = c.key == 'B'   ? &Confrec::kbuppoints
                             : c.key == 'C' ? &Confrec::kbdownpoints
                             : c.key == 'D' ? &Confrec::callpoints
@@ -118,16 +131,35 @@ TEST(Prompts, Paths) {
       {'H', std::string(100, 'h'), false},  // no room for its NUL
       {'I', std::string(101, 'i'), false},
       {'J', std::string(300, 'j'), false},
+      // The period block's paths, which start as "old".
+      {'O', "/bbs/week.ans", true},
+      {'O', "", true},
+      {'O', std::string(99, 'o'), true},
+      {'O', std::string(100, 'o'), false},
+      {'P', "", true},
+      {'P', std::string(99, 'p'), true},
+      {'P', std::string(100, 'p'), false},
+      {'Q', " /bbs/snap shots ", true},
+      {'Q', "", true},
+      {'Q', std::string(99, 'q'), true},
+      {'Q', std::string(100, 'q'), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("prompt ") + c.key + ", " + std::to_string(c.answer.size()) +
                  " characters");
-    Confrec r = Answer(c.key, c.answer, "fallback", !c.stored, dialogue::kNameTooLong);
-    const PathField& field = c.key == 'H'   ? r.userfile
-                             : c.key == 'I' ? r.toplistfile
-                             : c.key == 'J' ? r.bottomlistfile
-                                            : r.statsfile;
+    const Stored s = Answer(c.key, c.answer, "fallback", !c.stored, dialogue::kNameTooLong);
+    const PathField& field = c.key == 'H'   ? s.record.userfile
+                             : c.key == 'I' ? s.record.toplistfile
+                             : c.key == 'J' ? s.record.bottomlistfile
+                             : c.key == 'K' ? s.record.statsfile
+                             : c.key == 'O' ? s.period.weeklistfile
+                             : c.key == 'P' ? s.period.monthlistfile
+                                            : s.period.snapshotdir;
     EXPECT_EQ(FieldText(field), c.stored ? c.answer : "fallback");
+    // A prompt writes its own field and no other.
+    EXPECT_TRUE(c.key == 'O' || FieldText(s.period.weeklistfile) == "old") << "weeklistfile";
+    EXPECT_TRUE(c.key == 'P' || FieldText(s.period.monthlistfile) == "old") << "monthlistfile";
+    EXPECT_TRUE(c.key == 'Q' || FieldText(s.period.snapshotdir) == "old") << "snapshotdir";
   }
 }
 
@@ -154,12 +186,12 @@ TEST(Prompts, WalkThroughOrder) {
   EXPECT_EQ(FieldText(record.statsfile), "k");
 }
 
-TEST(Prompts, OnlyKeysAToKInEitherCase) {
-  for (char key = 'A'; key <= 'K'; ++key) {
-    EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key))));
-    EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key - 'A' + 'a'))));
+TEST(Prompts, OnlyKeysAToKAndOToQInEitherCase) {
+  for (char key : std::string_view("ABCDEFGHIJKOPQ")) {
+    EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key)))) << key;
+    EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key - 'A' + 'a')))) << key;
   }
-  for (char key : std::string_view("LMSZ0 1\n\x01")) {
+  for (char key : std::string_view("LMNRSZ0 1\n\x01")) {
     EXPECT_FALSE(PromptForKey(Key::Byte(static_cast<unsigned char>(key)))) << key;
   }
   EXPECT_FALSE(PromptForKey(Key::Other()));
