@@ -1,7 +1,7 @@
 """The records of a board as bytes, for the scripts that write sample boards
 and fuzz seeds: the 691-byte configuration record, the 8-byte block after it
-that names the user file's record size, and user records in the 239-byte and
-the 273-byte layouts. Every offset is written out here, so the files these
+that names the user file's record size, the 304-byte period block after that,
+and user records in the 239-byte and the 273-byte layouts. Every offset is written out here, so the files these
 scripts make check the programs' own offsets rather than repeat them. All
 numbers are little-endian; bytes that no field covers stay 0.
 
@@ -46,6 +46,13 @@ def tail_block(record_size):
     """The block after the configuration record: "VXE1", the user file's
     record size, two bytes 0."""
     return b"VXE1" + struct.pack("<H", record_size) + b"\0\0"
+
+
+def period_block(weeklistfile="", monthlistfile="", snapshotdir=""):
+    """The block after the tail block: "VXH1", the paths of the WEEK and the
+    MONTH bulletin and the folder of the daily snapshots."""
+    return b"VXH1" + b"".join(text(path, PATH_WIDTH)
+                              for path in (weeklistfile, monthlistfile, snapshotdir))
 
 
 def userrec239(name, calls=0, msgs=0, fup=0, fdown=0, timeinbank=0, resume=0, bytesup=0,

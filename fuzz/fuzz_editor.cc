@@ -7,14 +7,18 @@
 //              2  a damaged file: (high bits * 10) bytes from the input, fewer than 691
 //              3  700 bytes from the input: a record and a tail beyond it;
 //                 with high bits 1 the tail starts with a tail block "VXE1"
-//                 whose record size is taken from the input
+//                 whose record size is taken from the input; with high bits 2
+//                 the file is 1010 bytes, a tail block "VXE1" and a period
+//                 block "VXH1" whose paths are taken from the input
 // The rest of the input is typed at the editor, keys and lines alike.
 // Afterwards the file must hold what the run allows: when the last thing read
 // was the key S and the editor ended with 0, a record at offset 0 followed by
-// a valid tail block (always when the file had one) or by nothing new, with
-// the bytes after either kept; otherwise its old bytes, or nothing when the
-// editor created it (or deleted a damaged one and created it anew). Any
-// violation aborts.
+// a valid tail block and a period block holding the paths that the last main
+// menu showed (always when the file had a period block, or when that menu
+// showed a period path), by a valid tail block alone (always when the file had
+// one), or by nothing new, with the bytes after what was written kept;
+// otherwise its old bytes, or nothing when the editor created it (or deleted a
+// damaged one and created it anew). Any violation aborts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "common/period_block.h"
 #include "common/tail_block.h"
 #include "editor/console.h"
 #include "editor/editor.h"
@@ -68,12 +73,26 @@ class WatchedConsole : public vexal::ScriptedConsole {
   bool last_was_key_ = false;
 };
 
+/// The end of the main menu with these period paths, followed by the screen
+/// clear of its key S.
+std::string MenuEndBeforeSave(std::string_view week, std::string_view month,
+                              std::string_view snapshots) {
+  return "O) WEEK bulletin name: " + std::string(week) +
+         "\nP) MONTH bulletin name: " + std::string(month) +
+         "\nQ) Snapshot folder: " + std::string(snapshots) +
+         "\nS) Save configuration and quit\n0) Abort all changes and quit\n\x1b[0;37m\n\n\x1b[2J";
+}
+
+/// The bytes of `file` after the record (none when it is shorter).
+std::span<const unsigned char> AfterRecord(const std::string& file) {
+  if (file.size() < vexal::kTailBlockAt) return {};
+  return std::span(reinterpret_cast<const unsigned char*>(file.data()) + vexal::kTailBlockAt,
+                   file.size() - vexal::kTailBlockAt);
+}
+
 /// The record size named by a tail block after the record in `file`, if it has one.
 std::optional<std::uint16_t> TailBlockAt(const std::string& file) {
-  if (file.size() < vexal::kTailBlockAt) return std::nullopt;
-  return vexal::DecodeTailBlock(
-      std::span(reinterpret_cast<const unsigned char*>(file.data()) + vexal::kTailBlockAt,
-                file.size() - vexal::kTailBlockAt));
+  return vexal::DecodeTailBlock(AfterRecord(file));
 }
 
 }  // namespace
@@ -86,11 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<std::string> before;
   if (variant != 0) {
-    std::size_t length = variant == 1 ? vexal::kConfrecSize : variant == 2 ? parameter * 10 : 700;
+    const bool period_block = variant == 3 && parameter == 2;
+    std::size_t length = variant == 1   ? vexal::kConfrecSize
+                         : variant == 2 ? parameter * 10
+                         : period_block ? 1010
+                                        : 700;
     before = std::string(rest.substr(0, length));
     before->resize(length, '\0');
     rest.remove_prefix(std::min(length, rest.size()));
-    if (variant == 3 && parameter == 1) before->replace(vexal::kTailBlockAt, 4, "VXE1");
+    if (variant == 3 && (parameter == 1 || period_block)) {
+      before->replace(vexal::kTailBlockAt, 4, "VXE1");
+    }
+    if (period_block) before->replace(vexal::kPeriodBlockAt, 4, "VXH1");
   }
 
   vexal::testing::TempDir dir;
@@ -107,15 +133,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t old_size = before ? before->size() : 0;
     Check(after.has_value(), "a save left no file");
     const bool had_block = before && old_size >= vexal::kConfrecSize && TailBlockAt(*before);
+    const bool had_period =
+        before && old_size >= vexal::kConfrecSize && vexal::DecodePeriodBlock(AfterRecord(*before));
+    const std::optional<vexal::PeriodBlock> period = vexal::DecodePeriodBlock(AfterRecord(*after));
+    // A block that the file did not have is written only for a path that is
+    // set. Typed paths hold no line end, so only a file's own block could make
+    // the menu look as if it showed three empty paths.
+    const bool shown_empty = console.output().ends_with(MenuEndBeforeSave("", "", ""));
+    const bool wrote_period = had_period || !shown_empty;
+    Check(!wrote_period || period, "no period block saved");
+    if (wrote_period) {
+      Check(console.output().ends_with(MenuEndBeforeSave(vexal::FieldText(period->weeklistfile),
+                                                         vexal::FieldText(period->monthlistfile),
+                                                         vexal::FieldText(period->snapshotdir))),
+            "the period block saved holds other paths than the menu showed");
+    }
     const std::optional<std::uint16_t> block = TailBlockAt(*after);
     const bool wrote_block =
         block == vexal::kOlderUserRecordSize || block == vexal::kCurrentUserRecordSize;
     Check(!had_block || wrote_block, "a save dropped the tail block or wrote an unknown size");
+    Check(!wrote_period || wrote_block, "a period block was saved without a valid tail block");
     if (wrote_block) {
       const std::string reserved = after->substr(vexal::kTailBlockAt + 6, 2);
       Check(reserved == std::string(2, '\0'), "a tail block's reserved bytes are not 0");
     }
-    const std::size_t written = wrote_block ? vexal::kConfigFileReadSize : vexal::kConfrecSize;
+    const std::size_t written = wrote_period  ? vexal::kConfigFileWithPeriodBlockSize
+                                : wrote_block ? vexal::kConfigFileReadSize
+                                              : vexal::kConfrecSize;
     Check(after->size() == std::max(old_size, written), "a save left a file of the wrong size");
     if (old_size > written) {
       Check(after->substr(written) == before->substr(written),

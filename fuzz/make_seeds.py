@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The records are encoded by the module that also writes the sample boards.
 sys.path.insert(0, os.path.join(HERE, "..", "examples"))
 import vexal_records  # noqa: E402
-from vexal_records import tail_block, userrec239, userrec273  # noqa: E402
+from vexal_records import period_block, tail_block, userrec239, userrec273  # noqa: E402
 
 
 def confrec(userstoshow=10, weights=(1.0, -0.5, 2.0, 5.0, -1.0, 3.0),
@@ -106,6 +106,13 @@ def main():
     write("fuzz_editor", "record_size_toggle_save", b"\1" + valid + b"NnNS")
     write("fuzz_editor", "tail_block_toggle_save",
           bytes([3 + 4 * 1]) + valid + tail_block(273) + b"k" + b"NS")
+    # A period block and 7 bytes after it (1010 in all); the paths changed,
+    # emptied and refused.
+    write("fuzz_editor", "period_block_edit_save",
+          bytes([3 + 4 * 2]) + valid + tail_block(239) + period_block("week.ans", "month.ans", "snaps")
+          + b"kept..." + b"O/w\nP\nQ" + b"q" * 100 + b"\nq/s\nNS")
+    write("fuzz_editor", "period_paths_set_save",
+          b"\1" + valid + b"O/bbs/week.ans\nQ/bbs/snapshots\nS")
 
 
 if __name__ == "__main__":
