@@ -198,10 +198,12 @@ TEST(Editor, AbortLeavesTheFileAsItWas) {
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), before.str());
 }
 
+// The tail blocks that name the two record sizes.
+const std::string kBlock239("VXE1\xef\x00\x00\x00", 8);
+const std::string kBlock273("VXE1\x11\x01\x00\x00", 8);
+
 TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
   using std::string_literals::operator""s;
-  const std::string block239 = "VXE1\xef\x00\x00\x00"s;
-  const std::string block273 = "VXE1\x11\x01\x00\x00"s;
   struct Case {
     const char* what;
     std::string after_record;  // the file's bytes after the record, before the run
@@ -210,20 +212,20 @@ TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
     std::string saved_after;   // the file's bytes after the record, after the save
   } cases[] = {
       {"no block", "", "239", "", ""},
-      {"no block, N", "", "239", "N", block273},
+      {"no block, N", "", "239", "N", kBlock273},
       {"no block, N twice", "", "239", "Nn", ""},
-      {"239", block239, "239", "", block239},
-      {"239, N", block239, "239", "n", block273},
-      {"273", block273, "273", "", block273},
-      {"273, N", block273, "273", "N", block239},
-      {"reserved bytes are written as 0", "VXE1\x11\x01\xab\xcd"s, "273", "", block273},
-      {"unknown size shows and saves 239", "VXE1\x00\x02\x00\x00"s, "239", "", block239},
-      {"bytes after the block are kept", block273 + "kept", "273", "N", block239 + "kept"},
+      {"239", kBlock239, "239", "", kBlock239},
+      {"239, N", kBlock239, "239", "n", kBlock273},
+      {"273", kBlock273, "273", "", kBlock273},
+      {"273, N", kBlock273, "273", "N", kBlock239},
+      {"reserved bytes are written as 0", "VXE1\x11\x01\xab\xcd"s, "273", "", kBlock273},
+      {"unknown size shows and saves 239", "VXE1\x00\x02\x00\x00"s, "239", "", kBlock239},
+      {"bytes after the block are kept", kBlock273 + "kept", "273", "N", kBlock239 + "kept"},
       {"692 bytes", "V", "239", "", "V"},
-      {"698 bytes, block incomplete", block273.substr(0, 7), "239", "", block273.substr(0, 7)},
-      {"698 bytes, block incomplete, N", block273.substr(0, 7), "239", "N", block273},
+      {"698 bytes, block incomplete", kBlock273.substr(0, 7), "239", "", kBlock273.substr(0, 7)},
+      {"698 bytes, block incomplete, N", kBlock273.substr(0, 7), "239", "N", kBlock273},
       {"other bytes after the record", "TAIL-BYTE", "239", "", "TAIL-BYTE"},
-      {"other bytes after the record, N", "TAIL-BYTE", "239", "N", block273 + "E"},
+      {"other bytes after the record, N", "TAIL-BYTE", "239", "N", kBlock273 + "E"},
   };
   const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
   for (const Case& c : cases) {
@@ -258,8 +260,6 @@ std::string PeriodBlockBytes(std::string_view week, std::string_view month,
 
 TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
   using std::string_literals::operator""s;
-  const std::string block239 = "VXE1\xef\x00\x00\x00"s;
-  const std::string block273 = "VXE1\x11\x01\x00\x00"s;
   const std::string old_block = PeriodBlockBytes("week.ans", "month.ans", "snaps");
   struct Case {
     const char* what;
@@ -275,61 +275,61 @@ TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
        {},
        "O/bbs/week.ans\n",
        {"/bbs/week.ans", "", ""},
-       block239 + PeriodBlockBytes("/bbs/week.ans", "", "")},
+       kBlock239 + PeriodBlockBytes("/bbs/week.ans", "", "")},
       {"no block, N and q",
        "",
        {},
        "Nqsnaps\n",
        {"", "", "snaps"},
-       block273 + PeriodBlockBytes("", "", "snaps")},
+       kBlock273 + PeriodBlockBytes("", "", "snaps")},
       {"tail block, P",
-       block273,
+       kBlock273,
        {},
        "pm\n",
        {"", "m", ""},
-       block273 + PeriodBlockBytes("", "m", "")},
+       kBlock273 + PeriodBlockBytes("", "m", "")},
       {"block kept unchanged",
-       block239 + old_block,
+       kBlock239 + old_block,
        {"week.ans", "month.ans", "snaps"},
        "",
        {"week.ans", "month.ans", "snaps"},
-       block239 + old_block},
+       kBlock239 + old_block},
       {"block kept when every path is emptied",
-       block273 + old_block,
+       kBlock273 + old_block,
        {"week.ans", "month.ans", "snaps"},
        "O\nP\nQ\n",
        {},
-       block273 + PeriodBlockBytes("\0eek.ans"s, "\0onth.ans"s, "\0naps"s)},
+       kBlock273 + PeriodBlockBytes("\0eek.ans"s, "\0onth.ans"s, "\0naps"s)},
       {"the bytes after each path's NUL are kept",
-       block239 + PeriodBlockBytes("/old/long/week.ans\0junk"s, "m\0x"s, ""),
+       kBlock239 + PeriodBlockBytes("/old/long/week.ans\0junk"s, "m\0x"s, ""),
        {"/old/long/week.ans", "m", ""},
        "O/w\nQ/s\n",
        {"/w", "m", "/s"},
-       block239 + PeriodBlockBytes("/w\0d/long/week.ans\0junk"s, "m\0x"s, "/s")},
+       kBlock239 + PeriodBlockBytes("/w\0d/long/week.ans\0junk"s, "m\0x"s, "/s")},
       {"bytes after the block are kept",
-       block239 + old_block + "AFTER",
+       kBlock239 + old_block + "AFTER",
        {"week.ans", "month.ans", "snaps"},
        "Px\n",
        {"week.ans", "x", "snaps"},
-       block239 + PeriodBlockBytes("week.ans", "x\0nth.ans"s, "snaps") + "AFTER"},
+       kBlock239 + PeriodBlockBytes("week.ans", "x\0nth.ans"s, "snaps") + "AFTER"},
       {"N with the block",
-       block239 + old_block,
+       kBlock239 + old_block,
        {"week.ans", "month.ans", "snaps"},
        "n",
        {"week.ans", "month.ans", "snaps"},
-       block273 + old_block},
+       kBlock273 + old_block},
       {"a path of 100 bytes without a NUL",
-       block239 + PeriodBlockBytes(std::string(100, 'W'), "", ""),
+       kBlock239 + PeriodBlockBytes(std::string(100, 'W'), "", ""),
        {std::string(100, 'W'), "", ""},
        "",
        {std::string(100, 'W'), "", ""},
-       block239 + PeriodBlockBytes(std::string(100, 'W'), "", "")},
+       kBlock239 + PeriodBlockBytes(std::string(100, 'W'), "", "")},
       {"after a tail block of an unknown size",
        "VXE1\x00\x02\x00\x00"s + old_block,
        {"week.ans", "month.ans", "snaps"},
        "",
        {"week.ans", "month.ans", "snaps"},
-       block239 + old_block},
+       kBlock239 + old_block},
       {"without a tail block the block does not count",
        "XXXXXXXX" + old_block,
        {},
@@ -337,23 +337,23 @@ TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
        {},
        "XXXXXXXX" + old_block},
       {"an incomplete block does not count",
-       block239 + old_block.substr(0, 303),
+       kBlock239 + old_block.substr(0, 303),
        {},
        "",
        {},
-       block239 + old_block.substr(0, 303)},
+       kBlock239 + old_block.substr(0, 303)},
       {"an incomplete block is replaced by a new one",
-       block239 + old_block.substr(0, 303),
+       kBlock239 + old_block.substr(0, 303),
        {},
        "Q/s\n",
        {"", "", "/s"},
-       block239 + PeriodBlockBytes("", "", "/s")},
+       kBlock239 + PeriodBlockBytes("", "", "/s")},
       {"other bytes where the block would be",
-       block239 + std::string(304, 'x') + "AFTER",
+       kBlock239 + std::string(304, 'x') + "AFTER",
        {},
        "O/w\n",
        {"/w", "", ""},
-       block239 + PeriodBlockBytes("/w", "", "") + "AFTER"},
+       kBlock239 + PeriodBlockBytes("/w", "", "") + "AFTER"},
   };
   const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
   for (const Case& c : cases) {
@@ -367,7 +367,7 @@ TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
     const auto menu = [&](const std::array<std::string, 3>& period, std::string_view after_record) {
       MenuValues v;
       v.users = "7";
-      v.record_size = after_record.starts_with(block273) ? "273" : "239";
+      v.record_size = after_record.starts_with(kBlock273) ? "273" : "239";
       v.week = period[0];
       v.month = period[1];
       v.snapshots = period[2];
@@ -390,7 +390,7 @@ TEST(Editor, NewFileWalkThroughAsksNoRecordSizeAndKeyNSavesTheBlock) {
   EXPECT_EQ(r.output, t + MainMenu(shown) + std::string(kCls));
   const std::string saved = ReadFile(dir.File("board.cfg")).value_or("");
   ASSERT_EQ(saved.size(), 699u);
-  EXPECT_EQ(saved.substr(691), std::string("VXE1\x11\x01\x00\x00", 8));
+  EXPECT_EQ(saved.substr(691), kBlock273);
 }
 
 TEST(Editor, NoArgumentPrintsTheUsage) {
