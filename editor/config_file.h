@@ -31,8 +31,8 @@ class ConfigFile {
   /// when any step fails; the file then keeps its content.
   bool Create(const std::string& path);
 
-  /// Reads from the start of the file into `image` (the record, and the tail
-  /// block when `image` has room for it), reading again after a short read
+  /// Reads from the start of the file into `image` (the record, and the
+  /// blocks after it as far as `image` has room), reading again after a short read
   /// until `image` is full, the file ends or a read fails. Returns the number
   /// of bytes that arrived; the rest of `image` is left as it was.
   std::size_t Read(std::span<unsigned char> image) const;
