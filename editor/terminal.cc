@@ -7,7 +7,6 @@
 #include <iterator>
 
 #include "common/unique_fd.h"
-#include "editor/session.h"
 
 namespace vexal {
 namespace {
