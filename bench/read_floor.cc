@@ -56,9 +56,11 @@ int main(int argc, char** argv) {
   };
   std::vector<Bulletin> bulletins;
   for (int i = 3; i + 1 < argc; i += 2) {
-    vexal::UniqueFd out = vexal::OpenBulletin(argv[i]);
+    vexal::FileError error;
+    vexal::HeldBulletin held = vexal::HeldBulletin::Open(argv[i], error);
+    vexal::UniqueFd out = held ? held.Empty(error) : vexal::UniqueFd();
     if (!out) {
-      std::perror(argv[i]);
+      std::fprintf(stderr, "%s: %s\n", argv[i], error.Reason().c_str());
       return 1;
     }
     bulletins.push_back({std::move(out), std::strtol(argv[i + 1], nullptr, 10)});

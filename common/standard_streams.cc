@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "common/unique_fd.h"
+
 namespace vexal {
 
 void OpenMissingStandardStreams() {
@@ -10,5 +12,7 @@ void OpenMissingStandardStreams() {
     if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDWR) != fd) return;
   }
 }
+
+void WriteStandardError(std::string_view text) { WriteFull(STDERR_FILENO, text); }
 
 }  // namespace vexal

@@ -19,7 +19,11 @@ std::size_t ReadFullAt(int fd, std::span<unsigned char> buffer, long long offset
     ssize_t n = ::pread(fd, buffer.data() + done, buffer.size() - done,
                         static_cast<off_t>(offset + static_cast<long long>(done)));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
+    if (n < 0) break;
+    if (n == 0) {
+      errno = 0;
+      break;
+    }
     done += static_cast<std::size_t>(n);
   }
   return done;

@@ -35,7 +35,9 @@ class UniqueFd {
 };
 
 /// Reads from `offset` until `buffer` is full, the file ends or a read fails;
-/// interrupted reads are retried. Returns the number of bytes read.
+/// interrupted reads are retried. Returns the number of bytes read. When that
+/// is less than the buffer holds, errno is 0 if the file ended and the failed
+/// read's error otherwise.
 std::size_t ReadFullAt(int fd, std::span<unsigned char> buffer, long long offset);
 
 /// Writes all of `data` at `offset`; interrupted and partial writes are retried.

@@ -23,9 +23,10 @@ namespace {
 
 constexpr std::string_view kNotEnoughParameters = "Error: Not enough parameters!\n";
 constexpr std::string_view kUsage = "USAGE: VEXALCFG <cfgfile>\n";
-// What --help and --version print; neither touches a file.
-constexpr char kHelp[] =
-    "Usage: vexalcfg CFGFILE\n"
+// What --help and --version print; neither touches a file. The usage line
+// also follows the refusal of an unknown option.
+constexpr char kHelpUsage[] = "Usage: vexalcfg CFGFILE\n";
+constexpr char kHelpAfterUsage[] =
     "Creates or edits the configuration file CFGFILE of vexal: the users\n"
     "listed, the point weights, the paths of the user file and of the\n"
     "bulletins, the colours and the excluded users. A new file is walked\n"
@@ -39,6 +40,7 @@ constexpr char kHelp[] =
     "  --show CFGFILE  print the configuration as text; nothing is written\n"
     "More in the manual page: man vexalcfg\n";
 constexpr char kVersionInfo[] = "vexalcfg %s\n";
+constexpr char kProgram[] = "vexalcfg";
 
 // The console texts keep their old wording and spelling ("occured", "for
 // wb!"), as users and scripts already see them.
@@ -121,16 +123,23 @@ Outcome Edit(const std::string& path, Console& console) {
 
 }  // namespace
 
-int RunEditor(std::span<const std::string> args, Console& console) {
+int RunEditor(std::span<const std::string> args, Console& console,
+              const std::function<void(std::string_view)>& errors) {
+  // --show, the one option that only the editor takes, is answered before
+  // this (main.cc); here come the ones that both programs share.
   switch (InfoOptionOf(args)) {
     case InfoOption::kHelp:
-      console.Write(kHelp);
+      console.Write(kHelpUsage);
+      console.Write(kHelpAfterUsage);
       console.Flush();
       return kExitSuccess;
     case InfoOption::kVersion:
       console.Write(Format(kVersionInfo, kVersion));
       console.Flush();
       return kExitSuccess;
+    case InfoOption::kUnknown:
+      errors(UnknownOptionMessage(kProgram, args[0]) + kHelpUsage);
+      return kExitUsage;
     case InfoOption::kNone:
       break;
   }

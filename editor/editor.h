@@ -4,21 +4,25 @@
 // aborts.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "editor/console.h"
 
 namespace vexal {
 
-/// Runs the whole editor over `console`. `args` are the arguments after the
-/// program name; the first is the configuration file's path, the others are
-/// ignored. A first argument of exactly "--help" or "--version" writes the
-/// usage or the program's name and version instead, touches no file and
-/// returns 0. Otherwise returns the exit code: 0 after a save or an abort, 1
-/// without an argument, 99 when the file cannot be read, deleted, created,
-/// locked or written, when the user keeps a damaged file, or at the end of
-/// input.
-int RunEditor(std::span<const std::string> args, Console& console);
+/// Runs the whole editor over `console`; `errors` is standard error. `args`
+/// are the arguments after the program name; the first is the configuration
+/// file's path, the others are ignored. A first argument "--help" or "-h", or
+/// "--version" or "-V", writes the usage or the program's name and version
+/// instead, touches no file and returns 0; any other first argument that
+/// begins with "-" is refused on `errors`, touching no file, with 1.
+/// Otherwise returns the exit code: 0 after a save or an abort, 1 without an
+/// argument, 99 when the file cannot be read, deleted, created, locked or
+/// written, when the user keeps a damaged file, or at the end of input.
+int RunEditor(std::span<const std::string> args, Console& console,
+              const std::function<void(std::string_view)>& errors);
 
 }  // namespace vexal

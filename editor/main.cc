@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   if (vexal::AsksToShow(args)) return vexal::RunShow(args, STDOUT_FILENO, STDERR_FILENO);
   if (::isatty(STDIN_FILENO)) {
     vexal::TerminalConsole console(STDIN_FILENO, STDOUT_FILENO);
-    return vexal::RunEditor(args, console);
+    return vexal::RunEditor(args, console, vexal::WriteStandardError);
   }
   vexal::PipedConsole console(STDIN_FILENO, STDOUT_FILENO);
-  return vexal::RunEditor(args, console);
+  return vexal::RunEditor(args, console, vexal::WriteStandardError);
 }

@@ -125,8 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   WatchedConsole console(std::string(rest), kMaxReads);
   const std::vector<std::string> args = {path};
-  const int code = vexal::RunEditor(args, console);
+  std::string errors;
+  const int code =
+      vexal::RunEditor(args, console, [&errors](std::string_view text) { errors.append(text); });
   Check(code == 0 || code == 99, "exit code other than 0 and 99");
+  Check(errors.empty(), "the dialogue wrote on standard error");
 
   const std::optional<std::string> after = vexal::testing::ReadFile(path);
   if (code == 0 && console.last_read_was_save_key()) {

@@ -11,14 +11,16 @@
 //                   unknown size must fail and leave every bulletin untouched)
 //              4    no user file
 //              5    the user file's path is a directory
-//              6    a bulletin path (APEX, DREGS, TALLY by the high bits % 3) is a directory
+//              6    a bulletin path (APEX, DREGS, TALLY by the high bits % 3) is a
+//                   directory (the run must fail and leave no bulletin behind)
 //              7    a short configuration file (high bits * 21 bytes), or, when
 //                   the high bits are 31, a configuration path that is a directory
 // The run uses a fixed clock and a log in the directory. Afterwards every
 // bulletin must be a DOS text (each "\n" preceded by "\r", a non-empty file
 // ending in CR LF), the log block must end with the closing line of a
-// successful run or with one of the error lines, and the exit code must agree
-// with it; any violation aborts.
+// successful run or with one of the error lines, the exit code must agree
+// with it, and standard error must hold only warnings and, after a failure, at
+// most one line with its reason; any violation aborts.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +38,7 @@
 #include "generator/run.h"
 #include "generator/userrec.h"
 #include "tests/support/files.h"
+#include "tests/support/generator_platform.h"
 
 namespace {
 
@@ -76,6 +79,22 @@ bool IsErrorLine(std::string_view line) {
   // cannot be opened.
   return line.starts_with("* ERROR: ") ||
          (line.starts_with("Can't open file ") && line.ends_with(" for text write!\r\n"));
+}
+
+/// Standard error holds only warning lines, then, for a failed run, at most
+/// one line with the system's reason.
+bool StandardErrorIsWellFormed(std::string_view errors, int code) {
+  bool reason_seen = false;
+  while (!errors.empty()) {
+    const std::size_t end = errors.find('\n');
+    if (end == std::string_view::npos || reason_seen) return false;
+    const std::string_view line = errors.substr(0, end);
+    errors.remove_prefix(end + 1);
+    if (line.starts_with("WARNING: ")) continue;
+    if (code == 0 || !line.starts_with("vexal: ")) return false;
+    reason_seen = true;
+  }
+  return true;
 }
 
 }  // namespace
@@ -136,19 +155,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (variant == 6) Check(::mkdir(bulletins[parameter % 3].c_str(), 0755) == 0, "mkdir");
 
-  std::string console;
-  vexal::GeneratorPlatform platform;
-  platform.clock = [] { return vexal::ClockReading{7, 3, 2026, 4, 5}; };
-  platform.log_path = dir.File("vexal.log");
-  platform.console = [&console](std::string_view text) { console.append(text); };
+  vexal::testing::RecordedPlatform run(dir.File("vexal.log"),
+                                       vexal::ClockReading{7, 3, 2026, 4, 5});
   const std::vector<std::string> args = {config_path};
-  const int code = vexal::RunGenerator(args, platform);
+  const int code = vexal::RunGenerator(args, run.platform);
 
   Check(code == 0 || code == 99, "exit code other than 0 and 99");
   if (setup_fails || !known_size) Check(code == 99, "a broken setup was not a failure");
-  Check((code == 0) == console.empty(), "console output does not match the exit code");
+  Check((code == 0) == run.console.empty(), "console output does not match the exit code");
+  Check(StandardErrorIsWellFormed(run.errors, code),
+        "standard error holds more than warnings and one reason line");
 
-  const std::optional<std::string> log_file = vexal::testing::ReadFile(platform.log_path);
+  const std::optional<std::string> log_file = vexal::testing::ReadFile(run.platform.log_path);
   Check(log_file.has_value(), "no run log");
   const std::string& log = *log_file;
   Check(IsDosText(log), "log line without CR LF");
@@ -164,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& path : bulletins) {
     const std::optional<std::string> text = vexal::testing::ReadFile(path);
     if (!known_size) Check(!text, "a run with an unknown record size touched a bulletin");
+    if (variant == 6) Check(!text, "a run that could not open a bulletin left one behind");
     if (text) Check(IsDosText(*text), "bulletin line without CR LF");
     if (code == 0) Check(text && !text->empty(), "successful run left a bulletin empty");
   }

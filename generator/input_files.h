@@ -1,4 +1,4 @@
-// Opening the files the generator reads, and the run log it appends to.
+// Opening the files the generator reads: the configuration and the user file.
 #pragma once
 
 #include <cstdint>
@@ -6,28 +6,23 @@
 #include <string>
 
 #include "common/unique_fd.h"
+#include "generator/file_open.h"
 
 namespace vexal {
 
 /// Opens the configuration file read-only and holds a shared lock on it for as
 /// long as it stays open, so that the editor cannot take it over mid-run.
-/// Returns an invalid descriptor when the path cannot be opened, names a
-/// directory, or is locked exclusively by another holder.
-UniqueFd OpenConfigFile(const std::string& path);
+/// Returns an invalid descriptor and sets `error` when the path cannot be
+/// opened, names a directory, or is locked exclusively by another holder.
+UniqueFd OpenConfigFile(const std::string& path, FileError& error);
 
 /// Opens the board's user file read-only, without a lock: the board may keep
-/// changing it. Returns an invalid descriptor for a path that cannot be opened
-/// or does not name a regular file (a directory, a device, a pipe).
-UniqueFd OpenUserFile(const std::string& path);
+/// changing it. Returns an invalid descriptor and sets `error` for a path that
+/// cannot be opened or does not name a regular file (a directory, a device, a
+/// pipe).
+UniqueFd OpenUserFile(const std::string& path, FileError& error);
 
 /// The size in bytes of the open file `fd`, or nullopt when it cannot be found.
 std::optional<std::uint64_t> FileSizeOf(int fd);
-
-/// Opens the run log for appending, creating it (0644 before the umask).
-UniqueFd OpenRunLog(const std::string& path);
-
-/// Clears O_NONBLOCK, with which every file is opened so that a FIFO cannot
-/// hold an unattended run up in open(). Returns false on failure.
-bool ClearNonBlocking(int fd);
 
 }  // namespace vexal

@@ -1,9 +1,12 @@
 // vexal: writes the APEX, DREGS and TALLY bulletins of a board from its user
-// file, as the configuration file named by the only argument says.
+// file, as the configuration file named by the only argument says. The run log
+// is vexal.log beside the program, or the path that VEXAL_LOG names when it is
+// set and not empty.
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,11 +33,15 @@ int main(int argc, char** argv) {
   vexal::OpenMissingStandardStreams();
   vexal::GeneratorPlatform platform;
   platform.clock = vexal::ReadSystemClock;
-  platform.log_path = ProgramDirectory(argc > 0 ? argv[0] : nullptr) + "vexal.log";
+  const char* log_path = std::getenv("VEXAL_LOG");
+  platform.log_path = log_path != nullptr && *log_path != '\0'
+                          ? std::string(log_path)
+                          : ProgramDirectory(argc > 0 ? argv[0] : nullptr) + "vexal.log";
   platform.console = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
+  platform.errors = vexal::WriteStandardError;
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   return vexal::RunGenerator(args, platform);
 }

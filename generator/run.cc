@@ -1,6 +1,8 @@
 #include "generator/run.h"
 
 #include <array>
+#include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <optional>
 
@@ -12,8 +14,10 @@
 #include "generator/board_reading.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
+#include "generator/file_open.h"
 #include "generator/input_files.h"
 #include "generator/list_bulletin.h"
+#include "generator/run_log.h"
 #include "generator/tally.h"
 #include "generator/text_out.h"
 #include "generator/user_scan.h"
@@ -35,8 +39,9 @@ constexpr char kTallyDone[] = "* TALLY bulletin has been created\n";
 constexpr char kSuccess[] = "* VEXAL is terminating: Execution SUCCESSFULL\n";
 
 // What --help and --version print; neither reads the clock or touches a file.
-constexpr char kHelp[] =
-    "Usage: vexal CFGFILE\n"
+// The usage line also follows the refusal of an unknown option.
+constexpr char kUsage[] = "Usage: vexal CFGFILE\n";
+constexpr char kHelpAfterUsage[] =
     "Writes the APEX, DREGS and TALLY bulletins of a BBBS board from its user\n"
     "file, as the configuration file CFGFILE (made with vexalcfg) says.\n"
     "Each run appends a block to vexal.log in the directory of the vexal\n"
@@ -47,6 +52,7 @@ constexpr char kHelp[] =
     "  --version  show the program's name and version\n"
     "More in the manual page: man vexal\n";
 constexpr char kVersionInfo[] = "vexal %s\n";
+constexpr char kProgram[] = "vexal";
 
 constexpr char kConsoleLogOpen[] = "Can't open file %s for at!\n";
 constexpr char kConsoleNoArgs[] = "Error: Not enough parameters!\nUSAGE: APEX <cfgfile>\n";
@@ -61,116 +67,116 @@ constexpr char kConsoleUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!
 constexpr char kLogUserOpen[] = "* ERROR: Can't open BBBS user file %s for binary read!\n";
 constexpr char kConsoleBulletinOpen[] = "Can't open file %s for writing!\n";
 constexpr char kLogBulletinOpen[] = "* ERROR: Can't open file %s for text write!\n";
+// The one error line without "* ERROR: " in front, unlike its APEX and DREGS
+// neighbours: kept, because scripts that watch the log already match it.
 constexpr char kLogTallyOpen[] = "Can't open file %s for text write!\n";
 constexpr char kLogOtherRecordSize[] =
     "* WARNING: %s holds %d-byte records, not %d-byte ones; set the record size with key N of "
     "vexalcfg\n";
 constexpr char kConsoleWrite[] = "Can't write file %s!\n";
 constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
+// On standard error after a failure whose reason the system gave: the path and
+// that reason.
+constexpr char kReason[] = "vexal: %s: %s\n";
 
-/// A failed run: its console text and its log line (empty when there is none).
+/// A failed run: its console text, its log line (empty when there is none)
+/// and its line for standard error (empty when the system gave no reason).
 struct Failure {
   std::string console;
   std::string log;
+  std::string reason;
 };
 
-Failure PathFailure(const char* console_format, const char* log_format, const std::string& path) {
+/// The failure whose console text and log line are `console_format` and
+/// `log_format` applied to the same arguments.
+Failure FailureOf(const char* console_format, const char* log_format, ...)
+    __attribute__((format(printf, 1, 3), format(printf, 2, 3)));
+
+Failure FailureOf(const char* console_format, const char* log_format, ...) {
   Failure f;
-  AppendFormat(f.console, console_format, path.c_str());
-  AppendFormat(f.log, log_format, path.c_str());
+  va_list args;
+  va_start(args, log_format);
+  va_list again;
+  va_copy(again, args);
+  AppendFormatV(f.console, console_format, args);
+  AppendFormatV(f.log, log_format, again);
+  va_end(again);
+  va_end(args);
   return f;
 }
 
-Failure RecordSizeFailure(unsigned size, const std::string& config_path) {
-  Failure f;
-  AppendFormat(f.console, kConsoleRecordSize, size, config_path.c_str());
-  AppendFormat(f.log, kLogRecordSize, size, config_path.c_str());
+/// The failure of the file at `path`, named by both formats, that the system
+/// refused for `error`.
+Failure FileFailure(const char* console_format, const char* log_format, const std::string& path,
+                    const FileError& error) {
+  Failure f = FailureOf(console_format, log_format, path.c_str());
+  AppendFormat(f.reason, kReason, path.c_str(), error.Reason().c_str());
   return f;
 }
-
-/// The run log. Milestone and error lines go to the file at once, each with
-/// the detail lines written since the one before, so a run makes a few appends
-/// to the log instead of one per line, and a sysop watching it sees every step
-/// as it is reached. What is still held is written when the log goes away.
-/// Write errors on the log are not checked.
-class RunLog : private ByteSink {
- public:
-  explicit RunLog(UniqueFd fd) : fd_(std::move(fd)), text_(*this) {}
-  RunLog(const RunLog&) = delete;
-  RunLog& operator=(const RunLog&) = delete;
-  ~RunLog() override { Flush(); }
-
-  /// Where lines are written; they are held until the next Flush.
-  TextOut& text() { return text_; }
-
-  /// Writes out the lines held; called after every milestone or error line.
-  void Flush() {
-    if (!held_.empty()) WriteFull(fd_.get(), held_);
-    held_.clear();
-  }
-
-  /// Writes a milestone or error line and flushes it with the lines before.
-  void Milestone(std::string_view line) {
-    text_.Write(line);
-    Flush();
-  }
-
- private:
-  void Put(std::string_view bytes) override { held_ += bytes; }
-
-  UniqueFd fd_;
-  std::string held_;
-  TextOut text_;
-};
 
 /// The run after the log's banner and version line: reads the configuration
-/// named by `args[0]`, opens the user file and all three bulletins before
-/// writing any of them (so a path that cannot be opened leaves every bulletin
-/// as it was), then writes APEX, DREGS and TALLY in that order, logging as it
-/// goes. Returns the failure that ended the run, or nullopt when all three
-/// bulletins were written and the success line logged. Every file opened here
-/// is closed by the time it returns.
+/// named by `args[0]`, opens the user file, opens and locks all three
+/// bulletins and only then empties them, and writes APEX, DREGS and TALLY in
+/// that order, logging as it goes. A run that fails before the bulletins are
+/// emptied leaves every bulletin as it was (one that it created is removed
+/// again). A bulletin that cannot be written ends the run at once: the ones
+/// written before it are complete, it holds what was written before the
+/// failure, and the ones after it stay empty. Returns the failure that ended
+/// the run, or nullopt when all three bulletins were written and the success
+/// line logged. Every file opened here is closed by the time it returns.
 std::optional<Failure> Generate(std::span<const std::string> args,
                                 const GeneratorPlatform& platform, const ClockReading& start,
                                 RunLog& log) {
-  if (args.empty()) return Failure{kConsoleNoArgs, kLogNoArgs};
+  if (args.empty()) return Failure{kConsoleNoArgs, kLogNoArgs, {}};
 
+  FileError error;
   const std::string& config_path = args[0];
-  UniqueFd config_fd = OpenConfigFile(config_path);
-  if (!config_fd) return PathFailure(kConsoleConfigOpen, kLogConfigOpen, config_path);
+  UniqueFd config_fd = OpenConfigFile(config_path, error);
+  if (!config_fd) return FileFailure(kConsoleConfigOpen, kLogConfigOpen, config_path, error);
   // One read of the record and the tail block that may follow it.
   std::array<unsigned char, kConfigFileReadSize> image;
   const std::size_t got = ReadFullAt(config_fd.get(), image, 0);
-  if (got < kConfrecSize) return PathFailure(kConsoleConfigRead, kLogConfigRead, config_path);
+  if (got < kConfrecSize && errno != 0) {
+    return FileFailure(kConsoleConfigRead, kLogConfigRead, config_path, FileError::FromErrno());
+  }
+  if (got < kConfrecSize) return FailureOf(kConsoleConfigRead, kLogConfigRead, config_path.c_str());
   const Confrec config = DecodeConfrec(std::span(image).first<kConfrecSize>());
   const std::uint16_t record_size =
       DecodeTailBlock(std::span(image).subspan(kTailBlockAt, got - kTailBlockAt))
           .value_or(kOlderUserRecordSize);
   const std::optional<UserrecLayout> layout = LayoutOfRecordSize(record_size);
-  if (!layout) return RecordSizeFailure(record_size, config_path);
+  if (!layout) {
+    return FailureOf(kConsoleRecordSize, kLogRecordSize, record_size, config_path.c_str());
+  }
   const BulletinColors colors = ColorsOf(config);
 
   const std::string user_path(FieldText(config.userfile));
-  UniqueFd user_fd = OpenUserFile(user_path);
-  if (!user_fd) return PathFailure(kConsoleUserOpen, kLogUserOpen, user_path);
+  UniqueFd user_fd = OpenUserFile(user_path, error);
+  if (!user_fd) return FileFailure(kConsoleUserOpen, kLogUserOpen, user_path, error);
   if (std::optional<std::uint64_t> size = FileSizeOf(user_fd.get())) {
     if (std::optional<UserrecLayout> fits = LayoutTheFileFitsInstead(*size, *layout)) {
-      log.text().Printf(kLogOtherRecordSize, user_path.c_str(),
-                        static_cast<int>(RecordSizeOf(*fits)),
-                        static_cast<int>(RecordSizeOf(*layout)));
-      log.Flush();
+      log.Warn(kLogOtherRecordSize, user_path.c_str(), static_cast<int>(RecordSizeOf(*fits)),
+               static_cast<int>(RecordSizeOf(*layout)));
     }
   }
 
+  // Every bulletin is opened and locked before any is emptied, so that a run
+  // that cannot open one keeps yesterday's bulletins for the callers.
   const std::string apex_path(FieldText(config.toplistfile));
   const std::string dregs_path(FieldText(config.bottomlistfile));
   const std::string tally_path(FieldText(config.statsfile));
-  UniqueFd apex_fd = OpenBulletin(apex_path);
-  if (!apex_fd) return PathFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path);
-  UniqueFd dregs_fd = OpenBulletin(dregs_path);
-  if (!dregs_fd) return PathFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path);
-  UniqueFd tally_fd = OpenBulletin(tally_path);
-  if (!tally_fd) return PathFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path);
+  HeldBulletin apex = HeldBulletin::Open(apex_path, error);
+  if (!apex) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
+  HeldBulletin dregs = HeldBulletin::Open(dregs_path, error);
+  if (!dregs) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
+  HeldBulletin tally_held = HeldBulletin::Open(tally_path, error);
+  if (!tally_held) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
+  UniqueFd apex_fd = apex.Empty(error);
+  if (!apex_fd) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
+  UniqueFd dregs_fd = dregs.Empty(error);
+  if (!dregs_fd) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
+  UniqueFd tally_fd = tally_held.Empty(error);
+  if (!tally_fd) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
 
   // The run's one reading of the user file: every bulletin is written from it.
   UserScan scan(user_fd.get(), *layout);
@@ -181,7 +187,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     BulletinFile file(std::move(apex_fd));
     TextOut out(file);
     BuildList(reading.apex, config, colors, start, out, log.text());
-    if (!file.Close()) return PathFailure(kConsoleWrite, kLogWrite, apex_path);
+    if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, apex_path, file.error());
   }
   log.Milestone(kApexDone);
 
@@ -191,19 +197,22 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     BulletinFile file(std::move(dregs_fd));
     TextOut out(file);
     BuildList(reading.dregs, config, colors, when, out, log.text());
-    if (!file.Close()) return PathFailure(kConsoleWrite, kLogWrite, dregs_path);
+    if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, dregs_path, file.error());
   }
   log.Milestone(kDregsDone);
 
   log.Milestone(kTallyBegins);
-  // The TALLY file stays open until the run ends, but everything written to it
-  // is flushed and checked before its success line.
+  // The TALLY file stays open until the run ends, closed with the
+  // configuration and the user file, as the run has always done. Everything
+  // written to it is flushed and checked before its success line, so only the
+  // close itself is left unchecked; on a local filesystem it reports nothing
+  // after writes that succeeded.
   BulletinFile tally(std::move(tally_fd));
   {
     const ClockReading when = platform.clock();
     TextOut out(tally);
     WriteTally(out, log.text(), reading.tally, colors, when);
-    if (!tally.Flush()) return PathFailure(kConsoleWrite, kLogWrite, tally_path);
+    if (!tally.Flush()) return FileFailure(kConsoleWrite, kLogWrite, tally_path, tally.error());
   }
   log.Milestone(kTallyDone);
 
@@ -216,26 +225,26 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& platform) {
   switch (InfoOptionOf(args)) {
     case InfoOption::kHelp:
-      platform.console(kHelp);
+      platform.console(std::string(kUsage) + kHelpAfterUsage);
       return kExitSuccess;
-    case InfoOption::kVersion: {
-      std::string text;
-      AppendFormat(text, kVersionInfo, kVersion);
-      platform.console(text);
+    case InfoOption::kVersion:
+      platform.console(Format(kVersionInfo, kVersion));
       return kExitSuccess;
-    }
+    case InfoOption::kUnknown:
+      platform.errors(UnknownOptionMessage(kProgram, args[0]) + kUsage);
+      return kExitFailure;
     case InfoOption::kNone:
       break;
   }
   const ClockReading start = platform.clock();
-  UniqueFd log_fd = OpenRunLog(platform.log_path);
+  FileError error;
+  UniqueFd log_fd = OpenRunLog(platform.log_path, error);
   if (!log_fd) {
-    std::string message;
-    AppendFormat(message, kConsoleLogOpen, platform.log_path.c_str());
-    platform.console(message);
+    platform.console(Format(kConsoleLogOpen, platform.log_path.c_str()));
+    platform.errors(Format(kReason, platform.log_path.c_str(), error.Reason().c_str()));
     return kExitFailure;
   }
-  RunLog log(std::move(log_fd));
+  RunLog log(std::move(log_fd), platform.errors);
   log.text().Printf(kBanner, start.day, start.month, start.year, start.hour, start.minute);
   log.text().Printf(kVersionLine, kVersion);
   log.Flush();
@@ -244,6 +253,7 @@ int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& pla
   if (!failure) return kExitSuccess;
   platform.console(failure->console);
   if (!failure->log.empty()) log.Milestone(failure->log);
+  if (!failure->reason.empty()) platform.errors(failure->reason);
   return kExitFailure;
 }
 

@@ -1,7 +1,7 @@
 // One whole run of the bulletin generator: reads the configuration named by the
 // first argument, writes the APEX, DREGS and TALLY bulletins and appends its
 // block to the run log. The few things a run takes from its surroundings (the
-// clock, where the log lies, where console messages go) come in through
+// clock, where the log lies, where console and standard-error lines go) come in through
 // GeneratorPlatform, so that tests and fuzzers can drive a run in-process.
 #pragma once
 
@@ -23,15 +23,23 @@ struct GeneratorPlatform {
   std::string log_path;
   /// Receives the console messages of a failed run ("\n" line ends).
   std::function<void(std::string_view)> console;
+  /// Standard error: receives a run's warnings, the system's reason for a
+  /// failure, and the refusal of an unknown option ("\n" line ends).
+  std::function<void(std::string_view)> errors;
 };
 
 /// Runs the generator with `args`, the command-line arguments after the program
 /// name. Returns kExitSuccess when all three bulletins were written, otherwise
-/// kExitFailure after the console message and the log line of the failure.
-/// A first argument of exactly "--help" or "--version" sends the usage or the
-/// program's name and version to the console instead and returns
-/// kExitSuccess; the clock is not read and no file, the log included, is
-/// touched.
+/// kExitFailure after the console message and the log line of the failure,
+/// and then, when the system gave a reason for it (a file that cannot be
+/// opened, read or written, or that another process holds locked), one line
+/// "vexal: PATH: REASON" on `errors`. A warning of the run goes to the log and
+/// to `errors`.
+/// A first argument "--help" or "-h", or "--version" or "-V", sends the usage
+/// or the program's name and version to the console instead and returns
+/// kExitSuccess; any other first argument that begins with "-" is refused on
+/// `errors` with kExitFailure. In these cases the clock is not read and no
+/// file, the log included, is touched.
 int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& platform);
 
 }  // namespace vexal

@@ -506,15 +506,18 @@ TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
 }
 
 TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
+  const std::vector<std::string> help = {
+      "Usage: vexalcfg CFGFILE\n", "keeps no log",
+      "Exit codes: 0 saved or quit without saving; 1 no argument; 99 ", "  --version  ",
+      "man vexalcfg\n"};
   const struct {
     const char* arg;
     std::vector<std::string> shown;  // texts the output holds, the first at its start
   } cases[] = {
-      {"--help",
-       {"Usage: vexalcfg CFGFILE\n", "keeps no log",
-        "Exit codes: 0 saved or quit without saving; 1 no argument; 99 ", "  --version  ",
-        "man vexalcfg\n"}},
+      {"--help", help},
+      {"-h", help},
       {"--version", {"vexalcfg 1.0beta\n"}},
+      {"-V", {"vexalcfg 1.0beta\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);
@@ -522,21 +525,38 @@ TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
     RunResult r = RunVexalcfg(dir, "S", {c.arg, "board.cfg"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.output.rfind(c.shown[0], 0), 0u) << r.output;
-    for (const std::string& text : c.shown) EXPECT_NE(r.output.find(text), std::string::npos) << text;
+    for (const std::string& text : c.shown)
+      EXPECT_NE(r.output.find(text), std::string::npos) << text;
     if (c.shown.size() == 1) {
       EXPECT_EQ(r.output, c.shown[0]);
     }
+    EXPECT_EQ(r.errors, "");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+TEST(Editor, UnknownOptionIsRefusedTouchingNothing) {
+  for (const char* arg : {"-x", "--HELP", "--version2", "-"}) {
+    SCOPED_TRACE(arg);
+    TempDir dir;
+    RunResult r = RunVexalcfg(dir, "S", {arg, "board.cfg"});
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.errors, std::string("vexalcfg: unknown option ") + arg +
+                            " (a configuration file whose name begins with - is given as ./" + arg +
+                            ")\nUsage: vexalcfg CFGFILE\n");
+    EXPECT_EQ(r.output, "");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
   }
 }
 
 TEST(Editor, AnyOtherFirstArgumentIsTheConfigurationPath) {
-  for (const char* arg : {"-h", "--HELP", "--version2"}) {
+  for (const char* arg : {"./-h", "help"}) {
     SCOPED_TRACE(arg);
     TempDir dir;
     RunResult r = RunVexalcfg(dir, "", {arg});
     EXPECT_EQ(r.exit_code, 99);  // the full pass of a new file met the end of input
     EXPECT_EQ(r.output, Prompt('A'));
+    EXPECT_EQ(r.errors, "");
     EXPECT_EQ(ReadFile(dir.File(arg)), "");
   }
 }

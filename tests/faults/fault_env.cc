@@ -36,7 +36,7 @@ Board::Board(const TempDir& dir)
       apex_path(dir.File("apex.ans")),
       dregs_path(dir.File("dregs.ans")),
       tally_path(dir.File("tally.ans")),
-      program(dir.File("bin/vexal")),
+      program(testing::CopyProgram(VEXAL_PROGRAM, dir.File("bin"))),
       log_path(dir.File("bin/vexal.log")) {
   config.userstoshow = 10;
   config.kbuppoints = 1.0f;
@@ -50,10 +50,6 @@ Board::Board(const TempDir& dir)
   SetFieldText(config.namecolor, "\x1b[32m");
   SetFieldText(config.pointscolor, "\x1b[33m");
   SetFieldText(config.endcolor, "\x1b[0m");
-  fs::create_directory(dir.File("bin"));
-  ::chmod((dir.File("bin")).c_str(), 0755);
-  fs::copy_file(VEXAL_PROGRAM, program);
-  ::chmod(program.c_str(), 0755);
 }
 
 std::string Board::ConfigImage() const { return testing::EncodeConfig(config); }

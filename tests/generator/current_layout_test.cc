@@ -176,6 +176,7 @@ TEST(CurrentLayout, TailBlockChoosesTheRecordSizeOrFailsTheRun) {
                 "FATAL ERROR: UNKNOWN USER RECORD SIZE " + c.failure_size + " IN " + cfg + "!!!\n");
       EXPECT_EQ(log, kLogStart + ("* ERROR: Unknown user record size " + c.failure_size + " in " +
                                   cfg + "!" CRLF));
+      EXPECT_EQ(run.errors, "") << "no reason of the system's";
       EXPECT_EQ(ReadFile(dir.File("apex.ans")), "old bulletin");
       EXPECT_FALSE(testing::FileExists(dir.File("dregs.ans")));
       EXPECT_FALSE(testing::FileExists(dir.File("tally.ans")));
@@ -190,10 +191,12 @@ TEST(CurrentLayout, ShortConfigurationFailsAsBeforeWhateverItHolds) {
   const GoldenRun run = RunAtGoldenTime(dir);
   EXPECT_EQ(run.exit_code, kExitFailure);
   EXPECT_EQ(run.console, "FATAL ERROR: CAN'T READ CONFIGURATION FILE " + cfg + "!!!\n");
+  EXPECT_EQ(run.errors, "");
 }
 
 // ---------------------------------------------------------------------------
-// The warning for a user file that fits the other record size only.
+// The warning for a user file that fits the other record size only, in the
+// log and on standard error.
 
 TEST(CurrentLayout, WarnsRightAfterOpeningAUserFileOfTheOtherSize) {
   struct Case {
@@ -223,10 +226,15 @@ TEST(CurrentLayout, WarnsRightAfterOpeningAUserFileOfTheOtherSize) {
     EXPECT_EQ(run.exit_code, kExitSuccess);  // the run goes on as configured
     const std::string log = ReadFile(dir.File("vexal.log")).value_or("");
     std::string expected = kLogStart;
+    // Standard error gets the warning word for word, without the "* ".
+    std::string warning;
     if (c.warning != nullptr) {
-      expected += "* WARNING: " + dir.File("users.dat") + " holds " + c.warning +
-                  "; set the record size with key N of vexalcfg" CRLF;
+      warning = "WARNING: " + dir.File("users.dat") + " holds " + c.warning +
+                "; set the record size with key N of vexalcfg";
+      expected += "* " + warning + CRLF;
+      warning += "\n";
     }
+    EXPECT_EQ(run.errors, warning);
     expected += kApexBegins;
     EXPECT_EQ(log.substr(0, expected.size()), expected);
     // No other line changes: the warning is the only one of its kind.

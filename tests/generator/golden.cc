@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generator/run.h"
+#include "tests/support/generator_platform.h"
 
 namespace vexal {
 
@@ -26,13 +27,12 @@ void ChartColors(Confrec& c) {
 }
 
 GoldenRun RunAtGoldenTime(const testing::TempDir& dir) {
-  GoldenRun run;
-  GeneratorPlatform platform;
-  platform.clock = [] { return kGoldenTime; };
-  platform.log_path = dir.File("vexal.log");
-  platform.console = [&run](std::string_view text) { run.console.append(text); };
+  testing::RecordedPlatform recorded(dir.File("vexal.log"), kGoldenTime);
   const std::vector<std::string> args = {dir.File("board.cfg"), "ignored extra argument"};
-  run.exit_code = RunGenerator(args, platform);
+  GoldenRun run;
+  run.exit_code = RunGenerator(args, recorded.platform);
+  run.console = recorded.console;
+  run.errors = recorded.errors;
   return run;
 }
 

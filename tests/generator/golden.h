@@ -22,10 +22,12 @@ inline constexpr const char* kGoldenFiles[] = {"apex.ans", "dregs.ans", "tally.a
 /// Colours from the editor's chart, one per slot.
 void ChartColors(Confrec& c);
 
-/// How an in-process run ended: its exit code and what it wrote on the console.
+/// How an in-process run ended: its exit code and what it wrote on the console
+/// and on standard error.
 struct GoldenRun {
   int exit_code = -1;
   std::string console;
+  std::string errors;
 };
 
 /// Runs the generator in-process on `dir`/board.cfg (with an extra argument,

@@ -148,6 +148,7 @@ TEST(Golden, BoardsMatchTheirGoldenFiles) {
     const GoldenRun run = RunAtGoldenTime(dir);
     EXPECT_EQ(run.exit_code, kExitSuccess);
     EXPECT_EQ(run.console, "");
+    EXPECT_EQ(run.errors, "");
     ExpectGoldenFiles(board.name, dir);
   }
 }

@@ -8,26 +8,16 @@
 
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
+#include "tests/support/generator_platform.h"
 #include "tests/support/records.h"
 
 namespace vexal {
 namespace {
 
-/// The surroundings of an in-process run: the log in `dir`, the console kept
-/// in `console`, and a clock that counts its reads in `reads`, each a minute
-/// after the one before (9.8.2027, 23.10 first).
-struct RecordedPlatform {
-  explicit RecordedPlatform(const testing::TempDir& dir) {
-    platform.clock = [this] { return ClockReading{9, 8, 2027, 23, 10 + reads++}; };
-    platform.log_path = dir.File("vexal.log");
-    platform.console = [this](std::string_view text) { console.append(text); };
-  }
-  RecordedPlatform(const RecordedPlatform&) = delete;
-  RecordedPlatform& operator=(const RecordedPlatform&) = delete;
-
-  GeneratorPlatform platform;
-  int reads = 0;
-  std::string console;
+/// An in-process run with its log in `dir`, the clock at 9.8.2027, 23.10.
+struct DirRun : testing::RecordedPlatform {
+  explicit DirRun(const testing::TempDir& dir)
+      : RecordedPlatform(dir.File("vexal.log"), ClockReading{9, 8, 2027, 23, 10}) {}
 };
 
 TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
@@ -36,12 +26,14 @@ TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
   testing::WriteFile(dir.File("cfg"), testing::EncodeConfig(config));
   testing::WriteFile(dir.File("users.dat"), testing::UserFile({testing::UserWithCalls("Ann", 1)}));
 
-  RecordedPlatform run(dir);
+  DirRun run(dir);
+  run.minutes_per_read = 1;
   const std::vector<std::string> args = {dir.File("cfg")};
 
   EXPECT_EQ(RunGenerator(args, run.platform), kExitSuccess);
-  EXPECT_EQ(run.reads, 3);
+  EXPECT_EQ(run.clock_reads, 3);
   EXPECT_EQ(run.console, "");
+  EXPECT_EQ(run.errors, "");
   EXPECT_EQ(testing::ReadFile(dir.File("vexal.log"))
                 .value_or("")
                 .rfind("--------------------  9.8.2027, 23.10  ", 0),
@@ -59,20 +51,23 @@ TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
 }
 
 TEST(Run, HelpAndVersionPrintAndTouchNothing) {
+  const std::vector<std::string> help = {
+      "Usage: vexal CFGFILE\n", "vexal.log in the directory of the vexal\nexecutable",
+      "Exit codes: 0 all three bulletins were written; 99 any failure", "  --version  ",
+      "man vexal\n"};
   const struct {
     const char* arg;
     std::vector<std::string> shown;  // lines the console text holds, the first at its start
   } cases[] = {
-      {"--help",
-       {"Usage: vexal CFGFILE\n", "vexal.log in the directory of the vexal\nexecutable",
-        "Exit codes: 0 all three bulletins were written; 99 any failure", "  --version  ",
-        "man vexal\n"}},
+      {"--help", help},
+      {"-h", help},
       {"--version", {"vexal 1.0beta\n"}},
+      {"-V", {"vexal 1.0beta\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);
     testing::TempDir dir;
-    RecordedPlatform run(dir);
+    DirRun run(dir);
     const std::vector<std::string> args = {c.arg, dir.File("cfg")};
 
     EXPECT_EQ(RunGenerator(args, run.platform), kExitSuccess);
@@ -82,21 +77,40 @@ TEST(Run, HelpAndVersionPrintAndTouchNothing) {
     if (c.shown.size() == 1) {
       EXPECT_EQ(run.console, c.shown[0]);
     }
-    EXPECT_EQ(run.reads, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.clock_reads, 0);
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no log, no bulletin";
   }
 }
 
-TEST(Run, AnyOtherFirstArgumentIsTheConfigurationPath) {
-  for (const char* arg : {"-h", "-V", "--HELP", "--help=1", "--version2", "help"}) {
+TEST(Run, UnknownOptionIsRefusedTouchingNothing) {
+  for (const char* arg : {"-x", "--HELP", "--help=1", "--version2", "-", "--"}) {
     SCOPED_TRACE(arg);
     testing::TempDir dir;
-    RecordedPlatform run(dir);
+    DirRun run(dir);
+    const std::vector<std::string> args = {arg, dir.File("cfg")};
+
+    EXPECT_EQ(RunGenerator(args, run.platform), kExitFailure);
+    EXPECT_EQ(run.errors, std::string("vexal: unknown option ") + arg +
+                              " (a configuration file whose name begins with - is given as ./" +
+                              arg + ")\nUsage: vexal CFGFILE\n");
+    EXPECT_EQ(run.console, "");
+    EXPECT_EQ(run.clock_reads, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "no log";
+  }
+}
+
+TEST(Run, AnyOtherFirstArgumentIsTheConfigurationPath) {
+  for (const char* arg : {"help", "./-h", "h-"}) {
+    SCOPED_TRACE(arg);
+    testing::TempDir dir;
+    DirRun run(dir);
     const std::string path = arg;  // relative: no such file where the tests run
     const std::vector<std::string> args = {path};
 
     EXPECT_EQ(RunGenerator(args, run.platform), kExitFailure);
     EXPECT_EQ(run.console, "Can't open file " + path + " for rb!\n");
+    EXPECT_EQ(run.errors, "vexal: " + path + ": No such file or directory\n");
     EXPECT_NE(testing::ReadFile(dir.File("vexal.log"))
                   .value_or("")
                   .find("* ERROR: Can't open file " + path + " for binary read!"),

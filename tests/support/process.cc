@@ -4,11 +4,13 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -201,6 +203,16 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
   result.output = child.output();
   result.errors = child.errors();
   return result;
+}
+
+std::string CopyProgram(const std::string& program, const std::string& folder) {
+  namespace fs = std::filesystem;
+  fs::create_directories(folder);
+  ::chmod(folder.c_str(), 0755);
+  const std::string copy = folder + "/" + fs::path(program).filename().string();
+  fs::copy_file(program, copy);
+  ::chmod(copy.c_str(), 0755);
+  return copy;
 }
 
 }  // namespace vexal::testing

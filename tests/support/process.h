@@ -3,7 +3,8 @@
 // closed; standard output and standard error are collected apart. A child may
 // run in a directory of its own, with more environment, and as the
 // unprivileged account when the tests run as root. A child still running when
-// its object goes away is killed and reaped.
+// its object goes away is killed and reaped. A program may first be copied
+// into a folder of its own.
 #pragma once
 
 #include <sys/types.h>
@@ -110,5 +111,11 @@ struct RunResult {
 
 /// Runs `argv` (argv[0] is the program's path) to its end.
 RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& options = {});
+
+/// Copies `program` into `folder` (made, with its parents, when missing),
+/// under its own name. The folder and the copy get mode 0755, so that a child
+/// run as nobody can reach them, and vexal's run log lands in that folder.
+/// Returns the copy's path.
+std::string CopyProgram(const std::string& program, const std::string& folder);
 
 }  // namespace vexal::testing

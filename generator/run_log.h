@@ -1,0 +1,56 @@
+// The run log: the block of lines that every run appends to vexal.log, a DOS
+// text file. Milestone and error lines go to the file at once, each with the
+// detail lines written since the one before, so a run makes a few appends to
+// the log instead of one per line, and a sysop watching it sees every step as
+// it is reached. A warning goes to the log the same way and also to standard
+// error, so that a job that runs unattended reports it. Write errors on the
+// log are not checked.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/unique_fd.h"
+#include "generator/file_open.h"
+#include "generator/text_out.h"
+
+namespace vexal {
+
+/// Opens the run log at `path` for appending, creating it (0644 before the
+/// umask). Returns an invalid descriptor and sets `error` when it cannot.
+UniqueFd OpenRunLog(const std::string& path, FileError& error);
+
+class RunLog : private ByteSink {
+ public:
+  /// Appends to `fd`; warnings also go to `errors`, which must outlive the log.
+  RunLog(UniqueFd fd, const std::function<void(std::string_view)>& errors);
+  RunLog(const RunLog&) = delete;
+  RunLog& operator=(const RunLog&) = delete;
+  /// Writes what is still held.
+  ~RunLog() override { Flush(); }
+
+  /// Where detail lines are written; they are held until the next Flush.
+  TextOut& text() { return text_; }
+
+  /// Writes out the lines held.
+  void Flush();
+
+  /// Writes a milestone or error line and flushes it with the lines before.
+  void Milestone(std::string_view line);
+
+  /// Logs the warning made of `format` (one of the program's own, beginning
+  /// with "* WARNING: " and ending in "\n") and its arguments as a milestone,
+  /// and writes it to standard error without its leading "* ".
+  void Warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+ private:
+  void Put(std::string_view bytes) override { held_ += bytes; }
+
+  UniqueFd fd_;
+  const std::function<void(std::string_view)>& errors_;
+  std::string held_;
+  TextOut text_;
+};
+
+}  // namespace vexal

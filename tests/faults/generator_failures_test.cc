@@ -1,0 +1,347 @@
+// Every way a run of the built vexal fails before or while it writes the
+// bulletins, in one table: the console text, the run log, the reason on
+// standard error and what is left of each bulletin. The permission cases only
+// mean something without root's override, so when the tests run as root each
+// run is made as nobody, on files given to nobody.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "common/unique_fd.h"
+#include "tests/faults/fault_env.h"
+#include "tests/support/bulletin_text.h"
+
+namespace vexal::faults {
+namespace {
+
+constexpr char kOldApex[] = "old APEX\r\n";
+constexpr char kOldDregs[] = "old DREGS\r\n";
+constexpr char kOldTally[] = "old TALLY\r\n";
+
+/// What a bulletin holds after the run.
+enum class Left {
+  kOld,      // its content from before the run
+  kEmpty,    // emptied, nothing written
+  kWritten,  // a whole bulletin
+  kAbsent,   // no file: none was there, and the run left none
+  kBroken,   // the board's path is what the case broke (a directory): not looked at
+};
+
+/// What a case needs of the machine beyond the board.
+enum class Needs {
+  kNothing,
+  kFullDevice,  // a writable device on which every write fails
+};
+
+struct Case {
+  const char* name;
+  Needs needs;
+  /// Breaks the board (already in place with old bulletins); returns the path
+  /// that the messages name. A case that clears config_path runs vexal
+  /// without an argument. `held` may keep a descriptor open for the run.
+  std::function<std::string(const TempDir&, Board&, std::optional<UniqueFd>& held)> setup;
+  // The texts, with every "%s" standing for that path:
+  const char* console;
+  /// The log after the version line; nullptr when no log is written.
+  const char* log;
+  /// The line on standard error; "" when there is none.
+  const char* reason;
+  Left apex, dregs, tally;
+};
+
+void MakeDirectory(const std::string& path, mode_t mode) {
+  ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
+  ::chmod(path.c_str(), mode);
+}
+
+UniqueFd LockedFile(const std::string& path, int how) {
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT, 0644));
+  if (::flock(fd.get(), how) != 0) ADD_FAILURE() << "cannot lock " << path;
+  return fd;
+}
+
+/// `text` with every "%s" replaced by `path`.
+std::string WithPath(std::string text, const std::string& path) {
+  for (std::size_t at = 0; (at = text.find("%s", at)) != std::string::npos; at += path.size()) {
+    text.replace(at, 2, path);
+  }
+  return text;
+}
+
+#define APEX_BLOCK                                                                              \
+  "* APEX bulletin is now being written" CRLF "confrec.userstoshow=1" CRLF "usercounter=0" CRLF \
+  "APEX header written" CRLF "User added to bulletin" CRLF "usercounter=1" CRLF                 \
+  "APEX footer written" CRLF
+
+constexpr char kConfigOpen[] = "Can't open file %s for rb!\n";
+constexpr char kConfigOpenLog[] = "* ERROR: Can't open file %s for binary read!" CRLF;
+constexpr char kUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
+constexpr char kUserOpenLog[] = "* ERROR: Can't open BBBS user file %s for binary read!" CRLF;
+constexpr char kBulletinOpen[] = "Can't open file %s for writing!\n";
+constexpr char kBulletinOpenLog[] = "* ERROR: Can't open file %s for text write!" CRLF;
+
+using L = Left;
+
+const Case kCases[] = {
+    {"no argument", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       b.config_path.clear();
+       return std::string();
+     },
+     "Error: Not enough parameters!\nUSAGE: APEX <cfgfile>\n",
+     "* ERROR: Not enough parameters!" CRLF, "", L::kOld, L::kOld, L::kOld},
+    {"configuration missing", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) { return b.config_path = dir.File("none.cfg"); },
+     kConfigOpen, kConfigOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
+     L::kOld},
+    {"configuration path is a directory", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       b.config_path = dir.File("cfgdir");
+       MakeDirectory(b.config_path, 0755);
+       return b.config_path;
+     },
+     kConfigOpen, kConfigOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kOld, L::kOld},
+    {"configuration without read permission", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       ::chmod(b.config_path.c_str(), 0);
+       return b.config_path;
+     },
+     kConfigOpen, kConfigOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld, L::kOld},
+    {"configuration held exclusively by the editor", Needs::kNothing,
+     [](auto&, Board& b, auto& held) {
+       held.emplace(LockedFile(b.config_path, LOCK_EX));
+       return b.config_path;
+     },
+     kConfigOpen, kConfigOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
+     L::kOld},
+    {"configuration of 690 bytes: no reason of the system's", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       WriteFile(b.config_path, b.ConfigImage().substr(0, kConfrecSize - 1));
+       return b.config_path;
+     },
+     "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
+     "* ERROR: Can't read configuration file %s!" CRLF, "", L::kOld, L::kOld, L::kOld},
+    {"configuration that cannot be read", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       // Its start is no mapped address: every read of it fails.
+       return b.config_path = "/proc/self/mem";
+     },
+     "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
+     "* ERROR: Can't read configuration file %s!" CRLF, "vexal: %s: Input/output error\n", L::kOld,
+     L::kOld, L::kOld},
+    {"user file missing", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       ::unlink(b.user_path.c_str());
+       return b.user_path;
+     },
+     kUserOpen, kUserOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld, L::kOld},
+    {"user file path empty", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       SetFieldText(b.config.userfile, "");
+       b.WriteConfig();
+       return std::string();
+     },
+     kUserOpen, kUserOpenLog, "vexal: : No such file or directory\n", L::kOld, L::kOld, L::kOld},
+    {"user file is a directory", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       ::unlink(b.user_path.c_str());
+       MakeDirectory(b.user_path, 0755);
+       return b.user_path;
+     },
+     kUserOpen, kUserOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kOld, L::kOld},
+    {"user file is a device that never ends", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       SetFieldText(b.config.userfile, "/dev/zero");
+       b.WriteConfig();
+       return std::string("/dev/zero");
+     },
+     kUserOpen, kUserOpenLog, "vexal: %s: not a regular file\n", L::kOld, L::kOld, L::kOld},
+    {"user file without read permission", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       ::chmod(b.user_path.c_str(), 0);
+       return b.user_path;
+     },
+     kUserOpen, kUserOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld, L::kOld},
+    {"APEX in a missing directory", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       SetFieldText(b.config.toplistfile, dir.File("no/apex.ans"));
+       b.WriteConfig();
+       return dir.File("no/apex.ans");
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
+     L::kOld},
+    {"APEX file is read-only", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       ::chmod(b.apex_path.c_str(), 0444);
+       return b.apex_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld, L::kOld},
+    {"APEX held by another writer", Needs::kNothing,
+     [](auto&, Board& b, auto& held) {
+       held.emplace(LockedFile(b.apex_path, LOCK_SH));
+       return b.apex_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
+     L::kOld},
+    // Held with a shared lock by this very run: never cut, never written.
+    {"APEX path is the configuration file", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       SetFieldText(b.config.toplistfile, b.config_path);
+       b.WriteConfig();
+       return b.config_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
+     L::kOld},
+    // Each bulletin is locked as it is opened, so a second name for one file
+    // fails, and the APEX file opened before it keeps its content.
+    {"DREGS path is the APEX file", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       SetFieldText(b.config.bottomlistfile, b.apex_path);
+       b.WriteConfig();
+       return b.apex_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
+     L::kOld},
+    {"DREGS path is a directory", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       ::unlink(b.dregs_path.c_str());
+       MakeDirectory(b.dregs_path, 0755);
+       return b.dregs_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kBroken, L::kOld},
+    {"DREGS in a read-only directory", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       MakeDirectory(dir.File("ro"), 0555);
+       b.dregs_path = dir.File("ro/dregs.ans");
+       SetFieldText(b.config.bottomlistfile, b.dregs_path);
+       b.WriteConfig();
+       return b.dregs_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kAbsent,
+     L::kOld},
+    // The TALLY line has no "* ERROR: " in front. The DREGS file that the run
+    // created before it met the TALLY path is removed again.
+    {"TALLY path is a directory, DREGS new", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       ::unlink(b.dregs_path.c_str());
+       ::unlink(b.tally_path.c_str());
+       MakeDirectory(b.tally_path, 0755);
+       return b.tally_path;
+     },
+     kBulletinOpen, "Can't open file %s for text write!" CRLF, "vexal: %s: Is a directory\n",
+     L::kOld, L::kAbsent, L::kBroken},
+    {"APEX on a full device", Needs::kFullDevice,
+     [](auto&, Board& b, auto&) {
+       SetFieldText(b.config.toplistfile, testing::kFullDevice);
+       b.WriteConfig();
+       return std::string(testing::kFullDevice);
+     },
+     "Can't write file %s!\n", APEX_BLOCK "* ERROR: Can't write file %s!" CRLF,
+     "vexal: %s: No space left on device\n", L::kOld, L::kEmpty, L::kEmpty},
+    {"TALLY on a full device: no success line before the failure", Needs::kFullDevice,
+     [](auto&, Board& b, auto&) {
+       SetFieldText(b.config.statsfile, testing::kFullDevice);
+       b.WriteConfig();
+       return std::string(testing::kFullDevice);
+     },
+     "Can't write file %s!\n",
+     APEX_BLOCK
+     "* APEX bulletin has been created" CRLF "* DREGS bulleting is now being written" CRLF
+     "confrec.userstoshow=1" CRLF "usercounter=0" CRLF "DREGS header written" CRLF
+     "User added to bulletin" CRLF "usercounter=1" CRLF "DREGS footer written" CRLF
+     "* DREGS bulletin has been created" CRLF "* TALLY bulletin is now being written" CRLF
+     "TALLY header written" CRLF "TALLY first part written" CRLF "TALLY second part written" CRLF
+     "* ERROR: Can't write file %s!" CRLF,
+     "vexal: %s: No space left on device\n", L::kWritten, L::kWritten, L::kOld},
+    {"run log in a read-only directory", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       ::chmod(dir.File("bin").c_str(), 0555);
+       return b.log_path;
+     },
+     "Can't open file %s for at!\n", nullptr, "vexal: %s: Permission denied\n", L::kOld, L::kOld,
+     L::kOld},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class GeneratorFailure : public ::testing::TestWithParam<Case> {};
+
+TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
+  const Case& c = GetParam();
+  SCOPED_TRACE(c.name);
+  if (c.needs == Needs::kFullDevice && ::access(testing::kFullDevice, W_OK) != 0) {
+    GTEST_SKIP() << "needs a writable full device: " << c.name;
+  }
+  TempDir dir;
+  Board board(dir);
+  const User users[] = {{.username = "Ann", .calls = 5}};
+  board.config.userstoshow = 1;
+  board.WriteUsers(users);
+  WriteFile(board.apex_path, kOldApex);
+  WriteFile(board.dregs_path, kOldDregs);
+  WriteFile(board.tally_path, kOldTally);
+  board.WriteConfig();
+  std::optional<UniqueFd> held;
+  const std::string path = c.setup(dir, board, held);
+  GiveToNobody(dir);  // ownership only: the modes set above stay
+  const std::optional<std::string> config = ReadFile(board.config_path);
+
+  std::vector<std::string> args = {board.program};
+  if (!board.config_path.empty()) args.push_back(board.config_path);
+  RunResult r = RunProgram(args, {.as_nobody = true});
+  EXPECT_EQ(r.exit_code, 99);
+  EXPECT_EQ(r.output, WithPath(c.console, path));
+  EXPECT_EQ(r.errors, WithPath(c.reason, path));
+  const std::optional<std::string> log = ReadFile(board.log_path);
+  if (c.log != nullptr) {
+    constexpr std::string_view kVersionLine = "* VEXAL version 1.0beta execution began" CRLF;
+    const std::string text = log.value_or("");
+    const std::size_t start = text.find(kVersionLine);
+    ASSERT_NE(start, std::string::npos) << text;
+    EXPECT_EQ(text.find("--------------------  "), 0u);
+    EXPECT_EQ(text.substr(start + kVersionLine.size()), WithPath(c.log, path));
+  } else {
+    EXPECT_FALSE(log.has_value());
+  }
+  if (!board.config_path.empty()) {
+    EXPECT_EQ(ReadFile(board.config_path), config) << "the configuration changed";
+  }
+
+  const struct {
+    const std::string& path;
+    const char* old;
+    Left left;
+  } bulletins[] = {{board.apex_path, kOldApex, c.apex},
+                   {board.dregs_path, kOldDregs, c.dregs},
+                   {board.tally_path, kOldTally, c.tally}};
+  for (const auto& b : bulletins) {
+    SCOPED_TRACE(b.path);
+    switch (b.left) {
+      case Left::kOld:
+        EXPECT_EQ(ReadFile(b.path), b.old);
+        break;
+      case Left::kEmpty:
+        EXPECT_EQ(ReadFile(b.path), "");
+        break;
+      case Left::kWritten:
+        EXPECT_NE(ReadFile(b.path).value_or("").find("Points given:"), std::string::npos);
+        break;
+      case Left::kAbsent:
+        EXPECT_FALSE(testing::FileExists(b.path));
+        break;
+      case Left::kBroken:
+        break;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, GeneratorFailure, ::testing::ValuesIn(kCases));
+
+}  // namespace
+}  // namespace vexal::faults
