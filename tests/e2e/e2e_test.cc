@@ -28,14 +28,6 @@ using testing::WriteFile;
 
 const std::string kVexalcfg = VEXALCFG_PATH;
 
-/// A copy of vexal in `dir`, so that its run log (kept beside the program)
-/// lands there too.
-std::string VexalIn(const TempDir& dir) {
-  std::string copy = dir.File("vexal");
-  std::filesystem::copy_file(VEXAL_PATH, copy);
-  return copy;
-}
-
 // The walk-through: 2 users listed; weights KB up 1, KB down -0.5, call 2,
 // message 3, file up 4, file down -1; the four paths; then the colours N to X;
 // then Sysop excluded (M A), and save.
@@ -70,7 +62,8 @@ TEST(EndToEnd, EditedConfigurationDrivesTheBulletins) {
   RunResult edit = RunProgram({kVexalcfg, "board.cfg"}, {.input = kSession, .dir = dir.path()});
   ASSERT_EQ(edit.exit_code, 0) << edit.output;
 
-  RunResult run = RunProgram({VexalIn(dir), "board.cfg"}, {.dir = dir.path()});
+  RunResult run =
+      RunProgram({testing::CopyProgram(VEXAL_PATH, dir.path()), "board.cfg"}, {.dir = dir.path()});
   ASSERT_EQ(run.exit_code, 0) << run.output << run.errors;
   std::string apex = ReadFile(dir.File("apex.ans")).value_or("");
 
@@ -118,7 +111,8 @@ TEST(EndToEnd, KeyNMakesVexalReadTheCurrentLayout) {
   ASSERT_EQ(edit.exit_code, 0) << edit.output;
   EXPECT_NE(edit.output.find("N) BBBS user file record size: 273 bytes\n"), std::string::npos);
 
-  RunResult run = RunProgram({VexalIn(dir), "board.cfg"}, {.dir = dir.path()});
+  RunResult run =
+      RunProgram({testing::CopyProgram(VEXAL_PATH, dir.path()), "board.cfg"}, {.dir = dir.path()});
   ASSERT_EQ(run.exit_code, 0) << run.output << run.errors;
   std::string apex = ReadFile(dir.File("apex.ans")).value_or("");
   EXPECT_NE(apex.find("Total users: \x1b[1;32m3    "), std::string::npos) << apex;
@@ -165,8 +159,10 @@ TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {
     shown.append(buffer, static_cast<std::size_t>(n));
   }
 
-  RunResult run = RunProgram({VexalIn(dir), "board.cfg"}, {.dir = dir.path()});
+  RunResult run =
+      RunProgram({testing::CopyProgram(VEXAL_PATH, dir.path()), "board.cfg"}, {.dir = dir.path()});
   EXPECT_EQ(run.exit_code, 99);
+  EXPECT_EQ(run.errors, "vexal: board.cfg: locked by another process\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("apex.ans")));
 
   ::close(input[1]);  // the end of input ends the editor: 99, nothing written

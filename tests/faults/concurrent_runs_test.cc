@@ -57,9 +57,7 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
   ASSERT_NE(first_alone.apex, second_alone.apex);
 
   // The second run is a copy of its own, so the two logs stay apart.
-  const std::string second_program = dir.File("bin2/vexal");
-  std::filesystem::create_directory(dir.File("bin2"));
-  std::filesystem::copy_file(board.program, second_program);
+  const std::string second_program = testing::CopyProgram(board.program, dir.File("bin2"));
 
   struct Point {
     const char* after;
@@ -91,8 +89,8 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
       continue;
     }
     ASSERT_EQ(second.exit_code, 99) << second.output;
-    // The second run emptied the bulletins it opened before the locked one;
-    // the locked one and those after it are the first run's.
+    // The second run met a bulletin that the first one holds and emptied
+    // none: every bulletin is the first run's.
     const std::string* paths[] = {&board.apex_path, &board.dregs_path, &board.tally_path};
     const std::string* got[] = {&now.apex, &now.dregs, &now.tally};
     const std::string* firsts[] = {&first_alone.apex, &first_alone.dregs, &first_alone.tally};
@@ -101,8 +99,9 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
       ++locked;
     }
     ASSERT_LT(locked, 3) << "unexpected failure: " << second.output;
+    EXPECT_EQ(second.errors, "vexal: " + *paths[locked] + ": locked by another process\n");
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(*got[i], i < locked ? "" : *firsts[i]) << *paths[i];
+      EXPECT_EQ(*got[i], *firsts[i]) << *paths[i];
     }
   }
 }

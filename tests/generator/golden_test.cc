@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <regex>
 #include <string>
@@ -27,7 +26,6 @@
 namespace vexal {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -180,8 +178,7 @@ TEST(Golden, RealExecutableWritesTheGoldenBoard) {
   const GoldenBoard board = GoldenBoards().front();
   TempDir dir;
   WriteBoard(board, dir);
-  const std::string program = dir.File("vexal");
-  fs::copy_file(VEXAL_BINARY, program);
+  const std::string program = testing::CopyProgram(VEXAL_BINARY, dir.path());
 
   testing::RunOptions options;
   options.dir = dir.path();
