@@ -14,6 +14,7 @@
 #include <cstring>
 #include <thread>
 
+#include "tests/support/process.h"
 #include "tests/support/time_scale.h"
 
 namespace vexal::faults {
@@ -42,6 +43,7 @@ TracedRun::TracedRun(const std::vector<std::string>& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  std::vector<char*> env = testing::ChildEnvironment({});
   pid_ = ::fork();
   if (pid_ < 0) std::abort();
   if (pid_ == 0) {
@@ -52,7 +54,7 @@ TracedRun::TracedRun(const std::vector<std::string>& argv) {
       ::_exit(126);
     }
     if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) ::_exit(kTraceRefused);
-    ::execv(args[0], args.data());
+    ::execve(args[0], args.data(), env.data());
     ::_exit(127);
   }
   // The exec stops the program with SIGTRAP before its first instruction.

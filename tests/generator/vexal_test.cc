@@ -126,7 +126,7 @@ TEST_F(VexalTest, DevicesMayTakeSeveralBulletins) {
 TEST_F(VexalTest, ClosedStandardOutputKeepsMessagesOutOfTheLog) {
   // With descriptor 1 closed, the log would get that number and receive the
   // console message too, unless the program fills the gap first.
-  std::string command = "cd '" + dir_.path() + "' && ./vexal missing.cfg >&-";
+  std::string command = "cd '" + dir_.path() + "' && VEXAL_LOG= ./vexal missing.cfg >&-";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 99);

@@ -23,13 +23,11 @@ namespace vexal::testing {
 
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
-Child::Child(const std::vector<std::string>& argv, ChildOptions options) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+std::vector<char*> ChildEnvironment(const std::vector<std::string>& added) {
   // An added NAME=value takes the place of an inherited NAME.
-  auto replaced = [&options](std::string_view entry) {
-    for (const std::string& e : options.env) {
+  auto replaced = [&added](std::string_view entry) {
+    if (entry.starts_with("VEXAL_LOG=")) return true;
+    for (const std::string& e : added) {
       const std::size_t name_end = e.find('=');
       if (name_end == std::string::npos) continue;
       if (entry.substr(0, name_end + 1) == std::string_view(e).substr(0, name_end + 1)) return true;
@@ -40,8 +38,16 @@ Child::Child(const std::vector<std::string>& argv, ChildOptions options) {
   for (char** e = environ; *e != nullptr; ++e) {
     if (!replaced(*e)) env.push_back(*e);
   }
-  for (const std::string& e : options.env) env.push_back(const_cast<char*>(e.c_str()));
+  for (const std::string& e : added) env.push_back(const_cast<char*>(e.c_str()));
   env.push_back(nullptr);
+  return env;
+}
+
+Child::Child(const std::vector<std::string>& argv, ChildOptions options) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> env = ChildEnvironment(options.env);
   const char* input_path = options.input_path.empty() ? "/dev/null" : options.input_path.c_str();
   const char* dir = options.dir.empty() ? nullptr : options.dir.c_str();
 

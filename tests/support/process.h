@@ -39,10 +39,15 @@ struct ChildOptions {
   bool as_nobody = false;
   /// The working directory; empty: the test's own.
   std::string dir = {};
-  /// NAME=value entries added to the environment, each in place of an
-  /// inherited NAME.
+  /// NAME=value entries added to the environment (see ChildEnvironment).
   std::vector<std::string> env = {};
 };
+
+/// The environment of a child: the inherited one, each NAME=value of `added`
+/// in place of an inherited NAME, and never an inherited VEXAL_LOG, so that a
+/// run logs beside its program unless the test names a log. Null-terminated,
+/// for execve; the entries point into the environment and into `added`.
+std::vector<char*> ChildEnvironment(const std::vector<std::string>& added);
 
 class Child {
  public:
