@@ -24,6 +24,7 @@ namespace {
 
 using testing::AtColor;
 using testing::AtExcluded;
+using testing::CopyProgram;
 using testing::ImageBytes;
 using testing::RunProgram;
 using testing::RunResult;
@@ -224,8 +225,10 @@ TEST(ShowConfig, ReadsAReadOnlyFileAndOneThatARunHolds) {
   TempDir dir;
   const std::string path = dir.File("board.cfg");
   WriteFile(path, ImageBytes().U16(0, 7).str(), 0444);
-  // As root, the program runs as nobody, for whom the file is read-only too.
-  RunResult r = RunShowProgram(path, {.as_nobody = true});
+  // As root, the program runs as nobody, for whom the file is read-only too;
+  // nobody may not reach the build tree, so it runs from a copy beside the file.
+  const std::string editor = CopyProgram(kVexalcfg, dir.File("bin"));
+  RunResult r = RunProgram({editor, "--show", path}, {.as_nobody = true});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_TRUE(r.output.starts_with("userstoshow = 7\n")) << r.output;
   EXPECT_EQ(r.errors, "");
