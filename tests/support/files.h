@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vexal::testing {
 
@@ -36,6 +37,8 @@ class TempDir {
 
 /// The whole content of a regular file, or nullopt when there is none to read.
 std::optional<std::string> ReadFile(const std::string& path);
+/// The names in the directory `dir`, sorted; none when it cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& dir);
 /// True when something exists at `path`.
 bool FileExists(const std::string& path);
 /// Creates or replaces `path` with `bytes`, then gives it `mode`. Returns

@@ -1,0 +1,86 @@
+// A snapshot: what one reading of the user file held, in file order. For every
+// whole record that is not a deleted account it keeps the user's name and the
+// six figures that the lists show, excluded names included (exclusion is
+// applied when a list is made). The WEEK and MONTH lists compare the run's own
+// reading with a snapshot kept from an earlier day.
+//
+// A snapshot file is "VXS1", the number of entries as an unsigned 32-bit
+// number, then per entry one byte L (the name's length, at most the layout's
+// name width), the L bytes of the name and the six figures as unsigned 32-bit
+// numbers in the order calls, messages, files up, files down, KB up, KB down.
+// All numbers are little-endian. A file that does not parse to exactly its own
+// length, or holds an L above the layout's name width, is damaged.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generator/userrec.h"
+
+namespace vexal {
+
+inline constexpr std::string_view kSnapshotMagic = "VXS1";
+
+/// The six figures of a user that the lists show, the amounts in whole
+/// kilobytes as the lists show them.
+struct UserFigures {
+  std::uint32_t calls = 0;
+  std::uint32_t msgsleft = 0;
+  std::uint32_t filesup = 0;
+  std::uint32_t filesdown = 0;
+  std::uint32_t kbup = 0;
+  std::uint32_t kbdown = 0;
+
+  friend bool operator==(const UserFigures&, const UserFigures&) = default;
+};
+
+/// The figures of a decoded record.
+UserFigures FiguresOf(const Userrec& user);
+
+/// The longest name that a snapshot of a user file of `layout` holds: the
+/// width of the layout's name field.
+constexpr std::size_t SnapshotNameWidth(UserrecLayout layout) {
+  return layout == UserrecLayout::kCurrent ? kCurrentUsernameWidth : kOlderUsernameWidth;
+}
+
+/// The entries of one reading, in file order, held as the bytes of the
+/// snapshot's file and the place of each entry in them: a snapshot read from
+/// disk is used as it is read, and the run's own reading is written out as it
+/// is held.
+class Snapshot {
+ public:
+  /// A snapshot with no entries.
+  Snapshot();
+
+  /// Adds a user. Precondition: name.size() is at most 255 (the names of
+  /// either layout are at most 155 bytes).
+  void Add(std::string_view name, const UserFigures& figures);
+
+  /// Makes room for `entries` entries whose names have `name_bytes` bytes in all.
+  void Reserve(std::size_t entries, std::size_t name_bytes);
+
+  std::size_t size() const { return entry_at_.size(); }
+  std::string_view name(std::size_t i) const {
+    const std::size_t at = entry_at_[i];
+    return std::string_view(bytes_).substr(at + 1, static_cast<unsigned char>(bytes_[at]));
+  }
+  UserFigures figures(std::size_t i) const;
+
+  /// The bytes of the snapshot's file.
+  std::string_view file_bytes() const { return bytes_; }
+
+  /// The snapshot held by the bytes of a file, or nullopt when they are
+  /// damaged: another magic, a length that is not exactly that of the entries
+  /// counted, or a name longer than `name_width`.
+  static std::optional<Snapshot> Parse(std::string bytes, std::size_t name_width);
+
+ private:
+  std::string bytes_;
+  std::vector<std::uint32_t> entry_at_;  // where each entry's length byte is
+};
+
+}  // namespace vexal

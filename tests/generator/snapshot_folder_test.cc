@@ -1,0 +1,91 @@
+#include "generator/snapshot_folder.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/files.h"
+
+namespace vexal {
+namespace {
+
+using std::chrono::day;
+using std::chrono::month;
+using std::chrono::year;
+
+CalendarDate Date(int y, unsigned m, unsigned d) { return CalendarDate{year{y}, month{m}, day{d}}; }
+
+TEST(SnapshotFolder, MakesOneMissingLevelAndRefusesWhatIsNoFolder) {
+  testing::TempDir dir;
+  const std::string made = dir.File("snapshots");
+  ASSERT_TRUE(SnapshotFolder::Open(made));
+  struct stat st;
+  ASSERT_EQ(::stat(made.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_TRUE(SnapshotFolder::Open(made)) << "an existing folder";
+
+  testing::WriteFile(dir.File("plain"), "x");
+  EXPECT_FALSE(SnapshotFolder::Open(dir.File("plain"))) << "a file";
+  EXPECT_FALSE(SnapshotFolder::Open(dir.File("gone/snapshots"))) << "two levels";
+  EXPECT_FALSE(testing::FileExists(dir.File("gone")));
+}
+
+TEST(SnapshotFolder, ListsOnlySnapshotsByDate) {
+  testing::TempDir dir;
+  for (const char* name : {"2027-03-10.snapshot", "2026-12-31.snapshot", "2027-02-30.snapshot",
+                           "2027-03-09.snapshot.77.tmp", "notes.txt", "2027-01-15.snapshot"}) {
+    testing::WriteFile(dir.File(name), "x");
+  }
+  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path());
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->List(),
+            (std::vector<CalendarDate>{Date(2026, 12, 31), Date(2027, 1, 15), Date(2027, 3, 10)}));
+}
+
+TEST(SnapshotFolder, PathIsTheFolderAsGivenWithOneSlash) {
+  testing::TempDir dir;
+  const std::optional<SnapshotFolder> plain = SnapshotFolder::Open(dir.path());
+  const std::optional<SnapshotFolder> slashed = SnapshotFolder::Open(dir.path() + "/");
+  ASSERT_TRUE(plain && slashed);
+  EXPECT_EQ(plain->PathOf(Date(2027, 3, 5)), dir.path() + "/2027-03-05.snapshot");
+  EXPECT_EQ(slashed->PathOf(Date(2027, 3, 5)), dir.path() + "/2027-03-05.snapshot");
+}
+
+TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("notes.txt"), "mine");
+  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path());
+  ASSERT_TRUE(folder);
+  const CalendarDate date = Date(2027, 3, 5);
+
+  EXPECT_EQ(folder->Read(date), std::nullopt);
+  ASSERT_TRUE(folder->Write(date, "first"));
+  EXPECT_EQ(folder->Read(date), "first");
+  ASSERT_TRUE(folder->Write(date, "second"));
+  EXPECT_EQ(testing::ReadFile(dir.File("2027-03-05.snapshot")), "second");
+  EXPECT_EQ(testing::FileNamesIn(dir.path()),
+            (std::vector<std::string>{"2027-03-05.snapshot", "notes.txt"}));
+
+  EXPECT_TRUE(folder->Remove(date));
+  EXPECT_FALSE(folder->Remove(date));
+  EXPECT_EQ(testing::FileNamesIn(dir.path()), std::vector<std::string>{"notes.txt"});
+}
+
+TEST(SnapshotFolder, AWriteThatCannotBeRenamedLeavesNoTemporaryFile) {
+  testing::TempDir dir;
+  // A folder with something in it, where the snapshot should go, cannot be
+  // replaced by the file.
+  ASSERT_EQ(::mkdir(dir.File("2027-03-05.snapshot").c_str(), 0755), 0);
+  testing::WriteFile(dir.File("2027-03-05.snapshot/inside"), "x");
+  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path());
+  ASSERT_TRUE(folder);
+
+  EXPECT_FALSE(folder->Write(Date(2027, 3, 5), "bytes"));
+  EXPECT_EQ(testing::FileNamesIn(dir.path()), std::vector<std::string>{"2027-03-05.snapshot"});
+  EXPECT_EQ(folder->Read(Date(2027, 3, 5)), std::nullopt) << "a folder is not read as one";
+}
+
+}  // namespace
+}  // namespace vexal
