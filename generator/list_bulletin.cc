@@ -14,6 +14,33 @@ constexpr char kUserstoshowLine[] = "confrec.userstoshow=%d\n";
 constexpr char kUsercounterLine[] = "usercounter=%d\n";
 constexpr char kUserAdded[] = "User added to bulletin\n";
 
+/// The list of `layout` that `selection` kept, its header written by
+/// `write_header`.
+template <typename WriteHeader>
+void WriteList(const ListSelection& selection, const ListLayout& layout, const Confrec& config,
+               const BulletinColors& colors, WriteHeader&& write_header, TextOut& bulletin,
+               TextOut& log) {
+  log.Printf(kUserstoshowLine, config.userstoshow);
+  log.Printf(kUsercounterLine, 0);
+  if (config.userstoshow > 0) {
+    write_header();
+    log.Write(layout.header_written);
+    // The rows are written in one burst, so their log lines go to the log in
+    // one write rather than one write per line.
+    std::string progress;
+    int usercounter = 0;
+    selection.ForEachBestFirst([&](const ListRow& row) {
+      ++usercounter;
+      WriteListRow(bulletin, layout, colors, usercounter, row);
+      progress += kUserAdded;
+      AppendFormat(progress, kUsercounterLine, usercounter);
+    });
+    log.Write(progress);
+  }
+  WriteListFooter(bulletin, config, colors);
+  log.Write(layout.footer_written);
+}
+
 }  // namespace
 
 void ListRow::set_name(std::string_view name) {
@@ -37,25 +64,17 @@ ListRow RowOf(const Userrec& user, std::int32_t points) {
 void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
                const ClockReading& when, TextOut& bulletin, TextOut& log) {
   const ListLayout& layout = ListLayoutOf(selection.list());
-  log.Printf(kUserstoshowLine, config.userstoshow);
-  log.Printf(kUsercounterLine, 0);
-  if (config.userstoshow > 0) {
-    WriteListHeader(bulletin, layout, colors, selection.counts(), when);
-    log.Write(layout.header_written);
-    // The rows are written in one burst, so their log lines go to the log in
-    // one write rather than one write per line.
-    std::string progress;
-    int usercounter = 0;
-    selection.ForEachBestFirst([&](const ListRow& row) {
-      ++usercounter;
-      WriteListRow(bulletin, layout, colors, usercounter, row);
-      progress += kUserAdded;
-      AppendFormat(progress, kUsercounterLine, usercounter);
-    });
-    log.Write(progress);
-  }
-  WriteListFooter(bulletin, config, colors);
-  log.Write(layout.footer_written);
+  WriteList(
+      selection, layout, config, colors,
+      [&] { WriteListHeader(bulletin, layout, colors, selection.counts(), when); }, bulletin, log);
+}
+
+void BuildPeriodList(const ListSelection& selection, const ListLayout& layout,
+                     const Confrec& config, const BulletinColors& colors,
+                     const PeriodTotals& totals, TextOut& bulletin, TextOut& log) {
+  WriteList(
+      selection, layout, config, colors,
+      [&] { WritePeriodListHeader(bulletin, layout, colors, totals); }, bulletin, log);
 }
 
 }  // namespace vexal

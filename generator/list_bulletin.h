@@ -60,6 +60,8 @@ struct ListRow {
 ListRow RowOf(const Userrec& user, std::int32_t points);
 
 class ListSelection;
+struct ListLayout;
+struct PeriodTotals;
 
 /// Writes the list that `selection` kept: header, rows and footer to
 /// `bulletin`, and the list's progress lines to `log`. The log tells the
@@ -69,5 +71,11 @@ class ListSelection;
 /// the date and time `when`.
 void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
                const ClockReading& when, TextOut& bulletin, TextOut& log);
+
+/// Writes a period list (WEEK or MONTH, by `layout`) that `selection` kept, as
+/// BuildList writes APEX, with the totals line of `totals`.
+void BuildPeriodList(const ListSelection& selection, const ListLayout& layout,
+                     const Confrec& config, const BulletinColors& colors,
+                     const PeriodTotals& totals, TextOut& bulletin, TextOut& log);
 
 }  // namespace vexal

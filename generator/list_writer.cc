@@ -14,9 +14,14 @@ namespace {
 
 constexpr char kApexTitle[] = "\x1b[1;37m                     APEX v%s %s                     \n";
 constexpr char kDregsTitle[] = "\x1b[1;37m                     DREGS v%s %s                     \n";
+constexpr char kWeekTitle[] = "\x1b[1;37m                     WEEK v%s %s                     \n";
+constexpr char kMonthTitle[] = "\x1b[1;37m                     MONTH v%s %s                     \n";
 constexpr char kEmptyLine[] = "\n";
 constexpr char kTotals[] =
     "    \x1b[1;36mTotal users: \x1b[1;32m%d    \x1b[1;36mUsers rejected: \x1b[1;32m%d    "
+    "\x1b[1;36mLast updated:\x1b[1;32m %d.%d.%d, %02d.%02d\n\n";
+constexpr char kPeriodTotals[] =
+    "    \x1b[1;36mActive users: \x1b[1;32m%d    \x1b[1;36mSince:\x1b[1;32m %d.%d.%d    "
     "\x1b[1;36mLast updated:\x1b[1;32m %d.%d.%d, %02d.%02d\n\n";
 constexpr char kApexHeading[] =
     "%sRank       %sName            %sCall  %sFDown  %sKBDown   %sFup    %sKBup     %sMsg   "
@@ -94,14 +99,28 @@ void AppendCell(std::string& out, std::string_view color, std::string_view text,
   if (text.size() < width) out.append(width - text.size(), ' ');
 }
 
+/// The title block and the empty line after it.
+void WriteTitle(TextOut& out, const ListLayout& layout, const BulletinColors& c) {
+  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
+  out.Printf(layout.title_format, kVersion, kCredit);
+  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
+  out.Printf(kEmptyLine);
+}
+
+/// The column heading and the rule under it.
+void WriteHeading(TextOut& out, const ListLayout& layout, const BulletinColors& c) {
+  out.Printf(layout.heading_format, c.rank.c_str(), c.name.c_str(), c.calls.c_str(),
+             c.files_down.c_str(), c.kb_down.c_str(), c.files_up.c_str(), c.kb_up.c_str(),
+             c.msgs.c_str(), c.points.c_str(), c.rule.c_str());
+  out.Printf(kRuleEnd, RuleOf(kListRuleWidth).c_str());
+}
+
+constexpr RowWidths kApexRowWidths = {.files_down = 7, .files_up = 7, .kb_up = 9};
+
 }  // namespace
 
 const ListLayout kApexLayout = {
-    ListBulletin::kApex,
-    kApexTitle,
-    kApexHeading,
-    {.files_down = 7, .files_up = 7, .kb_up = 9},
-    "APEX header written\n",
+    ListBulletin::kApex,     kApexTitle, kApexHeading, kApexRowWidths, "APEX header written\n",
     "APEX footer written\n",
 };
 
@@ -118,19 +137,33 @@ const ListLayout kDregsLayout = {
     "DREGS footer written\n",
 };
 
+const ListLayout kWeekLayout = {
+    ListBulletin::kApex,     kWeekTitle, kApexHeading, kApexRowWidths, "WEEK header written\n",
+    "WEEK footer written\n",
+};
+
+const ListLayout kMonthLayout = {
+    ListBulletin::kApex,      kMonthTitle, kApexHeading, kApexRowWidths, "MONTH header written\n",
+    "MONTH footer written\n",
+};
+
 void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& c,
                      ListCounts counts, const ClockReading& when) {
-  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
-  out.Printf(layout.title_format, kVersion, kCredit);
-  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
-  out.Printf(kEmptyLine);
+  WriteTitle(out, layout, c);
   out.Printf(kTotals, static_cast<std::int32_t>(counts.total),
              static_cast<std::int32_t>(counts.rejected), when.day, when.month, when.year, when.hour,
              when.minute);
-  out.Printf(layout.heading_format, c.rank.c_str(), c.name.c_str(), c.calls.c_str(),
-             c.files_down.c_str(), c.kb_down.c_str(), c.files_up.c_str(), c.kb_up.c_str(),
-             c.msgs.c_str(), c.points.c_str(), c.rule.c_str());
-  out.Printf(kRuleEnd, RuleOf(kListRuleWidth).c_str());
+  WriteHeading(out, layout, c);
+}
+
+void WritePeriodListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& c,
+                           const PeriodTotals& totals) {
+  WriteTitle(out, layout, c);
+  const ClockReading& since = totals.since;
+  const ClockReading& when = totals.when;
+  out.Printf(kPeriodTotals, totals.active_users, since.day, since.month, since.year, when.day,
+             when.month, when.year, when.hour, when.minute);
+  WriteHeading(out, layout, c);
 }
 
 void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& c, int rank,

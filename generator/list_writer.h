@@ -1,6 +1,8 @@
-// The writer of the two list bulletins, APEX and DREGS. Both have a title block, a totals line, a
-// column heading, one row per chosen user and a footer with the six weights; the two differ only in
-// the data of their ListLayout.
+// The writer of the list bulletins: APEX and DREGS, and WEEK and MONTH, the
+// APEX list of the last 7 and 30 days. All have a title block, a totals line,
+// a column heading, one row per chosen user and a footer with the six weights;
+// they differ only in the data of their ListLayout and in the totals line of
+// WEEK and MONTH.
 #pragma once
 
 #include <cstddef>
@@ -22,8 +24,8 @@ struct RowWidths {
 
 struct ListLayout {
   ListBulletin list;
-  /// The title line: the list's name, "APEX" or "DREGS", then the version and
-  /// the credit text.
+  /// The title line: the list's name ("APEX", "DREGS", "WEEK" or "MONTH"),
+  /// then the version and the credit text.
   const char* title_format;
   const char* heading_format;
   RowWidths row_widths;
@@ -33,6 +35,9 @@ struct ListLayout {
 
 extern const ListLayout kApexLayout;
 extern const ListLayout kDregsLayout;
+/// The period lists: the APEX layout with titles and log lines of their own.
+extern const ListLayout kWeekLayout;
+extern const ListLayout kMonthLayout;
 
 /// kApexLayout or kDregsLayout.
 const ListLayout& ListLayoutOf(ListBulletin list);
@@ -40,6 +45,19 @@ const ListLayout& ListLayoutOf(ListBulletin list);
 /// Title block, totals line and column heading.
 void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& colors,
                      ListCounts counts, const ClockReading& when);
+
+/// What the totals line of a period list (WEEK, MONTH) shows: the number of
+/// users active in the period, the date the period is counted from, and the
+/// date and time of the run.
+struct PeriodTotals {
+  int active_users = 0;
+  ClockReading since;  // only the date is shown
+  ClockReading when;
+};
+
+/// Title block, the totals line of a period list and column heading.
+void WritePeriodListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& colors,
+                           const PeriodTotals& totals);
 
 /// One row. Control bytes of the name (0x01 to 0x1F, 0x7F) are shown as '?' so
 /// that a name cannot send escape sequences to the callers' terminals.

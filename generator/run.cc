@@ -1,13 +1,17 @@
 #include "generator/run.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "common/confrec.h"
 #include "common/info_option.h"
+#include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
@@ -17,7 +21,13 @@
 #include "generator/file_open.h"
 #include "generator/input_files.h"
 #include "generator/list_bulletin.h"
+#include "generator/list_writer.h"
+#include "generator/period_figures.h"
+#include "generator/period_list.h"
 #include "generator/run_log.h"
+#include "generator/snapshot.h"
+#include "generator/snapshot_dates.h"
+#include "generator/snapshot_folder.h"
 #include "generator/tally.h"
 #include "generator/text_out.h"
 #include "generator/user_scan.h"
@@ -79,6 +89,20 @@ constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
 // that reason.
 constexpr char kReason[] = "vexal: %s: %s\n";
 
+// The texts of the period bulletins and of their daily snapshots.
+constexpr char kConsoleFolderOpen[] = "Can't open folder %s!\n";
+constexpr char kLogFolderOpen[] = "* ERROR: Can't open snapshot folder %s!\n";
+constexpr char kWeekBegins[] = "* WEEK bulletin is now being written\n";
+constexpr char kWeekDone[] = "* WEEK bulletin has been created\n";
+constexpr char kMonthBegins[] = "* MONTH bulletin is now being written\n";
+constexpr char kMonthDone[] = "* MONTH bulletin has been created\n";
+constexpr char kLogDamagedSnapshot[] = "* WARNING: damaged snapshot %s ignored\n";
+constexpr char kComparedWith[] = "compared with %s\n";
+constexpr char kComparedWithReading[] = "compared with this run's reading\n";
+constexpr char kSnapshotWritten[] = "* Snapshot %s written\n";
+constexpr char kSnapshotRemoved[] = "Snapshot %s removed\n";
+constexpr char kLogCantRemoveSnapshot[] = "* WARNING: Can't remove snapshot %s\n";
+
 /// A failed run: its console text, its log line (empty when there is none)
 /// and its line for standard error (empty when the system gave no reason).
 struct Failure {
@@ -114,6 +138,110 @@ Failure FileFailure(const char* console_format, const char* log_format, const st
   return f;
 }
 
+/// Names are mostly far shorter than their field: the bytes of a name that a
+/// snapshot is sized for.
+constexpr std::size_t kTypicalNameBytes = 32;
+
+/// A period bulletin that the run makes: held (opened and locked) with the
+/// other bulletins, then emptied and written after TALLY.
+struct PeriodBulletin {
+  const ListLayout* layout;
+  int days;            // the period: kWeekDays or kMonthDays
+  const char* begins;  // the milestone lines before and after the list
+  const char* done;
+  std::string path;
+  std::optional<HeldBulletin> held;
+  UniqueFd fd;
+};
+
+/// The base of a period list: a snapshot and its date, or none when the list
+/// compares the run's reading with itself.
+struct PeriodBase {
+  std::optional<CalendarDate> date;
+  std::optional<Snapshot> snapshot;
+};
+
+/// Chooses the base of a period of `days` days from `dates`, the snapshots of
+/// the folder. A damaged snapshot is passed over with a warning and the choice
+/// made again without it.
+PeriodBase ChooseBase(const SnapshotFolder& folder, std::vector<CalendarDate> dates,
+                      const CalendarDate& today, int days, UserrecLayout layout, RunLog& log) {
+  while (std::optional<CalendarDate> date = BaseDate(dates, today, days)) {
+    if (std::optional<std::string> bytes = folder.Read(*date)) {
+      std::optional<Snapshot> snapshot =
+          Snapshot::Parse(std::move(*bytes), SnapshotNameWidth(layout));
+      if (snapshot) return {date, std::move(snapshot)};
+    }
+    log.Warn(kLogDamagedSnapshot, folder.PathOf(*date).c_str());
+    dates.erase(std::find(dates.begin(), dates.end(), *date));
+  }
+  return {};
+}
+
+/// The day, month and year of `date` as the bulletins print a date.
+ClockReading ReadingOfDate(const CalendarDate& date) {
+  ClockReading reading;
+  reading.day = static_cast<int>(static_cast<unsigned>(date.day()));
+  reading.month = static_cast<int>(static_cast<unsigned>(date.month()));
+  reading.year = static_cast<int>(date.year());
+  return reading;
+}
+
+/// After TALLY: writes each period bulletin from the run's reading of the user
+/// file, then, when the folder holds no snapshot of the run's date, writes the
+/// reading as that snapshot and removes the snapshots that are no longer
+/// needed. Returns the failure that ended the run, if any.
+std::optional<Failure> WritePeriodBulletins(const Snapshot& reading, UserrecLayout layout,
+                                            const SnapshotFolder& folder,
+                                            std::span<PeriodBulletin> bulletins,
+                                            const Confrec& config, const BulletinColors& colors,
+                                            const ClockReading& start, RunLog& log) {
+  const CalendarDate today = DateOf(start);
+  std::vector<CalendarDate> dates = folder.List();
+
+  for (PeriodBulletin& bulletin : bulletins) {
+    const PeriodBase base = ChooseBase(folder, dates, today, bulletin.days, layout, log);
+    log.Milestone(bulletin.begins);
+    if (base.date) {
+      log.text().Printf(kComparedWith, folder.PathOf(*base.date).c_str());
+    } else {
+      log.text().Write(kComparedWithReading);
+    }
+    const PeriodFigures period(reading, base.snapshot ? *base.snapshot : reading);
+    const ClockReading since = ReadingOfDate(base.date.value_or(today));
+    {
+      BulletinFile file(std::move(bulletin.fd));
+      TextOut out(file);
+      WritePeriodBulletin(reading, period, *bulletin.layout, config, colors, since, start, out,
+                          log.text());
+      if (!file.Close()) {
+        return FileFailure(kConsoleWrite, kLogWrite, bulletin.path, file.error());
+      }
+    }
+    log.Milestone(bulletin.done);
+  }
+
+  // The first reading of the day is the day's snapshot; a run that finds one,
+  // even a damaged one, writes and removes nothing.
+  if (std::binary_search(dates.begin(), dates.end(), today)) return std::nullopt;
+  const std::string path = folder.PathOf(today);
+  FileError error;
+  if (!folder.Write(today, reading.file_bytes(), error)) {
+    return FileFailure(kConsoleWrite, kLogWrite, path, error);
+  }
+  log.text().Printf(kSnapshotWritten, path.c_str());
+  log.Flush();
+  dates.insert(std::upper_bound(dates.begin(), dates.end(), today), today);
+  for (const CalendarDate& date : DatesToRemove(dates, today)) {
+    if (folder.Remove(date)) {
+      log.text().Printf(kSnapshotRemoved, folder.PathOf(date).c_str());
+    } else {
+      log.Warn(kLogCantRemoveSnapshot, folder.PathOf(date).c_str());
+    }
+  }
+  return std::nullopt;
+}
+
 /// The run after the log's banner and version line: reads the configuration
 /// named by `args[0]`, opens the user file, opens and locks all three
 /// bulletins and only then empties them, and writes APEX, DREGS and TALLY in
@@ -133,17 +261,17 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   const std::string& config_path = args[0];
   UniqueFd config_fd = OpenConfigFile(config_path, error);
   if (!config_fd) return FileFailure(kConsoleConfigOpen, kLogConfigOpen, config_path, error);
-  // One read of the record and the tail block that may follow it.
-  std::array<unsigned char, kConfigFileReadSize> image;
+  // One read of the record and the tail and period blocks that may follow it.
+  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image;
   const std::size_t got = ReadFullAt(config_fd.get(), image, 0);
   if (got < kConfrecSize && errno != 0) {
     return FileFailure(kConsoleConfigRead, kLogConfigRead, config_path, FileError::FromErrno());
   }
   if (got < kConfrecSize) return FailureOf(kConsoleConfigRead, kLogConfigRead, config_path.c_str());
   const Confrec config = DecodeConfrec(std::span(image).first<kConfrecSize>());
-  const std::uint16_t record_size =
-      DecodeTailBlock(std::span(image).subspan(kTailBlockAt, got - kTailBlockAt))
-          .value_or(kOlderUserRecordSize);
+  const std::span<const unsigned char> after_record =
+      std::span(image).subspan(kTailBlockAt, got - kTailBlockAt);
+  const std::uint16_t record_size = DecodeTailBlock(after_record).value_or(kOlderUserRecordSize);
   const std::optional<UserrecLayout> layout = LayoutOfRecordSize(record_size);
   if (!layout) {
     return FailureOf(kConsoleRecordSize, kLogRecordSize, record_size, config_path.c_str());
@@ -160,6 +288,16 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     }
   }
 
+  // The period bulletins are made only with a snapshot folder, which is made
+  // or opened before any bulletin is touched.
+  const PeriodBlock period_block = DecodePeriodBlock(after_record).value_or(PeriodBlock{});
+  std::optional<SnapshotFolder> folder;
+  if (MakesPeriodBulletins(period_block)) {
+    const std::string dir(FieldText(period_block.snapshotdir));
+    folder = SnapshotFolder::Open(dir, error);
+    if (!folder) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
+  }
+
   // Every bulletin is opened and locked before any is emptied, so that a run
   // that cannot open one keeps yesterday's bulletins for the callers.
   const std::string apex_path(FieldText(config.toplistfile));
@@ -171,16 +309,49 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   if (!dregs) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
   HeldBulletin tally_held = HeldBulletin::Open(tally_path, error);
   if (!tally_held) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
+  // WEEK, then MONTH, each only when its path is set.
+  std::vector<PeriodBulletin> periods;
+  if (folder) {
+    periods.reserve(2);
+    const std::pair<const ListLayout*, const PathField*> wanted[] = {
+        {&kWeekLayout, &period_block.weeklistfile}, {&kMonthLayout, &period_block.monthlistfile}};
+    for (const auto& [period_layout, field] : wanted) {
+      const std::string path(FieldText(*field));
+      if (path.empty()) continue;
+      HeldBulletin held = HeldBulletin::Open(path, error);
+      if (!held) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, path, error);
+      const bool week = period_layout == &kWeekLayout;
+      periods.push_back({period_layout,
+                         week ? kWeekDays : kMonthDays,
+                         week ? kWeekBegins : kMonthBegins,
+                         week ? kWeekDone : kMonthDone,
+                         path,
+                         std::move(held),
+                         {}});
+    }
+  }
   UniqueFd apex_fd = apex.Empty(error);
   if (!apex_fd) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
   UniqueFd dregs_fd = dregs.Empty(error);
   if (!dregs_fd) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
   UniqueFd tally_fd = tally_held.Empty(error);
   if (!tally_fd) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
+  for (PeriodBulletin& period : periods) {
+    period.fd = period.held->Empty(error);
+    if (!period.fd) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, period.path, error);
+  }
 
   // The run's one reading of the user file: every bulletin is written from it.
+  // A run with period bulletins also keeps the reading as a snapshot, sized
+  // for the records the file holds now.
   UserScan scan(user_fd.get(), *layout);
-  const BoardReading reading = ReadBoard(scan, config);
+  std::optional<Snapshot> snapshot;
+  if (folder) {
+    snapshot.emplace();
+    const std::size_t records = FileSizeOf(user_fd.get()).value_or(0) / RecordSizeOf(*layout);
+    snapshot->Reserve(records, records * kTypicalNameBytes);
+  }
+  const BoardReading reading = ReadBoard(scan, config, std::move(snapshot));
 
   log.Milestone(kApexBegins);
   {
@@ -215,6 +386,12 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     if (!tally.Flush()) return FileFailure(kConsoleWrite, kLogWrite, tally_path, tally.error());
   }
   log.Milestone(kTallyDone);
+
+  if (folder) {
+    std::optional<Failure> failure = WritePeriodBulletins(*reading.snapshot, *layout, *folder,
+                                                          periods, config, colors, start, log);
+    if (failure) return failure;
+  }
 
   log.Milestone(kSuccess);
   return std::nullopt;

@@ -35,12 +35,13 @@ class TempFile {
   }
 
   /// Writes `bytes`, flushes them to disk, closes the file and renames it to
-  /// `final_name`. Returns false when any of these steps fails.
-  bool Commit(std::string_view bytes, const std::string& final_name) {
-    if (!fd_ || !WriteFull(fd_.get(), bytes) || ::fsync(fd_.get()) != 0 || !fd_.Reset()) {
+  /// `final_name`. Returns false and sets `error` when any of these steps fails.
+  bool Commit(std::string_view bytes, const std::string& final_name, FileError& error) {
+    if (!fd_ || !WriteFull(fd_.get(), bytes) || ::fsync(fd_.get()) != 0 || !fd_.Reset() ||
+        ::renameat(dir_fd_, name_.c_str(), dir_fd_, final_name.c_str()) != 0) {
+      error = FileError::FromErrno();
       return false;
     }
-    if (::renameat(dir_fd_, name_.c_str(), dir_fd_, final_name.c_str()) != 0) return false;
     renamed_ = true;
     return true;
   }
@@ -54,10 +55,15 @@ class TempFile {
 
 }  // namespace
 
-std::optional<SnapshotFolder> SnapshotFolder::Open(const std::string& path) {
-  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return std::nullopt;
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return std::nullopt;
+std::optional<SnapshotFolder> SnapshotFolder::Open(const std::string& path, FileError& error) {
+  UniqueFd fd;
+  if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) {
+    fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  }
+  if (!fd) {
+    error = FileError::FromErrno();
+    return std::nullopt;
+  }
   return SnapshotFolder(path, std::move(fd));
 }
 
@@ -109,10 +115,11 @@ std::optional<std::string> SnapshotFolder::Read(const CalendarDate& date) const 
   return bytes;
 }
 
-bool SnapshotFolder::Write(const CalendarDate& date, std::string_view bytes) const {
+bool SnapshotFolder::Write(const CalendarDate& date, std::string_view bytes,
+                           FileError& error) const {
   const std::string name = SnapshotFileName(date);
   TempFile temp(fd_.get(), Format(kTempNameFormat, name.c_str(), static_cast<long>(::getpid())));
-  if (!temp.Commit(bytes, name)) return false;
+  if (!temp.Commit(bytes, name, error)) return false;
   // The rename reaches the disk with the folder; a failure here leaves a
   // whole snapshot in place either way.
   ::fsync(fd_.get());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common/unique_fd.h"
+#include "generator/file_open.h"
 #include "generator/snapshot_dates.h"
 
 namespace vexal {
@@ -23,8 +24,8 @@ namespace vexal {
 class SnapshotFolder {
  public:
   /// Makes the folder `path` if it is missing and opens it. Returns nullopt
-  /// when it cannot be made or opened, or is not a folder.
-  static std::optional<SnapshotFolder> Open(const std::string& path);
+  /// and sets `error` when it cannot be made or opened, or is not a folder.
+  static std::optional<SnapshotFolder> Open(const std::string& path, FileError& error);
 
   /// The dates of the snapshots in the folder, ascending. A folder that cannot
   /// be listed holds none.
@@ -38,10 +39,10 @@ class SnapshotFolder {
   std::optional<std::string> Read(const CalendarDate& date) const;
 
   /// Writes `bytes` as the snapshot of `date`, replacing any. Returns false
-  /// when it could not be written, flushed to disk or renamed into place; no
-  /// temporary file is left then, and the old snapshot of that date, if any,
-  /// is as it was.
-  bool Write(const CalendarDate& date, std::string_view bytes) const;
+  /// and sets `error` when it could not be written, flushed to disk or
+  /// renamed into place; no temporary file is left then, and the old snapshot
+  /// of that date, if any, is as it was.
+  bool Write(const CalendarDate& date, std::string_view bytes, FileError& error) const;
 
   /// Removes the snapshot of `date`. Returns false when it could not be removed.
   bool Remove(const CalendarDate& date) const;

@@ -19,26 +19,30 @@ CalendarDate Date(int y, unsigned m, unsigned d) { return CalendarDate{year{y}, 
 
 TEST(SnapshotFolder, MakesOneMissingLevelAndRefusesWhatIsNoFolder) {
   testing::TempDir dir;
+  FileError error;
   const std::string made = dir.File("snapshots");
-  ASSERT_TRUE(SnapshotFolder::Open(made));
+  ASSERT_TRUE(SnapshotFolder::Open(made, error));
   struct stat st;
   ASSERT_EQ(::stat(made.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_TRUE(SnapshotFolder::Open(made)) << "an existing folder";
+  EXPECT_TRUE(SnapshotFolder::Open(made, error)) << "an existing folder";
 
   testing::WriteFile(dir.File("plain"), "x");
-  EXPECT_FALSE(SnapshotFolder::Open(dir.File("plain"))) << "a file";
-  EXPECT_FALSE(SnapshotFolder::Open(dir.File("gone/snapshots"))) << "two levels";
+  EXPECT_FALSE(SnapshotFolder::Open(dir.File("plain"), error)) << "a file";
+  EXPECT_EQ(error.Reason(), "Not a directory");
+  EXPECT_FALSE(SnapshotFolder::Open(dir.File("gone/snapshots"), error)) << "two levels";
+  EXPECT_EQ(error.Reason(), "No such file or directory");
   EXPECT_FALSE(testing::FileExists(dir.File("gone")));
 }
 
 TEST(SnapshotFolder, ListsOnlySnapshotsByDate) {
   testing::TempDir dir;
+  FileError error;
   for (const char* name : {"2027-03-10.snapshot", "2026-12-31.snapshot", "2027-02-30.snapshot",
                            "2027-03-09.snapshot.77.tmp", "notes.txt", "2027-01-15.snapshot"}) {
     testing::WriteFile(dir.File(name), "x");
   }
-  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path());
+  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
   ASSERT_TRUE(folder);
   EXPECT_EQ(folder->List(),
             (std::vector<CalendarDate>{Date(2026, 12, 31), Date(2027, 1, 15), Date(2027, 3, 10)}));
@@ -46,8 +50,9 @@ TEST(SnapshotFolder, ListsOnlySnapshotsByDate) {
 
 TEST(SnapshotFolder, PathIsTheFolderAsGivenWithOneSlash) {
   testing::TempDir dir;
-  const std::optional<SnapshotFolder> plain = SnapshotFolder::Open(dir.path());
-  const std::optional<SnapshotFolder> slashed = SnapshotFolder::Open(dir.path() + "/");
+  FileError error;
+  const std::optional<SnapshotFolder> plain = SnapshotFolder::Open(dir.path(), error);
+  const std::optional<SnapshotFolder> slashed = SnapshotFolder::Open(dir.path() + "/", error);
   ASSERT_TRUE(plain && slashed);
   EXPECT_EQ(plain->PathOf(Date(2027, 3, 5)), dir.path() + "/2027-03-05.snapshot");
   EXPECT_EQ(slashed->PathOf(Date(2027, 3, 5)), dir.path() + "/2027-03-05.snapshot");
@@ -55,15 +60,16 @@ TEST(SnapshotFolder, PathIsTheFolderAsGivenWithOneSlash) {
 
 TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
   testing::TempDir dir;
+  FileError error;
   testing::WriteFile(dir.File("notes.txt"), "mine");
-  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path());
+  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
   ASSERT_TRUE(folder);
   const CalendarDate date = Date(2027, 3, 5);
 
   EXPECT_EQ(folder->Read(date), std::nullopt);
-  ASSERT_TRUE(folder->Write(date, "first"));
+  ASSERT_TRUE(folder->Write(date, "first", error));
   EXPECT_EQ(folder->Read(date), "first");
-  ASSERT_TRUE(folder->Write(date, "second"));
+  ASSERT_TRUE(folder->Write(date, "second", error));
   EXPECT_EQ(testing::ReadFile(dir.File("2027-03-05.snapshot")), "second");
   EXPECT_EQ(testing::FileNamesIn(dir.path()),
             (std::vector<std::string>{"2027-03-05.snapshot", "notes.txt"}));
@@ -75,14 +81,16 @@ TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
 
 TEST(SnapshotFolder, AWriteThatCannotBeRenamedLeavesNoTemporaryFile) {
   testing::TempDir dir;
+  FileError error;
   // A folder with something in it, where the snapshot should go, cannot be
   // replaced by the file.
   ASSERT_EQ(::mkdir(dir.File("2027-03-05.snapshot").c_str(), 0755), 0);
   testing::WriteFile(dir.File("2027-03-05.snapshot/inside"), "x");
-  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path());
+  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
   ASSERT_TRUE(folder);
 
-  EXPECT_FALSE(folder->Write(Date(2027, 3, 5), "bytes"));
+  EXPECT_FALSE(folder->Write(Date(2027, 3, 5), "bytes", error));
+  EXPECT_NE(error.Reason(), "");
   EXPECT_EQ(testing::FileNamesIn(dir.path()), std::vector<std::string>{"2027-03-05.snapshot"});
   EXPECT_EQ(folder->Read(Date(2027, 3, 5)), std::nullopt) << "a folder is not read as one";
 }

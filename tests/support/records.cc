@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 namespace vexal::testing {
 namespace {
@@ -95,6 +96,23 @@ User UserWithCalls(std::string_view name, std::uint32_t calls) {
 std::string EncodeConfig(const Confrec& config) {
   ConfrecImage image = EncodeConfrec(config);
   return std::string(reinterpret_cast<const char*>(image.data()), image.size());
+}
+
+std::string EncodeConfigWithPeriods(const Confrec& config, const PeriodPaths& paths,
+                                    std::uint16_t record_size) {
+  std::string file = EncodeConfig(config);
+  file.resize(1003, '\0');
+  file.replace(691, 4, "VXE1");
+  file[695] = static_cast<char>(record_size & 0xff);
+  file[696] = static_cast<char>(record_size >> 8);
+  file.replace(699, 4, "VXH1");
+  for (const auto& [at, path] : {std::pair<std::size_t, const std::string&>{703, paths.week},
+                                 {803, paths.month},
+                                 {903, paths.snapshots}}) {
+    if (path.size() >= 100) throw std::out_of_range("a period path of 100 bytes or more");
+    file.replace(at, path.size(), path);
+  }
+  return file;
 }
 
 void SetBoardPaths(Confrec& config, const std::string& dir) {

@@ -74,6 +74,19 @@ User UserWithCalls(std::string_view name, std::uint32_t calls);
 /// The 691 bytes of `config`.
 std::string EncodeConfig(const Confrec& config);
 
+/// The three paths of a configuration's period block.
+struct PeriodPaths {
+  std::string week;
+  std::string month;
+  std::string snapshots;
+};
+
+/// A 1003-byte configuration file: `config`, the tail block naming
+/// `record_size` and the period block holding `paths`, written at the
+/// literal offsets 691 and 699 (the paths at 703, 803 and 903).
+std::string EncodeConfigWithPeriods(const Confrec& config, const PeriodPaths& paths,
+                                    std::uint16_t record_size = 239);
+
 /// Points the four paths of `config` at users.dat, apex.ans, dregs.ans and
 /// tally.ans in `dir`.
 void SetBoardPaths(Confrec& config, const std::string& dir);

@@ -1,0 +1,614 @@
+// Runs with the WEEK and MONTH bulletins, day by day under a set clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generator/run.h"
+#include "generator/snapshot.h"
+#include "generator/snapshot_dates.h"
+#include "tests/support/bulletin_text.h"
+#include "tests/support/files.h"
+#include "tests/support/generator_platform.h"
+#include "tests/support/records.h"
+
+namespace vexal {
+namespace {
+
+using testing::User;
+
+/// Day 0 of every history: 1.3.2027. Day k is k days later (or before).
+CalendarDate Day(int k) {
+  return DaysBefore(CalendarDate{std::chrono::year{2027}, std::chrono::March, std::chrono::day{1}},
+                    -k);
+}
+
+std::string SnapshotName(int k) { return SnapshotFileName(Day(k)); }
+
+/// "D.M.YYYY" of day k, as the bulletins print a date.
+std::string Printed(int k) {
+  const CalendarDate d = Day(k);
+  return std::to_string(static_cast<unsigned>(d.day())) + "." +
+         std::to_string(static_cast<unsigned>(d.month())) + "." +
+         std::to_string(static_cast<int>(d.year()));
+}
+
+std::string Unix(std::string text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    out += text[i];
+  }
+  return out;
+}
+
+/// A line without its escape sequences.
+std::string Plain(std::string_view line) {
+  std::string out;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\x1b') {
+      while (i < line.size() && line[i] != 'm') ++i;
+      continue;
+    }
+    out += line[i];
+  }
+  return out;
+}
+
+/// The rows of a list bulletin written without colours, each as its name and
+/// its figures and points separated by single blanks ("Ann 3 0 0 0 50 0 3":
+/// calls, files down, KB down, files up, KB up, messages, points).
+std::vector<std::string> RowsOf(const std::string& bulletin) {
+  std::vector<std::string> rows;
+  for (std::size_t pos = 0; pos < bulletin.size();) {
+    std::size_t eol = bulletin.find("\r\n", pos);
+    if (eol == std::string::npos) eol = bulletin.size();
+    const std::string line = bulletin.substr(pos, eol - pos);
+    pos = eol + 2;
+    const std::size_t dot = line.find(". ");
+    if (dot == std::string::npos || dot == 0 || line.size() < 27 ||
+        line.find_first_not_of("0123456789") != dot) {
+      continue;
+    }
+    std::string row = line.substr(4, 23);
+    row.erase(row.find_last_not_of(' ') + 1);
+    std::string figures;
+    for (std::size_t i = 27; i < line.size(); ++i) {
+      if (line[i] != ' ') {
+        figures += line[i];
+      } else if (!figures.empty() && figures.back() != ' ') {
+        figures += ' ';
+      }
+    }
+    rows.push_back(row + " " + figures);
+  }
+  return rows;
+}
+
+/// The totals line of a bulletin without its escapes, or "" when it has none.
+std::string TotalsOf(const std::string& bulletin) {
+  for (const char* start : {"Active users", "Total users"}) {
+    const std::size_t at = bulletin.find(start);
+    if (at != std::string::npos) return Plain(bulletin.substr(at, bulletin.find("\r\n", at) - at));
+  }
+  return "";
+}
+
+/// A board with both period bulletins and its snapshot folder (made by the
+/// first run) in a directory of its own, run in-process one day at a time at
+/// 04.30. `userstoshow` is 10 and every call is one point.
+class History {
+ public:
+  explicit History(std::uint16_t record_size = 239)
+      : config_(testing::PlainConfig(dir_.path(), 10)),
+        paths_{dir_.File("week.ans"), dir_.File("month.ans"), dir_.File("snapshots")} {
+    SetFieldText(config_.excluded[0], "Sysop");
+    for (std::size_t i = 1; i < kExcludedSlots; ++i) SetFieldText(config_.excluded[i], "-");
+    WriteConfig(record_size);
+  }
+
+  const testing::TempDir& dir() const { return dir_; }
+  Confrec& config() { return config_; }
+  testing::PeriodPaths& paths() { return paths_; }
+  std::string SnapshotPath(int k) const { return paths_.snapshots + "/" + SnapshotName(k); }
+
+  void WriteConfig(std::uint16_t record_size = 239) {
+    testing::WriteFile(dir_.File("cfg"),
+                       testing::EncodeConfigWithPeriods(config_, paths_, record_size));
+  }
+  void SetUsers(std::initializer_list<User> users) {
+    testing::WriteFile(dir_.File("users.dat"), testing::UserFile(users));
+  }
+  void SetCurrentUsers(std::initializer_list<testing::CurrentUser> accounts) {
+    testing::WriteFile(dir_.File("users.dat"), testing::CurrentUserFile(accounts));
+  }
+
+  /// Runs on day k. Returns the exit code; the console, standard error and
+  /// the run's log block (with "\n" line ends) are kept.
+  int RunOn(int k) {
+    const CalendarDate d = Day(k);
+    testing::RecordedPlatform run(dir_.File("vexal.log"),
+                                  ClockReading{static_cast<int>(static_cast<unsigned>(d.day())),
+                                               static_cast<int>(static_cast<unsigned>(d.month())),
+                                               static_cast<int>(d.year()), 4, 30});
+    const std::vector<std::string> args = {dir_.File("cfg")};
+    const int code = RunGenerator(args, run.platform);
+    console_ = run.console;
+    errors_ = run.errors;
+    const std::string log = Unix(testing::ReadFile(dir_.File("vexal.log")).value_or(""));
+    block_ = log.substr(log.rfind("--------------------  "));
+    return code;
+  }
+
+  /// Runs on each day of `days` in turn; every run must succeed.
+  void RunDays(std::initializer_list<int> days) {
+    for (int k : days) ASSERT_EQ(RunOn(k), kExitSuccess) << "day " << k << "\n" << block_;
+  }
+
+  const std::string& console() const { return console_; }
+  /// What the last run wrote on standard error.
+  const std::string& errors() const { return errors_; }
+  const std::string& block() const { return block_; }
+  std::string Week() const { return testing::ReadFile(paths_.week).value_or("<none>"); }
+  std::string Month() const { return testing::ReadFile(paths_.month).value_or("<none>"); }
+  std::vector<std::string> Snapshots() const { return testing::FileNamesIn(paths_.snapshots); }
+
+ private:
+  testing::TempDir dir_;
+  Confrec config_;
+  testing::PeriodPaths paths_;
+  std::string console_;
+  std::string errors_;
+  std::string block_;
+};
+
+TEST(PeriodRun, FirstRunComparesWithItsOwnReadingAndWritesTheDaysSnapshot) {
+  History h;
+  h.SetUsers({testing::UserWithCalls("Ann", 5)});
+  ASSERT_EQ(h.RunOn(0), kExitSuccess) << h.block();
+
+  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{});
+  EXPECT_EQ(TotalsOf(h.Week()),
+            "Active users: 0    Since: 1.3.2027    Last updated: 1.3.2027, 04.30");
+  EXPECT_EQ(TotalsOf(h.Month()),
+            "Active users: 0    Since: 1.3.2027    Last updated: 1.3.2027, 04.30");
+  EXPECT_EQ(h.Snapshots(), std::vector<std::string>{"2027-03-01.snapshot"});
+  const std::string tally_done = "* TALLY bulletin has been created\n";
+  const std::string block = h.block();
+  ASSERT_NE(block.find(tally_done), std::string::npos) << block;
+  EXPECT_EQ(block.substr(block.find(tally_done) + tally_done.size()),
+            "* WEEK bulletin is now being written\n"
+            "compared with this run's reading\n"
+            "confrec.userstoshow=10\n"
+            "usercounter=0\n"
+            "WEEK header written\n"
+            "WEEK footer written\n"
+            "* WEEK bulletin has been created\n"
+            "* MONTH bulletin is now being written\n"
+            "compared with this run's reading\n"
+            "confrec.userstoshow=10\n"
+            "usercounter=0\n"
+            "MONTH header written\n"
+            "MONTH footer written\n"
+            "* MONTH bulletin has been created\n"
+            "* Snapshot " +
+                h.SnapshotPath(0) +
+                " written\n"
+                "* VEXAL is terminating: Execution SUCCESSFULL\n");
+}
+
+TEST(PeriodRun, WeekAndMonthAreTheApexBulletinButForTitleAndTotals) {
+  History h;
+  SetFieldText(h.config().linecolor, "\x1b[0;34m");
+  SetFieldText(h.config().namecolor, "\x1b[1;33m");
+  SetFieldText(h.config().endcolor, WHITE);
+  h.config().kbuppoints = 0.5f;
+  h.WriteConfig();
+  h.SetUsers({});
+  h.RunDays({0});
+  // Every user is new the next day, so the period's figures are the whole ones.
+  h.SetUsers({{.username = "Ann", .calls = 5, .msgsleft = 2, .kbup = 10},
+              {.username = "Bob", .calls = 9, .filesdown = 4, .kbdown = 3},
+              {.username = "Cid", .calls = 5, .filesup = 1},
+              {.username = "Sysop", .calls = 50}});
+  h.RunDays({1});
+
+  const std::string apex = testing::ReadFile(h.dir().File("apex.ans")).value();
+  const std::string apex_totals =
+      "    " BOLD_CYAN "Total users: " BOLD_GREEN "4    " BOLD_CYAN "Users rejected: " BOLD_GREEN
+      "1    " BOLD_CYAN "Last updated:" BOLD_GREEN " 2.3.2027, 04.30" CRLF CRLF;
+  ASSERT_NE(apex.find(apex_totals), std::string::npos) << apex;
+  for (const auto& [title, bulletin] :
+       {std::pair<std::string, std::string>{"WEEK v", h.Week()}, {"MONTH v", h.Month()}}) {
+    std::string expected = apex;
+    expected.replace(expected.find("APEX v"), 6, title);
+    expected.replace(expected.find(apex_totals), apex_totals.size(),
+                     "    " BOLD_CYAN "Active users: " BOLD_GREEN "3    " BOLD_CYAN
+                     "Since:" BOLD_GREEN " 1.3.2027    " BOLD_CYAN "Last updated:" BOLD_GREEN
+                     " 2.3.2027, 04.30" CRLF CRLF);
+    EXPECT_EQ(bulletin, expected) << title;
+  }
+}
+
+struct HistoryDay {
+  int day;
+  std::vector<User> users;
+};
+
+struct HistoryCase {
+  const char* what;
+  std::vector<HistoryDay> days;  // the user file of each run, in run order
+  int week_since;                // the day each list compares the last run with
+  std::vector<std::string> week_rows;
+  int month_since;
+  std::vector<std::string> month_rows;
+  int active_in_week;
+};
+
+User Calls(const char* name, std::uint32_t calls) { return testing::UserWithCalls(name, calls); }
+
+const HistoryCase kHistories[] = {
+    {"3 days: both lists count from the first day",
+     {{0, {Calls("Ann", 1)}}, {1, {Calls("Ann", 3)}}, {2, {Calls("Ann", 6)}}},
+     0,
+     {"Ann 5 0 0 0 0 0 5"},
+     0,
+     {"Ann 5 0 0 0 0 0 5"},
+     1},
+    {"9 days: WEEK from 7 days back, MONTH from the first day",
+     {{0, {Calls("Ann", 0)}},
+      {1, {Calls("Ann", 10)}},
+      {2, {Calls("Ann", 20)}},
+      {3, {Calls("Ann", 30)}},
+      {4, {Calls("Ann", 40)}},
+      {5, {Calls("Ann", 50)}},
+      {6, {Calls("Ann", 60)}},
+      {7, {Calls("Ann", 70)}},
+      {8, {Calls("Ann", 80)}}},
+     1,
+     {"Ann 70 0 0 0 0 0 70"},
+     0,
+     {"Ann 80 0 0 0 0 0 80"},
+     1},
+    {"runs with gaps: the newest 7 days back or more",
+     {{0, {Calls("Ann", 1)}}, {5, {Calls("Ann", 20)}}, {13, {Calls("Ann", 50)}}},
+     5,
+     {"Ann 30 0 0 0 0 0 30"},
+     0,
+     {"Ann 49 0 0 0 0 0 49"},
+     1},
+    {"new, reset, renamed, two of one name, excluded and idle users",
+     {{0,
+       {{.username = "Ann", .calls = 10, .kbup = 100},
+        Calls("Bob", 50),
+        Calls("Old", 5),
+        Calls("Dup", 1),
+        Calls("Dup", 100),
+        Calls("Sysop", 10),
+        Calls("Ida", 4)}},
+      {1,
+       {{.username = "Ann", .calls = 12, .kbup = 150},  // 2 calls, 50 KB up
+        Calls("Bob", 4),                                // reset to 0, then 4 calls
+        Calls("New", 8),                                // Old renamed: new, whole figures
+        Calls("Dup", 2),                                // 1 call
+        Calls("Dup", 130),                              // 30 calls
+        Calls("Sysop", 20),                             // excluded
+        Calls("Ida", 4),                                // idle
+        Calls("Cid", 7)}}},                             // new
+     0,
+     {"Dup 30 0 0 0 0 0 30", "New 8 0 0 0 0 0 8", "Cid 7 0 0 0 0 0 7", "Bob 4 0 0 0 0 0 4",
+      "Ann 2 0 0 0 50 0 2", "Dup 1 0 0 0 0 0 1"},
+     0,
+     {"Dup 30 0 0 0 0 0 30", "New 8 0 0 0 0 0 8", "Cid 7 0 0 0 0 0 7", "Bob 4 0 0 0 0 0 4",
+      "Ann 2 0 0 0 50 0 2", "Dup 1 0 0 0 0 0 1"},
+     6},
+    {"every figure is a difference of its own",
+     {{0,
+       {{.username = "Ann",
+         .calls = 1,
+         .msgsleft = 2,
+         .filesup = 3,
+         .filesdown = 4,
+         .kbup = 5,
+         .kbdown = 6}}},
+      {1,
+       {{.username = "Ann",
+         .calls = 2,
+         .msgsleft = 4,
+         .filesup = 6,
+         .filesdown = 8,
+         .kbup = 10,
+         .kbdown = 3}}}},  // KB down reset
+     0,
+     {"Ann 1 4 3 3 5 2 1"},
+     0,
+     {"Ann 1 4 3 3 5 2 1"},
+     1},
+};
+
+TEST(PeriodRun, HistoriesDayByDay) {
+  for (const HistoryCase& c : kHistories) {
+    SCOPED_TRACE(c.what);
+    History h;
+    for (const HistoryDay& day : c.days) {
+      testing::WriteFile(h.dir().File("users.dat"), testing::UserFile(day.users));
+      h.RunDays({day.day});
+    }
+    const int today = c.days.back().day;
+    const std::string updated = "    Last updated: " + Printed(today) + ", 04.30";
+    EXPECT_EQ(RowsOf(h.Week()), c.week_rows);
+    EXPECT_EQ(TotalsOf(h.Week()), "Active users: " + std::to_string(c.active_in_week) +
+                                      "    Since: " + Printed(c.week_since) + updated);
+    EXPECT_EQ(RowsOf(h.Month()), c.month_rows);
+    EXPECT_EQ(TotalsOf(h.Month()).substr(0, TotalsOf(h.Month()).find("    Last")),
+              "Active users: " + std::to_string(c.active_in_week) +
+                  "    Since: " + Printed(c.month_since));
+    EXPECT_NE(h.block().find("* WEEK bulletin is now being written\ncompared with " +
+                             h.SnapshotPath(c.week_since) + "\n"),
+              std::string::npos)
+        << h.block();
+    EXPECT_NE(h.block().find("* MONTH bulletin is now being written\ncompared with " +
+                             h.SnapshotPath(c.month_since) + "\n"),
+              std::string::npos)
+        << h.block();
+  }
+}
+
+TEST(PeriodRun, DeletedAccountsAreInNoSnapshotAndNoList) {
+  History h(273);
+  h.SetCurrentUsers({{Calls("Ann", 5)}, {Calls("Kim", 9)}});
+  h.RunDays({0});
+  h.SetCurrentUsers({{Calls("Ann", 8)}, {.user = Calls("Kim", 20), .state = 2}});
+  h.RunDays({1});
+
+  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 3 0 0 0 0 0 3"});
+  const std::string bytes = testing::ReadFile(h.SnapshotPath(1)).value();
+  const std::optional<Snapshot> day1 = Snapshot::Parse(bytes, kCurrentUsernameWidth);
+  ASSERT_TRUE(day1);
+  ASSERT_EQ(day1->size(), 1u);
+  EXPECT_EQ(day1->name(0), "Ann");
+}
+
+TEST(PeriodRun, SnapshotsKeepExcludedNames) {
+  History h;
+  h.SetUsers({Calls("Sysop", 3), Calls("Ann", 1)});
+  h.RunDays({0});
+  const std::string bytes = testing::ReadFile(h.SnapshotPath(0)).value();
+  const std::optional<Snapshot> day0 = Snapshot::Parse(bytes, kOlderUsernameWidth);
+  ASSERT_TRUE(day0);
+  ASSERT_EQ(day0->size(), 2u);
+  EXPECT_EQ(day0->name(0), "Sysop");
+  EXPECT_EQ(day0->figures(0).calls, 3u);
+}
+
+TEST(PeriodRun, FortyDaysKeepTheNewestThirtyDaysBackAndAllNewer) {
+  History h;
+  for (int k = 0; k < 40; ++k) {
+    h.SetUsers({Calls("Ann", static_cast<std::uint32_t>(k))});
+    h.RunDays({k});
+  }
+  std::vector<std::string> kept;
+  for (int k = 9; k < 40; ++k) kept.push_back(SnapshotName(k));
+  EXPECT_EQ(h.Snapshots(), kept);
+  EXPECT_NE(h.block().find("* Snapshot " + h.SnapshotPath(39) + " written\nSnapshot " +
+                           h.SnapshotPath(8) + " removed\n* VEXAL is terminating"),
+            std::string::npos)
+      << h.block();
+  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 7 0 0 0 0 0 7"});
+  EXPECT_EQ(RowsOf(h.Month()), std::vector<std::string>{"Ann 30 0 0 0 0 0 30"});
+}
+
+TEST(PeriodRun, RemovalsGoOldestFirstAndTouchNothingElse) {
+  History h;
+  h.SetUsers({Calls("Ann", 1)});
+  h.RunDays({0, 1, 2});
+  testing::WriteFile(h.paths().snapshots + "/notes.txt", "mine");
+  testing::WriteFile(h.paths().snapshots + "/" + SnapshotName(-3) + ".4711.tmp", "left");
+  h.RunDays({40});
+  EXPECT_NE(h.block().find("Snapshot " + h.SnapshotPath(0) + " removed\nSnapshot " +
+                           h.SnapshotPath(1) + " removed\n"),
+            std::string::npos)
+      << h.block();
+  EXPECT_EQ(h.Snapshots(),
+            (std::vector<std::string>{SnapshotName(-3) + ".4711.tmp", SnapshotName(2),
+                                      SnapshotName(40), "notes.txt"}));
+}
+
+TEST(PeriodRun, LaterRunsOfTheDayKeepItsFirstReading) {
+  History h;
+  h.SetUsers({Calls("Ann", 1)});
+  h.RunDays({0});
+  const std::string first = testing::ReadFile(h.SnapshotPath(0)).value();
+  h.SetUsers({Calls("Ann", 4)});
+  h.RunDays({0});
+  EXPECT_EQ(testing::ReadFile(h.SnapshotPath(0)), first);
+  EXPECT_EQ(h.block().find("Snapshot"), std::string::npos) << "nothing written or removed";
+  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 3 0 0 0 0 0 3"});
+  EXPECT_NE(h.block().find("compared with " + h.SnapshotPath(0) + "\n"), std::string::npos);
+}
+
+TEST(PeriodRun, ADamagedBaseIsPassedOverByEachListThatChoosesIt) {
+  History h;
+  h.SetUsers({Calls("Ann", 1)});
+  h.RunDays({0});
+  h.SetUsers({Calls("Ann", 3)});
+  h.RunDays({1});
+  testing::WriteFile(h.SnapshotPath(0), "VXS1\x05");
+  h.SetUsers({Calls("Ann", 10)});
+  h.RunDays({2});
+
+  const std::string warning = "* WARNING: damaged snapshot " + h.SnapshotPath(0) + " ignored\n";
+  for (const char* list : {"* WEEK bulletin", "* MONTH bulletin"}) {
+    EXPECT_NE(h.block().find(warning + list + " is now being written\ncompared with " +
+                             h.SnapshotPath(1) + "\n"),
+              std::string::npos)
+        << list << "\n"
+        << h.block();
+  }
+  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 7 0 0 0 0 0 7"});
+  EXPECT_EQ(h.console(), "");
+  const std::string on_stderr = warning.substr(2);  // without the "* "
+  EXPECT_EQ(h.errors(), on_stderr + on_stderr) << "once for each list";
+}
+
+TEST(PeriodRun, ADamagedSnapshotOfTheDayIsKeptAndEveryDamagedBaseLeavesTheOwnReading) {
+  History h;
+  h.SetUsers({Calls("Ann", 1)});
+  h.RunDays({0});
+  testing::WriteFile(h.SnapshotPath(0), "damaged");
+  h.RunDays({0});
+  EXPECT_EQ(testing::ReadFile(h.SnapshotPath(0)), "damaged");
+  EXPECT_NE(h.block().find("* WARNING: damaged snapshot " + h.SnapshotPath(0) +
+                           " ignored\n* WEEK bulletin is now being written\n"
+                           "compared with this run's reading\n"),
+            std::string::npos)
+      << h.block();
+  EXPECT_TRUE(TotalsOf(h.Week()).starts_with("Active users: 0    Since: 1.3.2027    "));
+}
+
+TEST(PeriodRun, AClockThatWentBackNeverComparesWithLaterDays) {
+  History h;
+  h.SetUsers({Calls("Ann", 10)});
+  h.RunDays({0, 1, 2});
+  h.SetUsers({Calls("Ann", 12)});
+  h.RunDays({-5});
+  EXPECT_NE(h.block().find("* WEEK bulletin is now being written\n"
+                           "compared with this run's reading\n"),
+            std::string::npos)
+      << h.block();
+  EXPECT_EQ(h.Snapshots(), (std::vector<std::string>{SnapshotName(-5), SnapshotName(0),
+                                                     SnapshotName(1), SnapshotName(2)}));
+  h.SetUsers({Calls("Ann", 20)});
+  h.RunDays({3});
+  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 8 0 0 0 0 0 8"}) << "since day -5";
+}
+
+TEST(PeriodRun, OnlyTheBulletinsWhosePathIsSet) {
+  History h;
+  h.paths().week.clear();
+  h.WriteConfig();
+  h.SetUsers({Calls("Ann", 1)});
+  h.RunDays({0});
+  EXPECT_EQ(h.Week(), "<none>");
+  EXPECT_EQ(h.block().find("WEEK"), std::string::npos) << h.block();
+  EXPECT_NE(h.block().find("* MONTH bulletin has been created\n* Snapshot "), std::string::npos);
+}
+
+TEST(PeriodRun, WithoutFolderOrBulletinsARunIsWhatItWasBeforeTheBlock) {
+  const struct {
+    const char* what;
+    bool week, month, folder;
+  } cases[] = {
+      {"no folder", true, true, false},
+      {"no bulletin", false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    History with_block;
+    if (!c.week) with_block.paths().week.clear();
+    if (!c.month) with_block.paths().month.clear();
+    if (!c.folder) with_block.paths().snapshots.clear();
+    with_block.WriteConfig();
+    with_block.SetUsers({Calls("Ann", 1), Calls("Bob", 2)});
+    with_block.RunDays({0});
+
+    History without;
+    SetFieldText(without.config().excluded[0], "Sysop");
+    testing::WriteFile(without.dir().File("cfg"), testing::EncodeConfig(without.config()));
+    without.SetUsers({Calls("Ann", 1), Calls("Bob", 2)});
+    without.RunDays({0});
+
+    for (const char* file : {"apex.ans", "dregs.ans", "tally.ans"}) {
+      EXPECT_EQ(testing::ReadFile(with_block.dir().File(file)),
+                testing::ReadFile(without.dir().File(file)))
+          << file;
+    }
+    auto normalized = [](const History& h) {
+      std::string block = h.block();
+      for (std::size_t at; (at = block.find(h.dir().path())) != std::string::npos;) {
+        block.replace(at, h.dir().path().size(), "DIR");
+      }
+      return block;
+    };
+    EXPECT_EQ(normalized(with_block), normalized(without));
+    EXPECT_EQ(testing::FileNamesIn(with_block.dir().path()),
+              (std::vector<std::string>{"apex.ans", "cfg", "dregs.ans", "tally.ans", "users.dat",
+                                        "vexal.log"}));
+  }
+}
+
+/// `text` with its "@" replaced by `path`.
+std::string WithPath(std::string text, const std::string& path) {
+  return text.replace(text.find('@'), 1, path);
+}
+
+TEST(PeriodRun, FailuresOfTheFolderAndTheBulletins) {
+  struct Case {
+    const char* what;
+    /// Breaks the board; returns the path that the messages name.
+    std::function<std::string(History&)> set_up;
+    const char* console;  // with "@" for that path
+    const char* log;      // the last line of the run's log block
+    const char* reason;   // what standard error says after "vexal: @: "
+    bool bulletins_touched;
+  } cases[] = {
+      {"the folder is a file",
+       [](History& h) {
+         testing::WriteFile(h.paths().snapshots, "x");
+         return h.paths().snapshots;
+       },
+       "Can't open folder @!\n", "* ERROR: Can't open snapshot folder @!\n", "Not a directory",
+       false},
+      {"two levels are missing",
+       [](History& h) {
+         h.paths().snapshots = h.dir().File("gone/snapshots/");
+         h.WriteConfig();
+         return h.paths().snapshots;
+       },
+       "Can't open folder @!\n", "* ERROR: Can't open snapshot folder @!\n",
+       "No such file or directory", false},
+      {"WEEK is the APEX file",
+       [](History& h) {
+         h.paths().week = h.dir().File("apex.ans");
+         h.WriteConfig();
+         return h.paths().week;
+       },
+       "Can't open file @ for writing!\n", "* ERROR: Can't open file @ for text write!\n",
+       "locked by another process", false},
+      {"MONTH is the WEEK file",
+       [](History& h) {
+         h.paths().month = h.paths().week;
+         h.WriteConfig();
+         return h.paths().week;
+       },
+       "Can't open file @ for writing!\n", "* ERROR: Can't open file @ for text write!\n",
+       "locked by another process", false},
+      {"WEEK cannot be written",
+       [](History& h) {
+         h.paths().week = testing::kFullDevice;
+         h.WriteConfig();
+         return h.paths().week;
+       },
+       "Can't write file @!\n", "* ERROR: Can't write file @!\n", "No space left on device", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    History h;
+    h.SetUsers({Calls("Ann", 1)});
+    testing::WriteFile(h.dir().File("apex.ans"), "old");
+    const std::string path = c.set_up(h);
+    EXPECT_EQ(h.RunOn(0), kExitFailure);
+    EXPECT_EQ(h.console(), WithPath(c.console, path));
+    EXPECT_TRUE(h.block().ends_with(WithPath(c.log, path))) << h.block();
+    EXPECT_EQ(h.errors(), "vexal: " + path + ": " + c.reason + "\n");
+    EXPECT_EQ(h.block().find("SUCCESSFULL"), std::string::npos);
+    // A run that fails while opening the bulletins has emptied none of them.
+    EXPECT_EQ(testing::ReadFile(h.dir().File("apex.ans")) == "old", !c.bulletins_touched);
+    EXPECT_EQ(testing::FileNamesIn(h.dir().File("snapshots")), std::vector<std::string>{})
+        << "no snapshot after a failed run";
+  }
+}
+
+}  // namespace
+}  // namespace vexal
