@@ -1,0 +1,72 @@
+// The snapshot of a run with period bulletins that cannot be written: a full
+// disk and a folder without write permission. The run ends with 99 after its
+// bulletins, and leaves neither a snapshot nor a temporary file.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "generator/snapshot_dates.h"
+#include "tests/faults/fault_env.h"
+#include "tests/faults/tmpfs_mount.h"
+
+namespace vexal::faults {
+namespace {
+
+/// The name of the snapshot file that `console` ("Can't write file %s!\n")
+/// names within `folder`, or "" when it names no snapshot there.
+std::string SnapshotNamed(const std::string& console, const std::string& folder) {
+  const std::string start = "Can't write file " + folder + "/";
+  if (!console.starts_with(start) || !console.ends_with("!\n")) return "";
+  const std::string name = console.substr(start.size(), console.size() - start.size() - 2);
+  return DateOfSnapshotFileName(name) ? name : "";
+}
+
+/// Runs the board with both period bulletins and `folder` for the snapshots,
+/// as nobody when the tests run as root, and checks that the run failed on
+/// the snapshot alone and left `left` in the folder.
+void ExpectSnapshotWriteFailure(const TempDir& dir, Board& board, const std::string& folder,
+                                const std::vector<std::string>& left) {
+  const User users[] = {{.username = "Ann", .calls = 5}};
+  board.WriteUsers(users);
+  WriteFile(board.config_path,
+            testing::EncodeConfigWithPeriods(
+                board.config, {dir.File("week.ans"), dir.File("month.ans"), folder}));
+  GiveToNobody(dir);  // ownership only: the modes set by the test stay
+
+  RunResult r = RunProgram({board.program, board.config_path}, {.as_nobody = true});
+  EXPECT_EQ(r.exit_code, 99);
+  const std::string name = SnapshotNamed(r.output, folder);
+  EXPECT_NE(name, "") << r.output;
+  const std::string log = ReadFile(board.log_path).value_or("");
+  EXPECT_EQ(LastLine(log), "* ERROR: Can't write file " + folder + "/" + name + "!");
+  EXPECT_NE(log.find("* MONTH bulletin has been created"), std::string::npos) << log;
+  EXPECT_EQ(testing::FileNamesIn(folder), left);
+  EXPECT_NE(ReadFile(dir.File("month.ans")).value_or("").find("Points given:"), std::string::npos);
+}
+
+TEST(SnapshotFaults, AFullDiskLeavesNoSnapshotAndNoTemporaryFile) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  TempDir dir;
+  const std::string folder = dir.File("snapshots");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  TmpfsMount mount(folder, 64 * 1024);
+  if (!mount.ok()) GTEST_SKIP() << mount.error();
+  ASSERT_TRUE(FillFilesystem(folder + "/filler"));
+  Board board(dir);
+  ExpectSnapshotWriteFailure(dir, board, folder, {"filler"});
+}
+
+TEST(SnapshotFaults, AFolderWithoutWritePermissionLeavesNoSnapshot) {
+  TempDir dir;
+  const std::string folder = dir.File("snapshots");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  WriteFile(folder + "/notes.txt", "mine");
+  ::chmod(folder.c_str(), 0555);
+  Board board(dir);
+  ExpectSnapshotWriteFailure(dir, board, folder, {"notes.txt"});
+}
+
+}  // namespace
+}  // namespace vexal::faults
