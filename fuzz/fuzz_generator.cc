@@ -8,7 +8,15 @@
 //                   record, by the high bits % 4: 0 no tail block, 1 a block
 //                   naming 239-byte records, 2 one naming 273-byte records,
 //                   3 one naming the size taken from the input (a run with an
-//                   unknown size must fail and leave every bulletin untouched)
+//                   unknown size must fail and leave every bulletin untouched);
+//                   with high bit 4 (value 4) a period block follows (right
+//                   after the record when there is no tail block, where it
+//                   does not count), naming WEEK and MONTH bulletins and a
+//                   snapshot folder in the directory, without the WEEK path
+//                   when high bit 16 is set and without the MONTH path when
+//                   high bit 8 is; then come two bytes, the days back (% 64)
+//                   of two snapshots, two bytes of a length (at most 4096)
+//                   and that many bytes, the content of both snapshots
 //              4    no user file
 //              5    the user file's path is a directory
 //              6    a bulletin path (APEX, DREGS, TALLY by the high bits % 3) is a
@@ -20,7 +28,9 @@
 // ending in CR LF), the log block must end with the closing line of a
 // successful run or with one of the error lines, the exit code must agree
 // with it, and standard error must hold only warnings and, after a failure, at
-// most one line with its reason; any violation aborts.
+// most one line with its reason. The snapshot folder must hold nothing but
+// snapshots, and after a successful run the snapshot of the run's date, which
+// parses unless it was one of the two given. Any violation aborts.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,8 +44,11 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "common/period_block.h"
 #include "common/tail_block.h"
 #include "generator/run.h"
+#include "generator/snapshot.h"
+#include "generator/snapshot_dates.h"
 #include "generator/userrec.h"
 #include "tests/support/files.h"
 #include "tests/support/generator_platform.h"
@@ -72,6 +85,20 @@ bool IsDosText(std::string_view text) {
 std::string_view LastLine(std::string_view log) {
   std::size_t at = log.size() >= 2 ? log.rfind('\n', log.size() - 2) : std::string_view::npos;
   return at == std::string_view::npos ? log : log.substr(at + 1);
+}
+
+/// The run's date; the clock is fixed.
+constexpr vexal::ClockReading kRunClock{7, 3, 2026, 4, 5};
+/// The most bytes of the snapshots taken from the input.
+constexpr std::size_t kMaxSnapshotBytes = 4096;
+
+/// The next `n` bytes of the input (fewer where it ends), which then starts
+/// after them.
+std::string_view Take(const std::uint8_t*& data, std::size_t& size, std::size_t n) {
+  if (n > size) n = size;
+  std::string_view taken(reinterpret_cast<const char*>(data), n);
+  data += n, size -= n;
+  return taken;
 }
 
 bool IsErrorLine(std::string_view line) {
@@ -116,6 +143,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     record_size = static_cast<std::uint16_t>(data[0] | (data[1] << 8));
     data += 2, size -= 2;
   }
+  const bool period = variant < 4 && (parameter & 4) != 0;
+  unsigned days_back[2] = {0, 0};
+  std::string_view snapshot_bytes;
+  if (period) {
+    const std::string_view days = Take(data, size, 2);
+    for (std::size_t i = 0; i < days.size(); ++i) {
+      days_back[i] = static_cast<unsigned char>(days[i]) % 64;
+    }
+    const std::string_view length = Take(data, size, 2);
+    std::size_t n = length.size() == 2 ? static_cast<unsigned char>(length[0]) |
+                                             (static_cast<unsigned char>(length[1]) << 8)
+                                       : 0;
+    snapshot_bytes = Take(data, size, n < kMaxSnapshotBytes ? n : kMaxSnapshotBytes);
+  }
   const bool known_size =
       record_size == vexal::kOlderUserRecordSize || record_size == vexal::kCurrentUserRecordSize;
   const std::size_t max_user_bytes =
@@ -139,6 +180,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vexal::TailBlockImage block = vexal::EncodeTailBlock(record_size);
     config_file.append(block.begin(), block.end());
   }
+  const std::string snapshot_dir = dir.File("snapshots");
+  const std::string period_bulletins[2] = {dir.File("week.ans"), dir.File("month.ans")};
+  vexal::PeriodBlock period_block;
+  if ((parameter & 16) == 0) vexal::SetFieldText(period_block.weeklistfile, period_bulletins[0]);
+  if ((parameter & 8) == 0) vexal::SetFieldText(period_block.monthlistfile, period_bulletins[1]);
+  vexal::SetFieldText(period_block.snapshotdir, snapshot_dir);
+  // Whether the run makes period bulletins: the block counts after a tail block.
+  const bool periods = period && tail != 0 && vexal::MakesPeriodBulletins(period_block);
+  const vexal::CalendarDate today = vexal::DateOf(kRunClock);
+  if (period) {
+    const vexal::PeriodBlockImage block = vexal::EncodePeriodBlock(period_block);
+    config_file.append(block.begin(), block.end());
+    Check(::mkdir(snapshot_dir.c_str(), 0755) == 0, "mkdir");
+    for (unsigned back : days_back) {
+      Spill(snapshot_dir + "/" + vexal::SnapshotFileName(vexal::DaysBefore(today, back)),
+            snapshot_bytes);
+    }
+  }
   std::string_view config_image = config_file;
 
   bool setup_fails = variant >= 4;
@@ -155,8 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (variant == 6) Check(::mkdir(bulletins[parameter % 3].c_str(), 0755) == 0, "mkdir");
 
-  vexal::testing::RecordedPlatform run(dir.File("vexal.log"),
-                                       vexal::ClockReading{7, 3, 2026, 4, 5});
+  vexal::testing::RecordedPlatform run(dir.File("vexal.log"), kRunClock);
   const std::vector<std::string> args = {config_path};
   const int code = vexal::RunGenerator(args, run.platform);
 
@@ -185,6 +243,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (variant == 6) Check(!text, "a run that could not open a bulletin left one behind");
     if (text) Check(IsDosText(*text), "bulletin line without CR LF");
     if (code == 0) Check(text && !text->empty(), "successful run left a bulletin empty");
+  }
+  if (period) {
+    for (const std::string& name : vexal::testing::FileNamesIn(snapshot_dir)) {
+      Check(vexal::DateOfSnapshotFileName(name).has_value(), "a file other than a snapshot left");
+    }
+  }
+  if (periods && code == 0) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      const std::optional<std::string> text = vexal::testing::ReadFile(period_bulletins[i]);
+      if (!vexal::FieldText(i == 0 ? period_block.weeklistfile : period_block.monthlistfile)
+               .empty()) {
+        Check(text && !text->empty() && IsDosText(*text), "a period bulletin is not a DOS text");
+      }
+    }
+    const std::optional<std::string> written =
+        vexal::testing::ReadFile(snapshot_dir + "/" + vexal::SnapshotFileName(today));
+    Check(written.has_value(), "a successful run left no snapshot of its date");
+    if (days_back[0] != 0 && days_back[1] != 0) {
+      const auto layout = record_size == vexal::kCurrentUserRecordSize
+                              ? vexal::UserrecLayout::kCurrent
+                              : vexal::UserrecLayout::kOlder;
+      Check(vexal::Snapshot::Parse(*written, vexal::SnapshotNameWidth(layout)).has_value(),
+            "the run's snapshot does not parse");
+    }
   }
   return 0;
 }

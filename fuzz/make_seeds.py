@@ -26,6 +26,21 @@ def confrec(userstoshow=10, weights=(1.0, -0.5, 2.0, 5.0, -1.0, 3.0),
     return vexal_records.confrec(userstoshow, weights, paths, colors, excluded)
 
 
+def snapshot(entries):
+    """A snapshot file: "VXS1", the count, then per entry L, the name and six figures."""
+    out = b"VXS1" + struct.pack("<I", len(entries))
+    for name, figures in entries:
+        raw = name.encode("latin-1")
+        out += bytes([len(raw)]) + raw + struct.pack("<6I", *figures)
+    return out
+
+
+def period_input(days_back, snapshot_bytes):
+    """What follows the configuration in a period variant: two days back, the
+    snapshots' length and their bytes."""
+    return bytes(days_back) + struct.pack("<H", len(snapshot_bytes)) + snapshot_bytes
+
+
 def current_board():
     users = [
         userrec273("Ann Archer", 0, 15, 120, 40, 10, 30, 2048, 5120, 1),
@@ -87,6 +102,18 @@ def main():
     write("fuzz_generator", "block_273", bytes([0 + 8 * 2]) + valid + current_board())
     write("fuzz_generator", "block_273_older_file", bytes([1 + 8 * 2]) + valid + board)
     write("fuzz_generator", "block_unknown", bytes([0 + 8 * 3]) + valid + b"\x00\x02" + board)
+    # Period blocks: snapshots 1 and 8 days back of part of the board, one of
+    # 40 days back that is damaged, and the 273-byte layout.
+    earlier = snapshot([("Ann Archer", (100, 30, 5, 20, 1024, 4096)),
+                        ("Bob Baker", (90, 40, 10, 30, 2048, 5120)),
+                        ("SYSOP", (1, 1, 1, 1, 1, 1))])
+    write("fuzz_generator", "period_week_month", bytes([0 + 8 * (1 | 4)]) + valid
+          + period_input((1, 8), earlier) + board)
+    write("fuzz_generator", "period_damaged", bytes([0 + 8 * (1 | 4)]) + valid
+          + period_input((40, 0), earlier[:-3]) + board)
+    write("fuzz_generator", "period_month_only_273", bytes([0 + 8 * (2 | 4 | 16)]) + valid
+          + period_input((31, 33), snapshot([("Ann Archer", (1, 2, 3, 4, 5, 6))]))
+          + current_board())
 
     # fuzz_editor: file variant byte, the file's bytes, then the typed input.
     full_pass = (b"5\n1\n-1\n1\n1\n1\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n"
