@@ -1,7 +1,14 @@
-// vexal_mkboard DIR USERS USERSTOSHOW: writes DIR/users.dat, USERS records of
-// deterministic made-up figures, and DIR/board.cfg, a configuration whose
-// paths name that user file and three bulletins in DIR.
+// vexal_mkboard DIR USERS USERSTOSHOW [DAYS]: writes DIR/users.dat, USERS
+// records of deterministic made-up figures, and DIR/board.cfg, a configuration
+// whose paths name that user file and three bulletins in DIR. With DAYS, also
+// DIR/board-periods.cfg, the same with the WEEK and MONTH bulletins in DIR and
+// the snapshot folder DIR/snapshots, which gets the snapshots of the DAYS days
+// before today (by the local clock), each user's figures growing day by day
+// up to those of the user file.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +17,9 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "generator/clock.h"
+#include "generator/snapshot.h"
+#include "generator/snapshot_dates.h"
 #include "generator/userrec.h"
 #include "tests/support/records.h"
 
@@ -34,18 +44,37 @@ bool WriteAll(const std::string& path, const void* data, std::size_t size) {
   return std::fclose(f) == 0 && ok;
 }
 
+/// The snapshot of `days` days ago: each figure of every user `days` / 64 of
+/// it below today's, rounded down, so that nearly every user is active in
+/// both periods.
+vexal::Snapshot SnapshotDaysAgo(const vexal::Snapshot& today, int days) {
+  vexal::Snapshot then;
+  for (std::size_t i = 0; i < today.size(); ++i) {
+    vexal::UserFigures f = today.figures(i);
+    for (std::uint32_t* figure :
+         {&f.calls, &f.msgsleft, &f.filesup, &f.filesdown, &f.kbup, &f.kbdown}) {
+      *figure -= static_cast<std::uint32_t>(static_cast<std::uint64_t>(*figure) *
+                                            static_cast<std::uint64_t>(days) / 64);
+    }
+    then.Add(today.name(i), f);
+  }
+  return then;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fputs("usage: vexal_mkboard DIR USERS USERSTOSHOW\n", stderr);
+  if (argc != 4 && argc != 5) {
+    std::fputs("usage: vexal_mkboard DIR USERS USERSTOSHOW [DAYS]\n", stderr);
     return 2;
   }
   const std::string dir = argv[1];
   const long users = std::strtol(argv[2], nullptr, 10);
   const long userstoshow = std::strtol(argv[3], nullptr, 10);
+  const long days = argc == 5 ? std::strtol(argv[4], nullptr, 10) : -1;
 
   Lcg random;
+  vexal::Snapshot reading;
   std::vector<unsigned char> bytes(static_cast<std::size_t>(users) * vexal::kOlderUserRecordSize);
   for (long i = 0; i < users; ++i) {
     vexal::testing::User u;
@@ -61,6 +90,12 @@ int main(int argc, char** argv) {
     amounts.up = random.Next() % 400000000u;
     amounts.down = random.Next() % 900000000u;
     const std::string record = vexal::testing::EncodeUser(u, amounts);
+    reading.Add(u.username, {.calls = u.calls,
+                             .msgsleft = u.msgsleft,
+                             .filesup = u.filesup,
+                             .filesdown = u.filesdown,
+                             .kbup = vexal::WholeKilobytes(amounts.up),
+                             .kbdown = vexal::WholeKilobytes(amounts.down)});
     std::copy(record.begin(), record.end(),
               bytes.begin() + static_cast<std::ptrdiff_t>(i) * vexal::kOlderUserRecordSize);
   }
@@ -81,6 +116,26 @@ int main(int argc, char** argv) {
       !WriteAll(dir + "/board.cfg", image.data(), image.size())) {
     std::fprintf(stderr, "vexal_mkboard: cannot write into %s\n", dir.c_str());
     return 1;
+  }
+  if (days < 0) return 0;
+
+  const std::string periods = vexal::testing::EncodeConfigWithPeriods(
+      c, {dir + "/week.ans", dir + "/month.ans", dir + "/snapshots"});
+  const std::string folder = dir + "/snapshots";
+  if (!WriteAll(dir + "/board-periods.cfg", periods.data(), periods.size()) ||
+      (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)) {
+    std::fprintf(stderr, "vexal_mkboard: cannot write into %s\n", dir.c_str());
+    return 1;
+  }
+  const vexal::CalendarDate today = vexal::DateOf(vexal::ReadSystemClock());
+  for (int back = 1; back <= days; ++back) {
+    const vexal::Snapshot then = SnapshotDaysAgo(reading, back);
+    const std::string_view file = then.file_bytes();
+    const std::string path = folder + "/" + vexal::SnapshotFileName(vexal::DaysBefore(today, back));
+    if (!WriteAll(path, file.data(), file.size())) {
+      std::fprintf(stderr, "vexal_mkboard: cannot write %s\n", path.c_str());
+      return 1;
+    }
   }
   return 0;
 }

@@ -2,9 +2,13 @@
 # Benchmark of a whole vexal run (not part of the tests):
 #   bash bench/run.sh [OTHER_VEXAL]
 # Builds in release mode and makes a board of 32767 users and one of 100
-# users, both with userstoshow 99. For each board it runs, interleaved and
-# VEXAL_BENCH_REPEATS times (default 100):
+# users, both with userstoshow 99, and for each a full month of daily
+# snapshots (the 31 days before today). For each board it runs, interleaved
+# and VEXAL_BENCH_REPEATS times (default 100):
 #   vexal          the whole run;
+#   +periods       the whole run with the WEEK and MONTH bulletins as well, on
+#                  a day whose snapshot is already written (the first run of
+#                  the day writes it; that run is timed apart, below);
 #   other vexal    OTHER_VEXAL, when given: another vexal executable (for
 #                  instance one built from an earlier commit) on the same board;
 #   floor, 1 read  the run's file work by the same means and nothing else:
@@ -15,7 +19,10 @@
 #                  once made (one per bulletin).
 # It prints for each the best wall-clock time, the spread (median and worst
 # over best), the best processor time (user and system) and the peak memory,
-# then the ratios of the best wall-clock times. The machine may be shared and
+# then the ratios of the best wall-clock times. Then it times the first run
+# of the day with the period bulletins, which also writes the day's snapshot
+# (flushed to disk) and removes the oldest one: each of VEXAL_BENCH_REPEATS / 10
+# such runs finds the folder as the month's snapshots left it. The machine may be shared and
 # noisy: only times taken in the same run compare.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -64,17 +71,20 @@ row board program "best (s)" median worst "cpu (s)" "peak KiB"
 for users in 32767 100; do
   dir="$work/board-$users"
   mkdir -p "$dir"
-  "$tools/vexal_mkboard" "$dir" "$users" 99
-  cat "$dir/users.dat" >/dev/null  # into the page cache before timing
+  "$tools/vexal_mkboard" "$dir" "$users" 99 31
+  cat "$dir/users.dat" "$dir"/snapshots/* >/dev/null  # into the page cache before timing
+  cp -a "$dir/snapshots" "$work/month"  # the folder as the first run of a day finds it
   "$vexal" "$dir/board.cfg"
+  "$vexal" "$dir/board-periods.cfg"  # writes the day's snapshot
   sizes=()
   for b in apex dregs tally; do sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
-  programs=(vexal)
+  programs=(vexal periods)
   [ -n "$other" ] && programs+=(other)
   programs+=(floor1 floor3)
   for p in "${programs[@]}"; do : >"$work/$p"; done
   for _ in $(seq "$repeats"); do
     timed "$vexal" "$dir/board.cfg" >>"$work/vexal"
+    timed "$vexal" "$dir/board-periods.cfg" >>"$work/periods"
     [ -n "$other" ] && timed "$other" "$dir/board.cfg" >>"$work/other"
     timed "$tools/vexal_read_floor" "$dir/users.dat" 1 "${sizes[@]}" >>"$work/floor1"
     timed "$tools/vexal_read_floor" "$dir/users.dat" 3 "${sizes[@]}" >>"$work/floor3"
@@ -84,14 +94,25 @@ for users in 32767 100; do
     read -r s med worst cpu kib < <(stats "$work/$p")
     best[$p]=$s
     case $p in
-      vexal) label=vexal ;; other) label="other vexal" ;;
+      vexal) label=vexal ;; periods) label=+periods ;; other) label="other vexal" ;;
       floor1) label="floor, 1 read" ;; floor3) label="floor, 3 reads" ;;
     esac
     row "$([ "$p" = vexal ] && echo "$users users")" "$label" "$s" "$med" "$worst" "$cpu" "$kib"
   done
   awk -v r="${best[vexal]}" -v f1="${best[floor1]}" -v f3="${best[floor3]}" -v o="${best[other]:-}" \
+    -v p="${best[periods]}" \
     'BEGIN { printf "%-12s vexal/floor 1 read %.2f, vexal/floor 3 reads %.2f", "", r / f1, r / f3
              if (o != "") printf ", vexal/other vexal %.2f", r / o
-             printf "\n" }'
+             printf ", +periods/vexal %.2f\n", p / r }'
   unset best
+  : >"$work/first"
+  for _ in $(seq $(((repeats + 9) / 10))); do
+    rm -rf "$dir/snapshots"
+    cp -a "$work/month" "$dir/snapshots"
+    timed "$vexal" "$dir/board-periods.cfg" >>"$work/first"
+  done
+  rm -rf "$work/month"
+  read -r s med worst cpu kib < <(stats "$work/first")
+  row "" "first run" "$s" "$med" "$worst" "$cpu" "$kib"
+  printf '%-12s snapshots on disk: %s\n' "" "$(du -sh "$dir/snapshots" | cut -f1)"
 done
