@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The WEEK and MONTH bulletins on the sample board with a few weeks of
+# history: builds vexal as run_sample.sh does, makes the board in
+# build-sample/history/ with 40 days of made-up daily snapshots
+# (make_history.py), and runs vexal there once. With --pictures it also
+# renders the two bulletins into docs/week.png and docs/month.png (needs the
+# Debian package ansilove).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+bash "$root/examples/run_sample.sh" >/dev/null
+history="$(python3 "$root/examples/make_history.py" "$root/build-sample/history")"
+cd "$history"
+status=0
+"$root/build-sample/generator/vexal" history.cfg || status=$?
+echo "vexal exited with $status."
+echo "Bulletins: $history/week.ans $history/month.ans (and apex.ans, dregs.ans, tally.ans)"
+echo "Snapshots: $history/snapshots/ (the run wrote today's and removed the oldest)"
+echo "Run log: $root/build-sample/generator/vexal.log"
+if [ "${1:-}" = --pictures ]; then
+  bash "$root/examples/render_bulletins.sh" "$root/docs" "$history/week.ans" "$history/month.ans"
+fi
+exit "$status"
