@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace vexal {
 namespace {
+
+/// The calls of each entry in the period.
+std::vector<std::uint32_t> CallsOf(const PeriodFigures& period) {
+  std::vector<std::uint32_t> calls;
+  for (std::size_t i = 0; i < period.size(); ++i) calls.push_back(period[i].calls);
+  return calls;
+}
 
 Snapshot Of(std::initializer_list<std::pair<const char*, UserFigures>> entries) {
   Snapshot snapshot;
@@ -40,12 +50,7 @@ TEST(PeriodFigures, PairsTheKthRecordOfANameWithTheKthAndComparesExactBytes) {
       {"Dup", {.calls = 25}},
       {"Dup", {.calls = 7}},  // a third Dup has no partner
   });
-  const PeriodFigures period(reading, base);
-  ASSERT_EQ(period.size(), 4u);
-  EXPECT_EQ(period[0].calls, 1u);
-  EXPECT_EQ(period[1].calls, 4u);
-  EXPECT_EQ(period[2].calls, 5u);
-  EXPECT_EQ(period[3].calls, 7u);
+  EXPECT_EQ(CallsOf(PeriodFigures(reading, base)), (std::vector<std::uint32_t>{1, 4, 5, 7}));
 }
 
 TEST(PeriodFigures, RecordsPairedInPlaceCountForTheirNameAfterwards) {
@@ -56,12 +61,7 @@ TEST(PeriodFigures, RecordsPairedInPlaceCountForTheirNameAfterwards) {
                                {"Cid", {.calls = 5}},
                                {"Bob", {.calls = 8}},
                                {"Ann", {.calls = 36}}});
-  const PeriodFigures period(reading, base);
-  ASSERT_EQ(period.size(), 4u);
-  EXPECT_EQ(period[0].calls, 3u);
-  EXPECT_EQ(period[1].calls, 5u);
-  EXPECT_EQ(period[2].calls, 6u);
-  EXPECT_EQ(period[3].calls, 6u);
+  EXPECT_EQ(CallsOf(PeriodFigures(reading, base)), (std::vector<std::uint32_t>{3, 5, 6, 6}));
 }
 
 TEST(PeriodFigures, AgainstItselfNobodyIsActive) {

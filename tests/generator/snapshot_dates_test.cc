@@ -8,21 +8,17 @@
 namespace vexal {
 namespace {
 
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-
-CalendarDate Date(int y, unsigned m, unsigned d) { return CalendarDate{year{y}, month{m}, day{d}}; }
+using namespace std::chrono_literals;
 
 /// The run's date of every case below, and dates counted back from it.
-const CalendarDate kRunDate = Date(2027, 3, 10);
+const CalendarDate kRunDate = CalendarDate{2027y / 3 / 10};
 CalendarDate Back(int days) { return DaysBefore(kRunDate, days); }
 
 TEST(SnapshotDates, FileNamesAreExactlyARealCalendarDate) {
-  EXPECT_EQ(SnapshotFileName(Date(2027, 3, 5)), "2027-03-05.snapshot");
-  EXPECT_EQ(DateOfSnapshotFileName("2027-03-05.snapshot"), Date(2027, 3, 5));
-  EXPECT_EQ(DateOfSnapshotFileName("2028-02-29.snapshot"), Date(2028, 2, 29));
-  EXPECT_EQ(DateOfSnapshotFileName("2000-02-29.snapshot"), Date(2000, 2, 29));
+  EXPECT_EQ(SnapshotFileName(CalendarDate{2027y / 3 / 5}), "2027-03-05.snapshot");
+  EXPECT_EQ(DateOfSnapshotFileName("2027-03-05.snapshot"), CalendarDate{2027y / 3 / 5});
+  EXPECT_EQ(DateOfSnapshotFileName("2028-02-29.snapshot"), CalendarDate{2028y / 2 / 29});
+  EXPECT_EQ(DateOfSnapshotFileName("2000-02-29.snapshot"), CalendarDate{2000y / 2 / 29});
   for (const char* name : {
            "2027-02-29.snapshot",           // not a leap year
            "1900-02-29.snapshot",           // nor is 1900
@@ -44,10 +40,10 @@ TEST(SnapshotDates, FileNamesAreExactlyARealCalendarDate) {
 }
 
 TEST(SnapshotDates, DaysBeforeCrossMonthsYearsAndLeapDays) {
-  EXPECT_EQ(DaysBefore(Date(2027, 3, 1), 1), Date(2027, 2, 28));
-  EXPECT_EQ(DaysBefore(Date(2028, 3, 1), 1), Date(2028, 2, 29));
-  EXPECT_EQ(DaysBefore(Date(2027, 1, 5), 7), Date(2026, 12, 29));
-  EXPECT_EQ(DaysBefore(Date(2027, 3, 10), 30), Date(2027, 2, 8));
+  EXPECT_EQ(DaysBefore(CalendarDate{2027y / 3 / 1}, 1), CalendarDate{2027y / 2 / 28});
+  EXPECT_EQ(DaysBefore(CalendarDate{2028y / 3 / 1}, 1), CalendarDate{2028y / 2 / 29});
+  EXPECT_EQ(DaysBefore(CalendarDate{2027y / 1 / 5}, 7), CalendarDate{2026y / 12 / 29});
+  EXPECT_EQ(DaysBefore(CalendarDate{2027y / 3 / 10}, 30), CalendarDate{2027y / 2 / 8});
 }
 
 TEST(SnapshotDates, BaseIsTheNewestAtThePeriodStartElseTheOldestUpToTheRunDate) {
@@ -64,8 +60,8 @@ TEST(SnapshotDates, BaseIsTheNewestAtThePeriodStartElseTheOldestUpToTheRunDate) 
       {"a gap before the start", {Back(9), Back(6), kRunDate}, 7, Back(9)},
       {"month of a week's history", {Back(7), Back(1)}, 30, Back(7)},
       {"month at 30 days", {Back(31), Back(30), Back(29)}, 30, Back(30)},
-      {"only dates after the run's", {Date(2027, 3, 11)}, 7, std::nullopt},
-      {"a later date is never the base", {Back(1), Date(2027, 3, 12)}, 7, Back(1)},
+      {"only dates after the run's", {CalendarDate{2027y / 3 / 11}}, 7, std::nullopt},
+      {"a later date is never the base", {Back(1), CalendarDate{2027y / 3 / 12}}, 7, Back(1)},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BaseDate(c.dates, kRunDate, c.period), c.base) << c.what;
@@ -83,7 +79,7 @@ TEST(SnapshotDates, RemovesWhatIsOlderThanTheNewestAtThirtyDaysOldestFirst) {
       {"30 days back is kept alone", {Back(30), Back(29), kRunDate}, {}},
       {"older than the one at 30", {Back(40), Back(31), Back(30), kRunDate}, {Back(40), Back(31)}},
       {"the newest at 30 or more is 33", {Back(35), Back(33), Back(20), kRunDate}, {Back(35)}},
-      {"later dates stay", {Back(45), Back(31), Date(2027, 4, 1)}, {Back(45)}},
+      {"later dates stay", {Back(45), Back(31), CalendarDate{2027y / 4 / 1}}, {Back(45)}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DatesToRemove(c.dates, kRunDate), c.removed) << c.what;

@@ -11,11 +11,7 @@
 namespace vexal {
 namespace {
 
-using std::chrono::day;
-using std::chrono::month;
-using std::chrono::year;
-
-CalendarDate Date(int y, unsigned m, unsigned d) { return CalendarDate{year{y}, month{m}, day{d}}; }
+using namespace std::chrono_literals;
 
 TEST(SnapshotFolder, MakesOneMissingLevelAndRefusesWhatIsNoFolder) {
   testing::TempDir dir;
@@ -45,7 +41,8 @@ TEST(SnapshotFolder, ListsOnlySnapshotsByDate) {
   const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
   ASSERT_TRUE(folder);
   EXPECT_EQ(folder->List(),
-            (std::vector<CalendarDate>{Date(2026, 12, 31), Date(2027, 1, 15), Date(2027, 3, 10)}));
+            (std::vector<CalendarDate>{CalendarDate{2026y / 12 / 31}, CalendarDate{2027y / 1 / 15},
+                                       CalendarDate{2027y / 3 / 10}}));
 }
 
 TEST(SnapshotFolder, PathIsTheFolderAsGivenWithOneSlash) {
@@ -54,8 +51,8 @@ TEST(SnapshotFolder, PathIsTheFolderAsGivenWithOneSlash) {
   const std::optional<SnapshotFolder> plain = SnapshotFolder::Open(dir.path(), error);
   const std::optional<SnapshotFolder> slashed = SnapshotFolder::Open(dir.path() + "/", error);
   ASSERT_TRUE(plain && slashed);
-  EXPECT_EQ(plain->PathOf(Date(2027, 3, 5)), dir.path() + "/2027-03-05.snapshot");
-  EXPECT_EQ(slashed->PathOf(Date(2027, 3, 5)), dir.path() + "/2027-03-05.snapshot");
+  EXPECT_EQ(plain->PathOf(CalendarDate{2027y / 3 / 5}), dir.path() + "/2027-03-05.snapshot");
+  EXPECT_EQ(slashed->PathOf(CalendarDate{2027y / 3 / 5}), dir.path() + "/2027-03-05.snapshot");
 }
 
 TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
@@ -64,7 +61,7 @@ TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
   testing::WriteFile(dir.File("notes.txt"), "mine");
   const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
   ASSERT_TRUE(folder);
-  const CalendarDate date = Date(2027, 3, 5);
+  const CalendarDate date = CalendarDate{2027y / 3 / 5};
 
   EXPECT_EQ(folder->Read(date), std::nullopt);
   ASSERT_TRUE(folder->Write(date, "first", error));
@@ -89,10 +86,11 @@ TEST(SnapshotFolder, AWriteThatCannotBeRenamedLeavesNoTemporaryFile) {
   const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
   ASSERT_TRUE(folder);
 
-  EXPECT_FALSE(folder->Write(Date(2027, 3, 5), "bytes", error));
+  EXPECT_FALSE(folder->Write(CalendarDate{2027y / 3 / 5}, "bytes", error));
   EXPECT_NE(error.Reason(), "");
   EXPECT_EQ(testing::FileNamesIn(dir.path()), std::vector<std::string>{"2027-03-05.snapshot"});
-  EXPECT_EQ(folder->Read(Date(2027, 3, 5)), std::nullopt) << "a folder is not read as one";
+  EXPECT_EQ(folder->Read(CalendarDate{2027y / 3 / 5}), std::nullopt)
+      << "a folder is not read as one";
 }
 
 }  // namespace
