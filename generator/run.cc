@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -142,13 +143,24 @@ Failure FileFailure(const char* console_format, const char* log_format, const st
 /// snapshot is sized for.
 constexpr std::size_t kTypicalNameBytes = 32;
 
+/// The two period bulletins, in the order the run writes them.
+struct PeriodKind {
+  const ListLayout* layout;
+  int days;            // the period
+  const char* begins;  // the milestone lines before and after the list
+  const char* done;
+  PathField PeriodBlock::*path;
+};
+
+constexpr PeriodKind kPeriodKinds[] = {
+    {&kWeekLayout, kWeekDays, kWeekBegins, kWeekDone, &PeriodBlock::weeklistfile},
+    {&kMonthLayout, kMonthDays, kMonthBegins, kMonthDone, &PeriodBlock::monthlistfile},
+};
+
 /// A period bulletin that the run makes: held (opened and locked) with the
 /// other bulletins, then emptied and written after TALLY.
 struct PeriodBulletin {
-  const ListLayout* layout;
-  int days;            // the period: kWeekDays or kMonthDays
-  const char* begins;  // the milestone lines before and after the list
-  const char* done;
+  const PeriodKind* kind;
   std::string path;
   std::optional<HeldBulletin> held;
   UniqueFd fd;
@@ -200,8 +212,9 @@ std::optional<Failure> WritePeriodBulletins(const Snapshot& reading, UserrecLayo
   std::vector<CalendarDate> dates = folder.List();
 
   for (PeriodBulletin& bulletin : bulletins) {
-    const PeriodBase base = ChooseBase(folder, dates, today, bulletin.days, layout, log);
-    log.Milestone(bulletin.begins);
+    const PeriodKind& kind = *bulletin.kind;
+    const PeriodBase base = ChooseBase(folder, dates, today, kind.days, layout, log);
+    log.Milestone(kind.begins);
     if (base.date) {
       log.text().Printf(kComparedWith, folder.PathOf(*base.date).c_str());
     } else {
@@ -212,13 +225,13 @@ std::optional<Failure> WritePeriodBulletins(const Snapshot& reading, UserrecLayo
     {
       BulletinFile file(std::move(bulletin.fd));
       TextOut out(file);
-      WritePeriodBulletin(reading, period, *bulletin.layout, config, colors, since, start, out,
+      WritePeriodBulletin(reading, period, *kind.layout, config, colors, since, start, out,
                           log.text());
       if (!file.Close()) {
         return FileFailure(kConsoleWrite, kLogWrite, bulletin.path, file.error());
       }
     }
-    log.Milestone(bulletin.done);
+    log.Milestone(kind.done);
   }
 
   // The first reading of the day is the day's snapshot; a run that finds one,
@@ -243,14 +256,15 @@ std::optional<Failure> WritePeriodBulletins(const Snapshot& reading, UserrecLayo
 }
 
 /// The run after the log's banner and version line: reads the configuration
-/// named by `args[0]`, opens the user file, opens and locks all three
-/// bulletins and only then empties them, and writes APEX, DREGS and TALLY in
-/// that order, logging as it goes. A run that fails before the bulletins are
-/// emptied leaves every bulletin as it was (one that it created is removed
-/// again). A bulletin that cannot be written ends the run at once: the ones
-/// written before it are complete, it holds what was written before the
-/// failure, and the ones after it stay empty. Returns the failure that ended
-/// the run, or nullopt when all three bulletins were written and the success
+/// named by `args[0]`, opens the user file (and the snapshot folder of the
+/// period bulletins), opens and locks all bulletins and only then empties
+/// them, and writes APEX, DREGS and TALLY in that order, then WEEK and MONTH
+/// when they are made, logging as it goes. A run that fails before the
+/// bulletins are emptied leaves every bulletin as it was (one that it created
+/// is removed again). A bulletin that cannot be written ends the run at once:
+/// the ones written before it are complete, it holds what was written before
+/// the failure, and the ones after it stay empty. Returns the failure that
+/// ended the run, or nullopt when every bulletin was written and the success
 /// line logged. Every file opened here is closed by the time it returns.
 std::optional<Failure> Generate(std::span<const std::string> args,
                                 const GeneratorPlatform& platform, const ClockReading& start,
@@ -312,22 +326,13 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   // WEEK, then MONTH, each only when its path is set.
   std::vector<PeriodBulletin> periods;
   if (folder) {
-    periods.reserve(2);
-    const std::pair<const ListLayout*, const PathField*> wanted[] = {
-        {&kWeekLayout, &period_block.weeklistfile}, {&kMonthLayout, &period_block.monthlistfile}};
-    for (const auto& [period_layout, field] : wanted) {
-      const std::string path(FieldText(*field));
+    periods.reserve(std::size(kPeriodKinds));
+    for (const PeriodKind& kind : kPeriodKinds) {
+      const std::string path(FieldText(period_block.*kind.path));
       if (path.empty()) continue;
       HeldBulletin held = HeldBulletin::Open(path, error);
       if (!held) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, path, error);
-      const bool week = period_layout == &kWeekLayout;
-      periods.push_back({period_layout,
-                         week ? kWeekDays : kMonthDays,
-                         week ? kWeekBegins : kMonthBegins,
-                         week ? kWeekDone : kMonthDone,
-                         path,
-                         std::move(held),
-                         {}});
+      periods.push_back({&kind, path, std::move(held), {}});
     }
   }
   UniqueFd apex_fd = apex.Empty(error);
