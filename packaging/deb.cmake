@@ -40,8 +40,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "activity bulletins for a BBBS bulletin bo
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "vexal reads the user file of a BBBS bulletin board and writes ANSI bulletins\n\
 for its callers: the most active users (APEX), the least active (DREGS) and\n\
-figures for the whole board (TALLY). vexalcfg creates and edits its binary\n\
-configuration file.")
+figures for the whole board (TALLY), and when configured the users most\n\
+active in the last 7 and 30 days (WEEK, MONTH) from daily snapshots.\n\
+vexalcfg creates and edits its binary configuration file.")
 set(CPACK_DEBIAN_PACKAGE_VERSION "${VEXAL_DEB_VERSION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
