@@ -35,7 +35,7 @@ USERS = [
 
 def userrec(name, state, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resume):
     """The 273-byte record of a row of USERS."""
-    return vexal_records.userrec273(name, state, timeinbank, calls, msgs, fup, fdown, kbup, kbdown,
+    return vexal_records.current_userrec(name, state, timeinbank, calls, msgs, fup, fdown, kbup, kbdown,
                                     resume)
 
 

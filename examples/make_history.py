@@ -17,6 +17,8 @@ import struct
 import sys
 import zlib
 
+import vexal_records
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 DAYS = 40
 NEW_USERS = {"Vera Lind": 9, "Tamsin Frey": 20}  # days since they joined
@@ -59,10 +61,8 @@ def snapshot(users, days):
 
 
 def period_config(sample):
-    def path(text):
-        return (text.encode() + b"\0" * 100)[:100]
-    tail = b"VXE1" + struct.pack("<H", 239) + b"\0\0"
-    return sample[:691] + tail + b"VXH1" + path("week.ans") + path("month.ans") + path("snapshots")
+    return (sample[:691] + vexal_records.tail_block(239)
+            + vexal_records.period_block("week.ans", "month.ans", "snapshots"))
 
 
 def main():

@@ -65,7 +65,7 @@ COLOUR_ORDER = ["fupcolor", "fdowncolor", "bupcolor", "bdowncolor", "callscolor"
 
 def userrec(name, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resume):
     """The 239-byte record of a row of USERS (amounts in KB, stored in bytes)."""
-    return vexal_records.userrec239(name, calls, msgs, fup, fdown, timeinbank, resume,
+    return vexal_records.older_userrec(name, calls, msgs, fup, fdown, timeinbank, resume,
                                     kbup * 1024, kbdown * 1024)
 
 

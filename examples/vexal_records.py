@@ -55,8 +55,8 @@ def period_block(weeklistfile="", monthlistfile="", snapshotdir=""):
                               for path in (weeklistfile, monthlistfile, snapshotdir))
 
 
-def userrec239(name, calls=0, msgs=0, fup=0, fdown=0, timeinbank=0, resume=0, bytesup=0,
-               bytesdown=0):
+def older_userrec(name, calls=0, msgs=0, fup=0, fdown=0, timeinbank=0, resume=0, bytesup=0,
+                  bytesdown=0):
     """A 239-byte user record: the name in the 155 bytes before the 16-bit
     counters, the amounts in bytes."""
     rec = bytearray(239)
@@ -67,8 +67,8 @@ def userrec239(name, calls=0, msgs=0, fup=0, fdown=0, timeinbank=0, resume=0, by
     return bytes(rec)
 
 
-def userrec273(name, state=0, timeinbank=0, calls=0, msgs=0, fup=0, fdown=0, kbup=0, kbdown=0,
-               resume=0):
+def current_userrec(name, state=0, timeinbank=0, calls=0, msgs=0, fup=0, fdown=0, kbup=0,
+                    kbdown=0, resume=0):
     """A 273-byte user record: a name of up to 30 bytes, the account state
     (0 may log in, 1 refused, 2 killed, 3 killed and booted, 4 unverified),
     32-bit counters from the calls on, the amounts in whole KB."""

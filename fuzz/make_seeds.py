@@ -14,7 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The records are encoded by the module that also writes the sample boards.
 sys.path.insert(0, os.path.join(HERE, "..", "examples"))
 import vexal_records  # noqa: E402
-from vexal_records import period_block, tail_block, userrec239, userrec273  # noqa: E402
+from vexal_records import period_block, tail_block, older_userrec, current_userrec  # noqa: E402
 
 
 def confrec(userstoshow=10, weights=(1.0, -0.5, 2.0, 5.0, -1.0, 3.0),
@@ -43,26 +43,26 @@ def period_input(days_back, snapshot_bytes):
 
 def current_board():
     users = [
-        userrec273("Ann Archer", 0, 15, 120, 40, 10, 30, 2048, 5120, 1),
-        userrec273("Killed Kim", 2, 60, 999, 500, 50, 50, 9000, 9000, 1),  # deleted
-        userrec273("Booted Bo", 3, 60, 1, 1, 1, 1, 1, 1, 1),  # deleted
-        userrec273("Refused Ray", 1, 0, 80, 10),
-        userrec273("Dee Dunn", 4, 65535, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0, 1),
-        userrec273(b"T" * 30, 0, 0, 9, 9, 9, 9),  # no NUL in the name
+        current_userrec("Ann Archer", 0, 15, 120, 40, 10, 30, 2048, 5120, 1),
+        current_userrec("Killed Kim", 2, 60, 999, 500, 50, 50, 9000, 9000, 1),  # deleted
+        current_userrec("Booted Bo", 3, 60, 1, 1, 1, 1, 1, 1, 1),  # deleted
+        current_userrec("Refused Ray", 1, 0, 80, 10),
+        current_userrec("Dee Dunn", 4, 65535, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0, 1),
+        current_userrec(b"T" * 30, 0, 0, 9, 9, 9, 9),  # no NUL in the name
     ]
     return b"".join(users) + users[0][:100]
 
 
 def sample_board():
     users = [
-        userrec239("Ann Archer", 120, 40, 10, 30, 15, 1, 2 << 20, 5 << 20),
-        userrec239("Bob Baker", 80, 40, 10, 30, 0, 0, 2 << 20, 5 << 20),  # ties with Ann
-        userrec239("SYSOP", 999, 500, 50, 50, 60, 1, 9 << 20, 9 << 20),  # excluded
-        userrec239("Cid Cole", 3, 0, 0, 90, 0, 0, 0, 40 << 20),  # negative points
-        userrec239("Dee Dunn", 40000, 65535, 65535, 0, 65535, 1, 0xFFFFFFFF, 0),
-        userrec239("", 1, 1, 1, 1),  # empty name
-        userrec239(b"Esc\x1b[2Jape\x07", 7, 7, 7, 7),
-        userrec239(b"N" * 155, 9, 9, 9, 9),  # no NUL in the name
+        older_userrec("Ann Archer", 120, 40, 10, 30, 15, 1, 2 << 20, 5 << 20),
+        older_userrec("Bob Baker", 80, 40, 10, 30, 0, 0, 2 << 20, 5 << 20),  # ties with Ann
+        older_userrec("SYSOP", 999, 500, 50, 50, 60, 1, 9 << 20, 9 << 20),  # excluded
+        older_userrec("Cid Cole", 3, 0, 0, 90, 0, 0, 0, 40 << 20),  # negative points
+        older_userrec("Dee Dunn", 40000, 65535, 65535, 0, 65535, 1, 0xFFFFFFFF, 0),
+        older_userrec("", 1, 1, 1, 1),  # empty name
+        older_userrec(b"Esc\x1b[2Jape\x07", 7, 7, 7, 7),
+        older_userrec(b"N" * 155, 9, 9, 9, 9),  # no NUL in the name
     ]
     return b"".join(users)
 
