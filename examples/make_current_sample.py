@@ -35,8 +35,8 @@ USERS = [
 
 def userrec(name, state, calls, msgs, fup, fdown, kbup, kbdown, timeinbank, resume):
     """The 273-byte record of a row of USERS."""
-    return vexal_records.current_userrec(name, state, timeinbank, calls, msgs, fup, fdown, kbup, kbdown,
-                                    resume)
+    return vexal_records.current_userrec(name, state, timeinbank, calls, msgs, fup, fdown, kbup,
+                                         kbdown, resume)
 
 
 def confrec():

@@ -47,7 +47,8 @@ def current_board():
         current_userrec("Killed Kim", 2, 60, 999, 500, 50, 50, 9000, 9000, 1),  # deleted
         current_userrec("Booted Bo", 3, 60, 1, 1, 1, 1, 1, 1, 1),  # deleted
         current_userrec("Refused Ray", 1, 0, 80, 10),
-        current_userrec("Dee Dunn", 4, 65535, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0, 1),
+        current_userrec("Dee Dunn", 4, 65535, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0, 0xFFFFFFFF, 0,
+                        1),
         current_userrec(b"T" * 30, 0, 0, 9, 9, 9, 9),  # no NUL in the name
     ]
     return b"".join(users) + users[0][:100]
