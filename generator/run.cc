@@ -1,11 +1,9 @@
 #include "generator/run.h"
 
-#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -22,12 +20,9 @@
 #include "generator/file_open.h"
 #include "generator/input_files.h"
 #include "generator/list_bulletin.h"
-#include "generator/list_writer.h"
-#include "generator/period_figures.h"
-#include "generator/period_list.h"
+#include "generator/period_bulletins.h"
 #include "generator/run_log.h"
 #include "generator/snapshot.h"
-#include "generator/snapshot_dates.h"
 #include "generator/snapshot_folder.h"
 #include "generator/tally.h"
 #include "generator/text_out.h"
@@ -90,19 +85,9 @@ constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
 // that reason.
 constexpr char kReason[] = "vexal: %s: %s\n";
 
-// The texts of the period bulletins and of their daily snapshots.
+// The snapshot folder of the period bulletins.
 constexpr char kConsoleFolderOpen[] = "Can't open folder %s!\n";
 constexpr char kLogFolderOpen[] = "* ERROR: Can't open snapshot folder %s!\n";
-constexpr char kWeekBegins[] = "* WEEK bulletin is now being written\n";
-constexpr char kWeekDone[] = "* WEEK bulletin has been created\n";
-constexpr char kMonthBegins[] = "* MONTH bulletin is now being written\n";
-constexpr char kMonthDone[] = "* MONTH bulletin has been created\n";
-constexpr char kLogDamagedSnapshot[] = "* WARNING: damaged snapshot %s ignored\n";
-constexpr char kComparedWith[] = "compared with %s\n";
-constexpr char kComparedWithReading[] = "compared with this run's reading\n";
-constexpr char kSnapshotWritten[] = "* Snapshot %s written\n";
-constexpr char kSnapshotRemoved[] = "Snapshot %s removed\n";
-constexpr char kLogCantRemoveSnapshot[] = "* WARNING: Can't remove snapshot %s\n";
 
 /// A failed run: its console text, its log line (empty when there is none)
 /// and its line for standard error (empty when the system gave no reason).
@@ -143,115 +128,150 @@ Failure FileFailure(const char* console_format, const char* log_format, const st
 /// snapshot is sized for.
 constexpr std::size_t kTypicalNameBytes = 32;
 
-/// The two period bulletins, in the order the run writes them.
-struct PeriodKind {
-  const ListLayout* layout;
-  int days;            // the period
-  const char* begins;  // the milestone lines before and after the list
-  const char* done;
-  PathField PeriodBlock::*path;
-};
-
-constexpr PeriodKind kPeriodKinds[] = {
-    {&kWeekLayout, kWeekDays, kWeekBegins, kWeekDone, &PeriodBlock::weeklistfile},
-    {&kMonthLayout, kMonthDays, kMonthBegins, kMonthDone, &PeriodBlock::monthlistfile},
-};
-
-/// A period bulletin that the run makes: held (opened and locked) with the
-/// other bulletins, then emptied and written after TALLY.
-struct PeriodBulletin {
-  const PeriodKind* kind;
-  std::string path;
-  std::optional<HeldBulletin> held;
+/// What the configuration file says, and the file itself, held open (and so
+/// locked against a save by the editor) until the run ends.
+struct RunConfiguration {
   UniqueFd fd;
+  Confrec record;
+  UserrecLayout layout = UserrecLayout::kOlder;
+  PeriodBlock periods;
 };
 
-/// The base of a period list: a snapshot and its date, or none when the list
-/// compares the run's reading with itself.
-struct PeriodBase {
-  std::optional<CalendarDate> date;
-  std::optional<Snapshot> snapshot;
-};
-
-/// Chooses the base of a period of `days` days from `dates`, the snapshots of
-/// the folder. A damaged snapshot is passed over with a warning and the choice
-/// made again without it.
-PeriodBase ChooseBase(const SnapshotFolder& folder, std::vector<CalendarDate> dates,
-                      const CalendarDate& today, int days, UserrecLayout layout, RunLog& log) {
-  while (std::optional<CalendarDate> date = BaseDate(dates, today, days)) {
-    if (std::optional<std::string> bytes = folder.Read(*date)) {
-      std::optional<Snapshot> snapshot =
-          Snapshot::Parse(std::move(*bytes), SnapshotNameWidth(layout));
-      if (snapshot) return {date, std::move(snapshot)};
-    }
-    log.Warn(kLogDamagedSnapshot, folder.PathOf(*date).c_str());
-    dates.erase(std::find(dates.begin(), dates.end(), *date));
-  }
-  return {};
-}
-
-/// The day, month and year of `date` as the bulletins print a date.
-ClockReading ReadingOfDate(const CalendarDate& date) {
-  ClockReading reading;
-  reading.day = static_cast<int>(static_cast<unsigned>(date.day()));
-  reading.month = static_cast<int>(static_cast<unsigned>(date.month()));
-  reading.year = static_cast<int>(date.year());
-  return reading;
-}
-
-/// After TALLY: writes each period bulletin from the run's reading of the user
-/// file, then, when the folder holds no snapshot of the run's date, writes the
-/// reading as that snapshot and removes the snapshots that are no longer
-/// needed. Returns the failure that ended the run, if any.
-std::optional<Failure> WritePeriodBulletins(const Snapshot& reading, UserrecLayout layout,
-                                            const SnapshotFolder& folder,
-                                            std::span<PeriodBulletin> bulletins,
-                                            const Confrec& config, const BulletinColors& colors,
-                                            const ClockReading& start, RunLog& log) {
-  const CalendarDate today = DateOf(start);
-  std::vector<CalendarDate> dates = folder.List();
-
-  for (PeriodBulletin& bulletin : bulletins) {
-    const PeriodKind& kind = *bulletin.kind;
-    const PeriodBase base = ChooseBase(folder, dates, today, kind.days, layout, log);
-    log.Milestone(kind.begins);
-    if (base.date) {
-      log.text().Printf(kComparedWith, folder.PathOf(*base.date).c_str());
-    } else {
-      log.text().Write(kComparedWithReading);
-    }
-    const PeriodFigures period(reading, base.snapshot ? *base.snapshot : reading);
-    const ClockReading since = ReadingOfDate(base.date.value_or(today));
-    {
-      BulletinFile file(std::move(bulletin.fd));
-      TextOut out(file);
-      WritePeriodBulletin(reading, period, *kind.layout, config, colors, since, start, out,
-                          log.text());
-      if (!file.Close()) {
-        return FileFailure(kConsoleWrite, kLogWrite, bulletin.path, file.error());
-      }
-    }
-    log.Milestone(kind.done);
-  }
-
-  // The first reading of the day is the day's snapshot; a run that finds one,
-  // even a damaged one, writes and removes nothing.
-  if (std::binary_search(dates.begin(), dates.end(), today)) return std::nullopt;
-  const std::string path = folder.PathOf(today);
+/// Opens and reads the configuration file at `path` into `configuration`:
+/// the record and the blocks that may follow it, in one read. Returns the
+/// failure when it cannot be opened or read, is too short, or names an
+/// unknown record size.
+std::optional<Failure> ReadConfiguration(const std::string& path, RunConfiguration& configuration) {
   FileError error;
-  if (!folder.Write(today, reading.file_bytes(), error)) {
-    return FileFailure(kConsoleWrite, kLogWrite, path, error);
+  configuration.fd = OpenConfigFile(path, error);
+  if (!configuration.fd) return FileFailure(kConsoleConfigOpen, kLogConfigOpen, path, error);
+  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image;
+  const std::size_t got = ReadFullAt(configuration.fd.get(), image, 0);
+  if (got < kConfrecSize && errno != 0) {
+    return FileFailure(kConsoleConfigRead, kLogConfigRead, path, FileError::FromErrno());
   }
-  log.text().Printf(kSnapshotWritten, path.c_str());
-  log.Flush();
-  dates.insert(std::upper_bound(dates.begin(), dates.end(), today), today);
-  for (const CalendarDate& date : DatesToRemove(dates, today)) {
-    if (folder.Remove(date)) {
-      log.text().Printf(kSnapshotRemoved, folder.PathOf(date).c_str());
-    } else {
-      log.Warn(kLogCantRemoveSnapshot, folder.PathOf(date).c_str());
+  if (got < kConfrecSize) return FailureOf(kConsoleConfigRead, kLogConfigRead, path.c_str());
+  configuration.record = DecodeConfrec(std::span(image).first<kConfrecSize>());
+  const std::span<const unsigned char> after_record =
+      std::span(image).subspan(kTailBlockAt, got - kTailBlockAt);
+  const std::uint16_t record_size = DecodeTailBlock(after_record).value_or(kOlderUserRecordSize);
+  const std::optional<UserrecLayout> layout = LayoutOfRecordSize(record_size);
+  if (!layout) return FailureOf(kConsoleRecordSize, kLogRecordSize, record_size, path.c_str());
+  configuration.layout = *layout;
+  configuration.periods = DecodePeriodBlock(after_record).value_or(PeriodBlock{});
+  return std::nullopt;
+}
+
+/// Opens the board's user file at `path` into `fd`, and warns when its size
+/// fits the other record layout rather than `layout`.
+std::optional<Failure> OpenBoardUserFile(const std::string& path, UserrecLayout layout,
+                                         UniqueFd& fd, RunLog& log) {
+  FileError error;
+  fd = OpenUserFile(path, error);
+  if (!fd) return FileFailure(kConsoleUserOpen, kLogUserOpen, path, error);
+  if (std::optional<std::uint64_t> size = FileSizeOf(fd.get())) {
+    if (std::optional<UserrecLayout> fits = LayoutTheFileFitsInstead(*size, layout)) {
+      log.Warn(kLogOtherRecordSize, path.c_str(), static_cast<int>(RecordSizeOf(*fits)),
+               static_cast<int>(RecordSizeOf(layout)));
     }
   }
+  return std::nullopt;
+}
+
+/// The bulletins of a run once they are all held and emptied: each one's path
+/// and the descriptor to write it through.
+struct EmptiedBulletins {
+  std::string apex_path;
+  std::string dregs_path;
+  std::string tally_path;
+  UniqueFd apex;
+  UniqueFd dregs;
+  UniqueFd tally;
+  /// WEEK and MONTH, those that the run makes.
+  std::vector<PeriodBulletin> periods;
+};
+
+/// Opens and locks every bulletin of `config` (and `periods`, the period
+/// bulletins) before it empties any, so that a run that cannot open one keeps
+/// yesterday's bulletins for the callers; a bulletin that an open created is
+/// removed again on failure. Fills `bulletins` when all are emptied.
+std::optional<Failure> HoldThenEmptyBulletins(const Confrec& config,
+                                              std::vector<PeriodBulletin> periods,
+                                              EmptiedBulletins& bulletins) {
+  FileError error;
+  bulletins.apex_path = FieldText(config.toplistfile);
+  bulletins.dregs_path = FieldText(config.bottomlistfile);
+  bulletins.tally_path = FieldText(config.statsfile);
+  const std::string& apex_path = bulletins.apex_path;
+  const std::string& dregs_path = bulletins.dregs_path;
+  const std::string& tally_path = bulletins.tally_path;
+  HeldBulletin apex = HeldBulletin::Open(apex_path, error);
+  if (!apex) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
+  HeldBulletin dregs = HeldBulletin::Open(dregs_path, error);
+  if (!dregs) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
+  HeldBulletin tally = HeldBulletin::Open(tally_path, error);
+  if (!tally) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
+  std::vector<HeldBulletin> held_periods;
+  held_periods.reserve(periods.size());
+  for (const PeriodBulletin& period : periods) {
+    held_periods.push_back(HeldBulletin::Open(period.path, error));
+    if (!held_periods.back()) {
+      return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, period.path, error);
+    }
+  }
+  bulletins.apex = apex.Empty(error);
+  if (!bulletins.apex) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
+  bulletins.dregs = dregs.Empty(error);
+  if (!bulletins.dregs) {
+    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
+  }
+  bulletins.tally = tally.Empty(error);
+  if (!bulletins.tally) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
+  for (std::size_t i = 0; i < periods.size(); ++i) {
+    periods[i].fd = held_periods[i].Empty(error);
+    if (!periods[i].fd) {
+      return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, periods[i].path, error);
+    }
+  }
+  bulletins.periods = std::move(periods);
+  return std::nullopt;
+}
+
+/// The run's one reading of the user file: every bulletin is written from it.
+/// A run with period bulletins also keeps the reading as a snapshot, sized for
+/// the records the file holds now.
+BoardReading ReadTheBoard(int user_fd, UserrecLayout layout, const Confrec& config,
+                          bool keeps_snapshot) {
+  UserScan scan(user_fd, layout);
+  std::optional<Snapshot> snapshot;
+  if (keeps_snapshot) {
+    snapshot.emplace();
+    const std::size_t records = FileSizeOf(user_fd).value_or(0) / RecordSizeOf(layout);
+    snapshot->Reserve(records, records * kTypicalNameBytes);
+  }
+  return ReadBoard(scan, config, std::move(snapshot));
+}
+
+/// Writes the list that `selection` kept (APEX or DREGS) through `fd` to the
+/// bulletin at `path`, its totals line dated `when`.
+std::optional<Failure> WriteListBulletin(const ListSelection& selection, const ClockReading& when,
+                                         const Confrec& config, const BulletinColors& colors,
+                                         UniqueFd fd, const std::string& path, RunLog& log) {
+  BulletinFile file(std::move(fd));
+  TextOut out(file);
+  BuildList(selection, config, colors, when, out, log.text());
+  if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, path, file.error());
+  return std::nullopt;
+}
+
+/// Writes the TALLY of `sums` to `file`, the bulletin at `path`, dated `when`,
+/// and flushes it; the file stays open.
+std::optional<Failure> WriteTallyBulletin(const TallySums& sums, const ClockReading& when,
+                                          const BulletinColors& colors, BulletinFile& file,
+                                          const std::string& path, RunLog& log) {
+  TextOut out(file);
+  WriteTally(out, log.text(), sums, colors, when);
+  if (!file.Flush()) return FileFailure(kConsoleWrite, kLogWrite, path, file.error());
   return std::nullopt;
 }
 
@@ -271,109 +291,51 @@ std::optional<Failure> Generate(std::span<const std::string> args,
                                 RunLog& log) {
   if (args.empty()) return Failure{kConsoleNoArgs, kLogNoArgs, {}};
 
-  FileError error;
-  const std::string& config_path = args[0];
-  UniqueFd config_fd = OpenConfigFile(config_path, error);
-  if (!config_fd) return FileFailure(kConsoleConfigOpen, kLogConfigOpen, config_path, error);
-  // One read of the record and the tail and period blocks that may follow it.
-  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image;
-  const std::size_t got = ReadFullAt(config_fd.get(), image, 0);
-  if (got < kConfrecSize && errno != 0) {
-    return FileFailure(kConsoleConfigRead, kLogConfigRead, config_path, FileError::FromErrno());
-  }
-  if (got < kConfrecSize) return FailureOf(kConsoleConfigRead, kLogConfigRead, config_path.c_str());
-  const Confrec config = DecodeConfrec(std::span(image).first<kConfrecSize>());
-  const std::span<const unsigned char> after_record =
-      std::span(image).subspan(kTailBlockAt, got - kTailBlockAt);
-  const std::uint16_t record_size = DecodeTailBlock(after_record).value_or(kOlderUserRecordSize);
-  const std::optional<UserrecLayout> layout = LayoutOfRecordSize(record_size);
-  if (!layout) {
-    return FailureOf(kConsoleRecordSize, kLogRecordSize, record_size, config_path.c_str());
-  }
+  RunConfiguration configuration;
+  if (std::optional<Failure> failure = ReadConfiguration(args[0], configuration)) return failure;
+  const Confrec& config = configuration.record;
+  const UserrecLayout layout = configuration.layout;
   const BulletinColors colors = ColorsOf(config);
 
-  const std::string user_path(FieldText(config.userfile));
-  UniqueFd user_fd = OpenUserFile(user_path, error);
-  if (!user_fd) return FileFailure(kConsoleUserOpen, kLogUserOpen, user_path, error);
-  if (std::optional<std::uint64_t> size = FileSizeOf(user_fd.get())) {
-    if (std::optional<UserrecLayout> fits = LayoutTheFileFitsInstead(*size, *layout)) {
-      log.Warn(kLogOtherRecordSize, user_path.c_str(), static_cast<int>(RecordSizeOf(*fits)),
-               static_cast<int>(RecordSizeOf(*layout)));
-    }
+  UniqueFd user_fd;
+  if (std::optional<Failure> failure =
+          OpenBoardUserFile(std::string(FieldText(config.userfile)), layout, user_fd, log)) {
+    return failure;
   }
 
   // The period bulletins are made only with a snapshot folder, which is made
   // or opened before any bulletin is touched.
-  const PeriodBlock period_block = DecodePeriodBlock(after_record).value_or(PeriodBlock{});
   std::optional<SnapshotFolder> folder;
-  if (MakesPeriodBulletins(period_block)) {
-    const std::string dir(FieldText(period_block.snapshotdir));
+  std::vector<PeriodBulletin> periods;
+  if (MakesPeriodBulletins(configuration.periods)) {
+    const std::string dir(FieldText(configuration.periods.snapshotdir));
+    FileError error;
     folder = SnapshotFolder::Open(dir, error);
     if (!folder) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
+    periods = PeriodBulletinsOf(configuration.periods);
   }
 
-  // Every bulletin is opened and locked before any is emptied, so that a run
-  // that cannot open one keeps yesterday's bulletins for the callers.
-  const std::string apex_path(FieldText(config.toplistfile));
-  const std::string dregs_path(FieldText(config.bottomlistfile));
-  const std::string tally_path(FieldText(config.statsfile));
-  HeldBulletin apex = HeldBulletin::Open(apex_path, error);
-  if (!apex) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
-  HeldBulletin dregs = HeldBulletin::Open(dregs_path, error);
-  if (!dregs) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
-  HeldBulletin tally_held = HeldBulletin::Open(tally_path, error);
-  if (!tally_held) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
-  // WEEK, then MONTH, each only when its path is set.
-  std::vector<PeriodBulletin> periods;
-  if (folder) {
-    periods.reserve(std::size(kPeriodKinds));
-    for (const PeriodKind& kind : kPeriodKinds) {
-      const std::string path(FieldText(period_block.*kind.path));
-      if (path.empty()) continue;
-      HeldBulletin held = HeldBulletin::Open(path, error);
-      if (!held) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, path, error);
-      periods.push_back({&kind, path, std::move(held), {}});
-    }
-  }
-  UniqueFd apex_fd = apex.Empty(error);
-  if (!apex_fd) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
-  UniqueFd dregs_fd = dregs.Empty(error);
-  if (!dregs_fd) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
-  UniqueFd tally_fd = tally_held.Empty(error);
-  if (!tally_fd) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
-  for (PeriodBulletin& period : periods) {
-    period.fd = period.held->Empty(error);
-    if (!period.fd) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, period.path, error);
+  EmptiedBulletins bulletins;
+  if (std::optional<Failure> failure =
+          HoldThenEmptyBulletins(config, std::move(periods), bulletins)) {
+    return failure;
   }
 
-  // The run's one reading of the user file: every bulletin is written from it.
-  // A run with period bulletins also keeps the reading as a snapshot, sized
-  // for the records the file holds now.
-  UserScan scan(user_fd.get(), *layout);
-  std::optional<Snapshot> snapshot;
-  if (folder) {
-    snapshot.emplace();
-    const std::size_t records = FileSizeOf(user_fd.get()).value_or(0) / RecordSizeOf(*layout);
-    snapshot->Reserve(records, records * kTypicalNameBytes);
-  }
-  const BoardReading reading = ReadBoard(scan, config, std::move(snapshot));
+  const BoardReading reading = ReadTheBoard(user_fd.get(), layout, config, folder.has_value());
 
   log.Milestone(kApexBegins);
-  {
-    BulletinFile file(std::move(apex_fd));
-    TextOut out(file);
-    BuildList(reading.apex, config, colors, start, out, log.text());
-    if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, apex_path, file.error());
+  if (std::optional<Failure> failure =
+          WriteListBulletin(reading.apex, start, config, colors, std::move(bulletins.apex),
+                            bulletins.apex_path, log)) {
+    return failure;
   }
   log.Milestone(kApexDone);
 
   log.Milestone(kDregsBegins);
-  {
-    const ClockReading when = platform.clock();
-    BulletinFile file(std::move(dregs_fd));
-    TextOut out(file);
-    BuildList(reading.dregs, config, colors, when, out, log.text());
-    if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, dregs_path, file.error());
+  if (std::optional<Failure> failure =
+          WriteListBulletin(reading.dregs, platform.clock(), config, colors,
+                            std::move(bulletins.dregs), bulletins.dregs_path, log)) {
+    return failure;
   }
   log.Milestone(kDregsDone);
 
@@ -383,19 +345,18 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   // written to it is flushed and checked before its success line, so only the
   // close itself is left unchecked; on a local filesystem it reports nothing
   // after writes that succeeded.
-  BulletinFile tally(std::move(tally_fd));
-  {
-    const ClockReading when = platform.clock();
-    TextOut out(tally);
-    WriteTally(out, log.text(), reading.tally, colors, when);
-    if (!tally.Flush()) return FileFailure(kConsoleWrite, kLogWrite, tally_path, tally.error());
+  BulletinFile tally(std::move(bulletins.tally));
+  if (std::optional<Failure> failure = WriteTallyBulletin(reading.tally, platform.clock(), colors,
+                                                          tally, bulletins.tally_path, log)) {
+    return failure;
   }
   log.Milestone(kTallyDone);
 
   if (folder) {
-    std::optional<Failure> failure = WritePeriodBulletins(*reading.snapshot, *layout, *folder,
-                                                          periods, config, colors, start, log);
-    if (failure) return failure;
+    if (std::optional<FailedWrite> failed = WritePeriodBulletins(
+            *reading.snapshot, layout, *folder, bulletins.periods, config, colors, start, log)) {
+      return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
+    }
   }
 
   log.Milestone(kSuccess);
