@@ -50,13 +50,15 @@ struct PeriodBase {
 
 /// Chooses the base of a period of `days` days from `dates`, the snapshots of
 /// the folder. A damaged snapshot is passed over with a warning and the choice
-/// made again without it.
+/// made again without it. The snapshot is read into `buffer`, whose memory it
+/// then holds.
 PeriodBase ChooseBase(const SnapshotFolder& folder, std::vector<CalendarDate> dates,
-                      const CalendarDate& today, int days, UserrecLayout layout, RunLog& log) {
+                      const CalendarDate& today, int days, UserrecLayout layout,
+                      std::string& buffer, RunLog& log) {
   while (std::optional<CalendarDate> date = BaseDate(dates, today, days)) {
-    if (std::optional<std::string> bytes = folder.Read(*date)) {
+    if (folder.Read(*date, buffer)) {
       std::optional<Snapshot> snapshot =
-          Snapshot::Parse(std::move(*bytes), SnapshotNameWidth(layout));
+          Snapshot::Parse(std::move(buffer), SnapshotNameWidth(layout));
       if (snapshot) return {date, std::move(snapshot)};
     }
     log.Warn(kLogDamagedSnapshot, folder.PathOf(*date).c_str());
@@ -93,10 +95,13 @@ std::optional<FailedWrite> WritePeriodBulletins(const Snapshot& reading, Userrec
                                                 const ClockReading& start, RunLog& log) {
   const CalendarDate today = DateOf(start);
   std::vector<CalendarDate> dates = folder.List();
+  // One buffer holds each list's base in turn: a snapshot of a large board
+  // is a megabyte or more, and fresh memory costs more than the reading.
+  std::string buffer;
 
   for (PeriodBulletin& bulletin : bulletins) {
     const PeriodKind& kind = *bulletin.kind;
-    const PeriodBase base = ChooseBase(folder, dates, today, kind.days, layout, log);
+    PeriodBase base = ChooseBase(folder, dates, today, kind.days, layout, buffer, log);
     log.Milestone(kind.begins);
     if (base.date) {
       log.text().Printf(kComparedWith, folder.PathOf(*base.date).c_str());
@@ -113,6 +118,7 @@ std::optional<FailedWrite> WritePeriodBulletins(const Snapshot& reading, Userrec
       if (!file.Close()) return FailedWrite{bulletin.path, file.error()};
     }
     log.Milestone(kind.done);
+    if (base.snapshot) buffer = std::move(*base.snapshot).ReleaseBytes();
   }
 
   // The first reading of the day is the day's snapshot; a run that finds one,

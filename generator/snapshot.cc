@@ -49,13 +49,16 @@ Snapshot::Snapshot() : bytes_(kHeaderSize, '\0') {
 }
 
 void Snapshot::Add(std::string_view name, const UserFigures& figures) {
-  entry_at_.push_back(static_cast<std::uint32_t>(bytes_.size()));
-  bytes_ += static_cast<char>(name.size());
-  bytes_ += name;
-  unsigned char numbers[kFiguresSize];
-  const std::array<std::uint32_t, kFigureCount> in_order = InFileOrder(figures);
-  for (std::size_t k = 0; k < kFigureCount; ++k) EncodeFixed32(numbers + 4 * k, in_order[k]);
-  bytes_.append(reinterpret_cast<const char*>(numbers), sizeof numbers);
+  const std::size_t at = bytes_.size();
+  entry_at_.push_back(static_cast<std::uint32_t>(at));
+  bytes_.resize(at + 1 + name.size() + kFiguresSize);
+  auto* p = reinterpret_cast<unsigned char*>(bytes_.data()) + at;
+  *p++ = static_cast<unsigned char>(name.size());
+  p = std::copy(name.begin(), name.end(), p);
+  for (std::uint32_t figure : InFileOrder(figures)) {
+    EncodeFixed32(p, figure);
+    p += 4;
+  }
   EncodeFixed32(reinterpret_cast<unsigned char*>(bytes_.data() + kCountAt),
                 static_cast<std::uint32_t>(entry_at_.size()));
 }

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "generator/userrec.h"
@@ -72,6 +73,10 @@ class Snapshot {
 
   /// The bytes of the snapshot's file.
   std::string_view file_bytes() const { return bytes_; }
+
+  /// Gives up the bytes of the snapshot's file, so that their memory can hold
+  /// the next snapshot read.
+  std::string ReleaseBytes() && { return std::move(bytes_); }
 
   /// The snapshot held by the bytes of a file, or nullopt when they are
   /// damaged: another magic, a length that is not exactly that of the entries

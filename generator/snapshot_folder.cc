@@ -93,26 +93,27 @@ std::string SnapshotFolder::PathOf(const CalendarDate& date) const {
   return path + SnapshotFileName(date);
 }
 
-std::optional<std::string> SnapshotFolder::Read(const CalendarDate& date) const {
+bool SnapshotFolder::Read(const CalendarDate& date, std::string& bytes) const {
   UniqueFd fd(::openat(fd_.get(), SnapshotFileName(date).c_str(),
                        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) return std::nullopt;
+  if (!fd) return false;
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-  // One read of the size the file has; a file that grows meanwhile is read to
-  // its end all the same.
-  std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // Room for one byte more than the file has: the file is read in one read,
+  // and the next one, which finds its end, needs no larger buffer. A file that
+  // grows meanwhile is read to its end all the same.
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t got = 0;
   for (;;) {
     if (got == bytes.size()) bytes.resize(got + 64 * 1024);
     const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return std::nullopt;
+    if (n < 0) return false;
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   bytes.resize(got);
-  return bytes;
+  return true;
 }
 
 bool SnapshotFolder::Write(const CalendarDate& date, std::string_view bytes,

@@ -35,8 +35,10 @@ class SnapshotFolder {
   /// folder as given, a "/" unless it already ends in one, and the file name.
   std::string PathOf(const CalendarDate& date) const;
 
-  /// The bytes of the snapshot of `date`, or nullopt when it cannot be read.
-  std::optional<std::string> Read(const CalendarDate& date) const;
+  /// Replaces `bytes` with those of the snapshot of `date`; returns false when
+  /// it cannot be read. The memory that `bytes` holds already is used again,
+  /// so one buffer serves for every snapshot that a run reads.
+  bool Read(const CalendarDate& date, std::string& bytes) const;
 
   /// Writes `bytes` as the snapshot of `date`, replacing any. Returns false
   /// and sets `error` when it could not be written, flushed to disk or

@@ -63,9 +63,11 @@ TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
   ASSERT_TRUE(folder);
   const CalendarDate date = CalendarDate{2027y / 3 / 5};
 
-  EXPECT_EQ(folder->Read(date), std::nullopt);
+  std::string bytes;
+  EXPECT_FALSE(folder->Read(date, bytes));
   ASSERT_TRUE(folder->Write(date, "first", error));
-  EXPECT_EQ(folder->Read(date), "first");
+  ASSERT_TRUE(folder->Read(date, bytes));
+  EXPECT_EQ(bytes, "first");
   ASSERT_TRUE(folder->Write(date, "second", error));
   EXPECT_EQ(testing::ReadFile(dir.File("2027-03-05.snapshot")), "second");
   EXPECT_EQ(testing::FileNamesIn(dir.path()),
@@ -74,6 +76,29 @@ TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
   EXPECT_TRUE(folder->Remove(date));
   EXPECT_FALSE(folder->Remove(date));
   EXPECT_EQ(testing::FileNamesIn(dir.path()), std::vector<std::string>{"notes.txt"});
+}
+
+TEST(SnapshotFolder, OneBufferReadsLongerAndShorterSnapshotsWhole) {
+  testing::TempDir dir;
+  FileError error;
+  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
+  ASSERT_TRUE(folder);
+  const std::string longer(200 * 1024, 'x');  // more than one growth step beyond a short one
+  const CalendarDate first = CalendarDate{2027y / 3 / 5};
+  const CalendarDate second = CalendarDate{2027y / 3 / 6};
+  ASSERT_TRUE(folder->Write(first, "short", error));
+  ASSERT_TRUE(folder->Write(second, longer, error));
+
+  std::string buffer;
+  ASSERT_TRUE(folder->Read(first, buffer));
+  EXPECT_EQ(buffer, "short");
+  ASSERT_TRUE(folder->Read(second, buffer));
+  EXPECT_EQ(buffer, longer);
+  ASSERT_TRUE(folder->Read(first, buffer));
+  EXPECT_EQ(buffer, "short") << "nothing left of the longer one";
+  testing::WriteFile(dir.File("2027-03-06.snapshot"), "");
+  ASSERT_TRUE(folder->Read(second, buffer));
+  EXPECT_EQ(buffer, "") << "an empty file";
 }
 
 TEST(SnapshotFolder, AWriteThatCannotBeRenamedLeavesNoTemporaryFile) {
@@ -89,8 +114,8 @@ TEST(SnapshotFolder, AWriteThatCannotBeRenamedLeavesNoTemporaryFile) {
   EXPECT_FALSE(folder->Write(CalendarDate{2027y / 3 / 5}, "bytes", error));
   EXPECT_NE(error.Reason(), "");
   EXPECT_EQ(testing::FileNamesIn(dir.path()), std::vector<std::string>{"2027-03-05.snapshot"});
-  EXPECT_EQ(folder->Read(CalendarDate{2027y / 3 / 5}), std::nullopt)
-      << "a folder is not read as one";
+  std::string bytes;
+  EXPECT_FALSE(folder->Read(CalendarDate{2027y / 3 / 5}, bytes)) << "a folder is not read as one";
 }
 
 }  // namespace
