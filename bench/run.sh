@@ -11,6 +11,8 @@
 #                  the day writes it; that run is timed apart, below);
 #   other vexal    OTHER_VEXAL, when given: another vexal executable (for
 #                  instance one built from an earlier commit) on the same board;
+#   other +periods OTHER_VEXAL with the WEEK and MONTH bulletins, as +periods
+#                  (an OTHER_VEXAL older than them makes a plain run here);
 #   floor, 1 read  the run's file work by the same means and nothing else:
 #                  opens and empties the three bulletins, reads the user file
 #                  once by the same block reads, writes bulletins of the same
@@ -79,13 +81,16 @@ for users in 32767 100; do
   sizes=()
   for b in apex dregs tally; do sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
   programs=(vexal periods)
-  [ -n "$other" ] && programs+=(other)
+  [ -n "$other" ] && programs+=(other otherperiods)
   programs+=(floor1 floor3)
   for p in "${programs[@]}"; do : >"$work/$p"; done
   for _ in $(seq "$repeats"); do
     timed "$vexal" "$dir/board.cfg" >>"$work/vexal"
     timed "$vexal" "$dir/board-periods.cfg" >>"$work/periods"
-    [ -n "$other" ] && timed "$other" "$dir/board.cfg" >>"$work/other"
+    if [ -n "$other" ]; then
+      timed "$other" "$dir/board.cfg" >>"$work/other"
+      timed "$other" "$dir/board-periods.cfg" >>"$work/otherperiods"
+    fi
     timed "$tools/vexal_read_floor" "$dir/users.dat" 1 "${sizes[@]}" >>"$work/floor1"
     timed "$tools/vexal_read_floor" "$dir/users.dat" 3 "${sizes[@]}" >>"$work/floor3"
   done
@@ -95,15 +100,18 @@ for users in 32767 100; do
     best[$p]=$s
     case $p in
       vexal) label=vexal ;; periods) label=+periods ;; other) label="other vexal" ;;
+      otherperiods) label="other +periods" ;;
       floor1) label="floor, 1 read" ;; floor3) label="floor, 3 reads" ;;
     esac
     row "$([ "$p" = vexal ] && echo "$users users")" "$label" "$s" "$med" "$worst" "$cpu" "$kib"
   done
   awk -v r="${best[vexal]}" -v f1="${best[floor1]}" -v f3="${best[floor3]}" -v o="${best[other]:-}" \
-    -v p="${best[periods]}" \
+    -v p="${best[periods]}" -v op="${best[otherperiods]:-}" \
     'BEGIN { printf "%-12s vexal/floor 1 read %.2f, vexal/floor 3 reads %.2f", "", r / f1, r / f3
              if (o != "") printf ", vexal/other vexal %.2f", r / o
-             printf ", +periods/vexal %.2f\n", p / r }'
+             printf ", +periods/vexal %.2f", p / r
+             if (op != "") printf ", +periods/other +periods %.2f, other: +periods/vexal %.2f", p / op, op / o
+             printf "\n" }'
   unset best
   : >"$work/first"
   for _ in $(seq $(((repeats + 9) / 10))); do
