@@ -25,7 +25,7 @@ class PeriodFigures {
   PeriodFigures(const Snapshot& reading, const Snapshot& base);
 
   /// The number of entries of the reading.
-  std::size_t size() const { return partner_.size(); }
+  std::size_t size() const { return reading_.size(); }
   /// The figures in the period of the reading's entry `i`.
   UserFigures operator[](std::size_t i) const;
 
@@ -34,7 +34,8 @@ class PeriodFigures {
 
   const Snapshot& reading_;
   const Snapshot& base_;
-  std::vector<std::uint32_t> partner_;  // per entry of the reading, its base entry or kNewUser
+  std::size_t same_ = 0;  // the entries before this one pair with the base's at their place
+  std::vector<std::uint32_t> partner_;  // per entry from same_ on, its base entry or kNewUser
 };
 
 /// Whether any of the figures is above 0: the user was active in the period.
