@@ -3,10 +3,15 @@
 # history: builds vexal as run_sample.sh does, makes the board in
 # build-sample/history/ with 40 days of made-up daily snapshots
 # (make_history.py), and runs vexal there once. With --pictures it also
-# renders the two bulletins into docs/week.png and docs/month.png (needs the
-# Debian package ansilove).
+# renders the two bulletins into docs/week.png and docs/month.png. It installs
+# what it misses (python3, and ansilove for the pictures) as run_sample.sh does.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$root/scripts/need-packages.sh"
+need_packages "the sample board's history" python3
+if [ "${1:-}" = --pictures ]; then
+  need_packages "the pictures" ansilove
+fi
 bash "$root/examples/run_sample.sh" >/dev/null
 history="$(python3 "$root/examples/make_history.py" "$root/build-sample/history")"
 cd "$history"
