@@ -149,6 +149,8 @@ ShowResult ShowConfig(const std::string& path) {
   }
   std::array<unsigned char, kConfigFileWithPeriodBlockSize> image{};
   const std::size_t got = ReadFullAt(fd.get(), image, 0);
+  // A read that stopped short on an error, not at the end of the file.
+  if (got < kConfrecSize && errno != 0) return Failure(path, std::strerror(errno));
   if (got < kConfrecSize) {
     return {kExitFailure, "", Format(kNotAConfiguration, path.c_str(), got)};
   }

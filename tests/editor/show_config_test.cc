@@ -206,6 +206,8 @@ TEST(ShowConfig, FilesThatCannotBeShown) {
       {dir.File("absent.cfg"), 99,
        "vexalcfg: " + dir.File("absent.cfg") + ": No such file or directory\n"},
       {dir.path(), 99, "vexalcfg: " + dir.path() + ": Is a directory\n"},
+      // Opens, but every read fails: the system's reason, not a byte count.
+      {"/proc/self/mem", 99, "vexalcfg: /proc/self/mem: Input/output error\n"},
       {dir.File("empty.cfg"), 99,
        "vexalcfg: " + dir.File("empty.cfg") + " is not a configuration file (0 bytes)\n"},
       {dir.File("short.cfg"), 99,
