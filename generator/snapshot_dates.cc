@@ -47,7 +47,8 @@ std::optional<CalendarDate> DateOfSnapshotFileName(std::string_view file_name) {
   const std::optional<int> year = DigitsValue(file_name.substr(0, 4));
   const std::optional<int> month = DigitsValue(file_name.substr(5, 2));
   const std::optional<int> day = DigitsValue(file_name.substr(8, 2));
-  if (!year || !month || !day) return std::nullopt;
+  // The calendar has no year 0 (1 BC is followed by AD 1).
+  if (!year || *year == 0 || !month || !day) return std::nullopt;
   const CalendarDate date{std::chrono::year{*year},
                           std::chrono::month{static_cast<unsigned>(*month)},
                           std::chrono::day{static_cast<unsigned>(*day)}};

@@ -37,7 +37,8 @@ std::string SnapshotFileName(const CalendarDate& date);
 
 /// The date that names a snapshot file, or nullopt when `file_name` is not
 /// exactly "YYYY-MM-DD.snapshot" with a real calendar date (so that
-/// "2027-02-29.snapshot" and "2027-1-05.snapshot" are not snapshots).
+/// "2027-02-29.snapshot", "0000-03-01.snapshot" and "2027-1-05.snapshot" are
+/// not snapshots).
 std::optional<CalendarDate> DateOfSnapshotFileName(std::string_view file_name);
 
 /// The snapshot a period of `period_days` days ending at `run_date` compares

@@ -26,6 +26,7 @@ TEST(SnapshotDates, FileNamesAreExactlyARealCalendarDate) {
            "2027-13-01.snapshot",           // no 13th month
            "2027-00-10.snapshot",           // no month 0
            "2027-01-00.snapshot",           // no day 0
+           "0000-03-01.snapshot",           // no year 0: 1 BC is followed by AD 1
            "2027-1-05.snapshot",            // two digits each
            "2027-01-5.snapshot",            //
            "+027-01-05.snapshot",           // digits only
