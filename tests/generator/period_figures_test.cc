@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace vexal {
@@ -62,6 +64,59 @@ TEST(PeriodFigures, RecordsPairedInPlaceCountForTheirNameAfterwards) {
                                {"Bob", {.calls = 8}},
                                {"Ann", {.calls = 36}}});
   EXPECT_EQ(CallsOf(PeriodFigures(reading, base)), (std::vector<std::uint32_t>{3, 5, 6, 6}));
+}
+
+TEST(PeriodFigures, MatchesPairingByCountingOnRandomHistories) {
+  // The oracle pairs the reading's entry i, the k-th of its name, with the
+  // k-th entry of that name in the base, found by counting from the start.
+  std::mt19937 random(16);
+  const char* names[] = {"Ann", "Bob", "ann", ""};
+  auto name = [&] { return names[random() % 4]; };
+  for (int round = 0; round < 500; ++round) {
+    std::vector<std::pair<std::string, std::uint32_t>> base_entries;
+    for (std::size_t n = random() % 8; n > 0; --n) base_entries.push_back({name(), random() % 50});
+    // The reading is the base with a few records replaced, added or dropped,
+    // so that it mostly starts as the base does.
+    std::vector<std::pair<std::string, std::uint32_t>> reading_entries;
+    for (const auto& [n, calls] : base_entries) {
+      switch (random() % 6) {
+        case 0:
+          break;
+        case 1:
+          reading_entries.push_back({name(), random() % 50});
+          break;
+        case 2:
+          reading_entries.push_back({n, calls + random() % 5});
+          [[fallthrough]];
+        case 3:
+          reading_entries.push_back({name(), random() % 50});
+          break;
+        default:
+          reading_entries.push_back({n, calls + random() % 5});
+          break;
+      }
+    }
+    Snapshot base;
+    for (const auto& [n, calls] : base_entries) base.Add(n, {.calls = calls});
+    Snapshot reading;
+    for (const auto& [n, calls] : reading_entries) reading.Add(n, {.calls = calls});
+
+    std::vector<std::uint32_t> expected;
+    for (std::size_t i = 0; i < reading_entries.size(); ++i) {
+      const auto& [n, now] = reading_entries[i];
+      std::size_t k = 0;
+      for (std::size_t j = 0; j < i; ++j) k += reading_entries[j].first == n;
+      std::uint32_t since = now;  // no partner: the whole figure
+      for (const auto& [m, then] : base_entries) {
+        if (m == n && k-- == 0) {
+          since = now < then ? now : now - then;
+          break;
+        }
+      }
+      expected.push_back(since);
+    }
+    ASSERT_EQ(CallsOf(PeriodFigures(reading, base)), expected) << "round " << round;
+  }
 }
 
 TEST(PeriodFigures, AgainstItselfNobodyIsActive) {
