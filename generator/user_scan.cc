@@ -1,5 +1,6 @@
 #include "generator/user_scan.h"
 
+#include <cerrno>
 #include <span>
 
 #include "common/unique_fd.h"
@@ -21,8 +22,16 @@ std::optional<Userrec> UserScan::Next() {
       const std::size_t got =
           ReadFullAt(fd_, std::span<unsigned char>(buffer_.get(), kBlockRecords * record_size_),
                      static_cast<long long>(block_start_ * record_size_));
-      held_ = got / record_size_;
       next_ = 0;
+      // A short block is the end of the file when errno is 0, a failed read
+      // otherwise.
+      if (got < kBlockRecords * record_size_ && errno != 0) {
+        read_error_ = FileError::FromErrno();
+        held_ = 0;
+        at_end_ = true;
+        continue;
+      }
+      held_ = got / record_size_;
       at_end_ = held_ < kBlockRecords;
       continue;
     }

@@ -21,6 +21,7 @@ class UserScanTest : public ::testing::Test {
     std::vector<std::string> names;
     while (const std::optional<Userrec> user = scan.Next()) names.emplace_back(user->username);
     EXPECT_FALSE(scan.Next()) << "a reading gives nothing after its end";
+    EXPECT_FALSE(scan.read_error()) << "the end of the file is no failed read";
     return names;
   }
 
@@ -78,6 +79,19 @@ TEST_F(UserScanTest, NameEndsAtItsNulOrFillsTheField) {
   EXPECT_EQ(NamesRead(testing::CurrentUserFile({{.user = {"short"}}, {.user = {current}}}),
                       UserrecLayout::kCurrent),
             (std::vector<std::string>{"short", current}));
+}
+
+TEST_F(UserScanTest, FailedReadEndsTheReadingWithItsError) {
+  // A directory opens for reading, but every read of it fails.
+  UniqueFd fd(::open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY));
+  ASSERT_TRUE(fd);
+  for (UserrecLayout layout : {UserrecLayout::kOlder, UserrecLayout::kCurrent}) {
+    UserScan scan(fd.get(), layout);
+    EXPECT_FALSE(scan.Next());
+    ASSERT_TRUE(scan.read_error());
+    EXPECT_TRUE(scan.read_error()->IsErrno(EISDIR)) << scan.read_error()->Reason();
+    EXPECT_FALSE(scan.Next()) << "nothing is read after the failure";
+  }
 }
 
 }  // namespace
