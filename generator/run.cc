@@ -71,6 +71,8 @@ constexpr char kConsoleRecordSize[] = "FATAL ERROR: UNKNOWN USER RECORD SIZE %u 
 constexpr char kLogRecordSize[] = "* ERROR: Unknown user record size %u in %s!\n";
 constexpr char kConsoleUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
 constexpr char kLogUserOpen[] = "* ERROR: Can't open BBBS user file %s for binary read!\n";
+constexpr char kConsoleUserRead[] = "FATAL ERROR: CAN'T READ BBBS USER FILE %s!!!\n";
+constexpr char kLogUserRead[] = "* ERROR: Can't read BBBS user file %s!\n";
 constexpr char kConsoleBulletinOpen[] = "Can't open file %s for writing!\n";
 constexpr char kLogBulletinOpen[] = "* ERROR: Can't open file %s for text write!\n";
 // The one error line without "* ERROR: " in front, unlike its APEX and DREGS
@@ -178,6 +180,20 @@ std::optional<Failure> OpenBoardUserFile(const std::string& path, UserrecLayout 
   return std::nullopt;
 }
 
+/// The bulletins of a run once they are all opened and locked, none emptied
+/// yet: each one's path and the file held.
+struct HeldBulletins {
+  std::string apex_path;
+  std::string dregs_path;
+  std::string tally_path;
+  std::optional<HeldBulletin> apex;
+  std::optional<HeldBulletin> dregs;
+  std::optional<HeldBulletin> tally;
+  /// WEEK and MONTH, those that the run makes, and their files in that order.
+  std::vector<PeriodBulletin> periods;
+  std::vector<HeldBulletin> held_periods;
+};
+
 /// The bulletins of a run once they are all held and emptied: each one's path
 /// and the descriptor to write it through.
 struct EmptiedBulletins {
@@ -192,56 +208,73 @@ struct EmptiedBulletins {
 };
 
 /// Opens and locks every bulletin of `config` (and `periods`, the period
-/// bulletins) before it empties any, so that a run that cannot open one keeps
-/// yesterday's bulletins for the callers; a bulletin that an open created is
-/// removed again on failure. Fills `bulletins` when all are emptied.
-std::optional<Failure> HoldThenEmptyBulletins(const Confrec& config,
-                                              std::vector<PeriodBulletin> periods,
-                                              EmptiedBulletins& bulletins) {
+/// bulletins) into `held`, emptying none, so that a run that cannot open one,
+/// or fails before it empties them, keeps yesterday's bulletins for the
+/// callers; a bulletin that an open created is removed again when `held` goes
+/// away before it is emptied.
+std::optional<Failure> HoldBulletins(const Confrec& config, std::vector<PeriodBulletin> periods,
+                                     HeldBulletins& held) {
   FileError error;
-  bulletins.apex_path = FieldText(config.toplistfile);
-  bulletins.dregs_path = FieldText(config.bottomlistfile);
-  bulletins.tally_path = FieldText(config.statsfile);
-  const std::string& apex_path = bulletins.apex_path;
-  const std::string& dregs_path = bulletins.dregs_path;
-  const std::string& tally_path = bulletins.tally_path;
-  HeldBulletin apex = HeldBulletin::Open(apex_path, error);
-  if (!apex) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
-  HeldBulletin dregs = HeldBulletin::Open(dregs_path, error);
-  if (!dregs) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
-  HeldBulletin tally = HeldBulletin::Open(tally_path, error);
-  if (!tally) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
-  std::vector<HeldBulletin> held_periods;
-  held_periods.reserve(periods.size());
+  held.apex_path = FieldText(config.toplistfile);
+  held.dregs_path = FieldText(config.bottomlistfile);
+  held.tally_path = FieldText(config.statsfile);
+  held.apex.emplace(HeldBulletin::Open(held.apex_path, error));
+  if (!*held.apex) {
+    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, held.apex_path, error);
+  }
+  held.dregs.emplace(HeldBulletin::Open(held.dregs_path, error));
+  if (!*held.dregs) {
+    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, held.dregs_path, error);
+  }
+  held.tally.emplace(HeldBulletin::Open(held.tally_path, error));
+  if (!*held.tally) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, held.tally_path, error);
+  held.held_periods.reserve(periods.size());
   for (const PeriodBulletin& period : periods) {
-    held_periods.push_back(HeldBulletin::Open(period.path, error));
-    if (!held_periods.back()) {
+    held.held_periods.push_back(HeldBulletin::Open(period.path, error));
+    if (!held.held_periods.back()) {
       return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, period.path, error);
     }
   }
-  bulletins.apex = apex.Empty(error);
-  if (!bulletins.apex) return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, apex_path, error);
-  bulletins.dregs = dregs.Empty(error);
-  if (!bulletins.dregs) {
-    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, dregs_path, error);
-  }
-  bulletins.tally = tally.Empty(error);
-  if (!bulletins.tally) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, tally_path, error);
-  for (std::size_t i = 0; i < periods.size(); ++i) {
-    periods[i].fd = held_periods[i].Empty(error);
-    if (!periods[i].fd) {
-      return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, periods[i].path, error);
-    }
-  }
-  bulletins.periods = std::move(periods);
+  held.periods = std::move(periods);
   return std::nullopt;
 }
 
-/// The run's one reading of the user file: every bulletin is written from it.
-/// A run with period bulletins also keeps the reading as a snapshot, sized for
-/// the records the file holds now.
-BoardReading ReadTheBoard(int user_fd, UserrecLayout layout, const Confrec& config,
-                          bool keeps_snapshot) {
+/// Empties every bulletin of `held` and fills `bulletins` with their
+/// descriptors for writing.
+std::optional<Failure> EmptyBulletins(HeldBulletins& held, EmptiedBulletins& bulletins) {
+  FileError error;
+  bulletins.apex_path = std::move(held.apex_path);
+  bulletins.dregs_path = std::move(held.dregs_path);
+  bulletins.tally_path = std::move(held.tally_path);
+  bulletins.apex = held.apex->Empty(error);
+  if (!bulletins.apex) {
+    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, bulletins.apex_path, error);
+  }
+  bulletins.dregs = held.dregs->Empty(error);
+  if (!bulletins.dregs) {
+    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, bulletins.dregs_path, error);
+  }
+  bulletins.tally = held.tally->Empty(error);
+  if (!bulletins.tally) {
+    return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, bulletins.tally_path, error);
+  }
+  for (std::size_t i = 0; i < held.periods.size(); ++i) {
+    held.periods[i].fd = held.held_periods[i].Empty(error);
+    if (!held.periods[i].fd) {
+      return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, held.periods[i].path, error);
+    }
+  }
+  bulletins.periods = std::move(held.periods);
+  return std::nullopt;
+}
+
+/// The run's one reading of the user file at `path`, open as `user_fd`, into
+/// `reading`: every bulletin is written from it. A run with period bulletins
+/// also keeps the reading as a snapshot, sized for the records the file holds
+/// now. Returns the failure when a read of the file fails.
+std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, UserrecLayout layout,
+                                    const Confrec& config, bool keeps_snapshot,
+                                    std::optional<BoardReading>& reading) {
   UserScan scan(user_fd, layout);
   std::optional<Snapshot> snapshot;
   if (keeps_snapshot) {
@@ -249,7 +282,11 @@ BoardReading ReadTheBoard(int user_fd, UserrecLayout layout, const Confrec& conf
     const std::size_t records = FileSizeOf(user_fd).value_or(0) / RecordSizeOf(layout);
     snapshot->Reserve(records, records * kTypicalNameBytes);
   }
-  return ReadBoard(scan, config, std::move(snapshot));
+  reading.emplace(ReadBoard(scan, config, std::move(snapshot)));
+  if (scan.read_error()) {
+    return FileFailure(kConsoleUserRead, kLogUserRead, path, *scan.read_error());
+  }
+  return std::nullopt;
 }
 
 /// Writes the list that `selection` kept (APEX or DREGS) through `fd` to the
@@ -277,11 +314,12 @@ std::optional<Failure> WriteTallyBulletin(const TallySums& sums, const ClockRead
 
 /// The run after the log's banner and version line: reads the configuration
 /// named by `args[0]`, opens the user file (and the snapshot folder of the
-/// period bulletins), opens and locks all bulletins and only then empties
-/// them, and writes APEX, DREGS and TALLY in that order, then WEEK and MONTH
-/// when they are made, logging as it goes. A run that fails before the
-/// bulletins are emptied leaves every bulletin as it was (one that it created
-/// is removed again). A bulletin that cannot be written ends the run at once:
+/// period bulletins), opens and locks all bulletins, reads the user file and
+/// only then empties the bulletins, and writes APEX, DREGS and TALLY in that
+/// order, then WEEK and MONTH when they are made, logging as it goes. A run
+/// that fails before the bulletins are emptied (a read of the user file that
+/// fails included) leaves every bulletin as it was (one that it created is
+/// removed again). A bulletin that cannot be written ends the run at once:
 /// the ones written before it are complete, it holds what was written before
 /// the failure, and the ones after it stay empty. Returns the failure that
 /// ended the run, or nullopt when every bulletin was written and the success
@@ -297,9 +335,9 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   const UserrecLayout layout = configuration.layout;
   const BulletinColors colors = ColorsOf(config);
 
+  const std::string user_path(FieldText(config.userfile));
   UniqueFd user_fd;
-  if (std::optional<Failure> failure =
-          OpenBoardUserFile(std::string(FieldText(config.userfile)), layout, user_fd, log)) {
+  if (std::optional<Failure> failure = OpenBoardUserFile(user_path, layout, user_fd, log)) {
     return failure;
   }
 
@@ -315,13 +353,20 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     periods = PeriodBulletinsOf(configuration.periods);
   }
 
-  EmptiedBulletins bulletins;
-  if (std::optional<Failure> failure =
-          HoldThenEmptyBulletins(config, std::move(periods), bulletins)) {
+  // The user file is read while every bulletin is held but none is emptied
+  // yet, so that a reading that fails leaves yesterday's bulletins in place.
+  HeldBulletins held;
+  if (std::optional<Failure> failure = HoldBulletins(config, std::move(periods), held)) {
     return failure;
   }
-
-  const BoardReading reading = ReadTheBoard(user_fd.get(), layout, config, folder.has_value());
+  std::optional<BoardReading> board;
+  if (std::optional<Failure> failure =
+          ReadTheBoard(user_fd.get(), user_path, layout, config, folder.has_value(), board)) {
+    return failure;
+  }
+  const BoardReading& reading = *board;
+  EmptiedBulletins bulletins;
+  if (std::optional<Failure> failure = EmptyBulletins(held, bulletins)) return failure;
 
   log.Milestone(kApexBegins);
   if (std::optional<Failure> failure =

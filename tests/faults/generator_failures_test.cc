@@ -36,7 +36,8 @@ enum class Left {
 /// What a case needs of the machine beyond the board.
 enum class Needs {
   kNothing,
-  kFullDevice,  // a writable device on which every write fails
+  kFullDevice,   // a writable device on which every write fails
+  kFailingRead,  // /proc/self/mem, whose read at offset 0 fails
 };
 
 struct Case {
@@ -162,6 +163,18 @@ const Case kCases[] = {
        return std::string("/dev/zero");
      },
      kUserOpen, kUserOpenLog, "vexal: %s: not a regular file\n", L::kOld, L::kOld, L::kOld},
+    // Read while every bulletin is held but none emptied: yesterday's lists
+    // stay, and the DREGS file that the run created is removed again.
+    {"user file that cannot be read, DREGS new", Needs::kFailingRead,
+     [](auto&, Board& b, auto&) {
+       ::unlink(b.dregs_path.c_str());
+       SetFieldText(b.config.userfile, "/proc/self/mem");
+       b.WriteConfig();
+       return std::string("/proc/self/mem");
+     },
+     "FATAL ERROR: CAN'T READ BBBS USER FILE %s!!!\n",
+     "* ERROR: Can't read BBBS user file %s!" CRLF, "vexal: %s: Input/output error\n", L::kOld,
+     L::kAbsent, L::kOld},
     {"user file without read permission", Needs::kNothing,
      [](auto&, Board& b, auto&) {
        ::chmod(b.user_path.c_str(), 0);
@@ -270,6 +283,14 @@ const Case kCases[] = {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
+/// Whether a read at offset 0 of /proc/self/mem fails here, as it does where
+/// the start of the address space is not mapped.
+bool ReadOfProcessMemoryFails() {
+  UniqueFd fd(::open("/proc/self/mem", O_RDONLY | O_CLOEXEC));
+  char byte;
+  return fd && ::pread(fd.get(), &byte, 1, 0) < 0;
+}
+
 class GeneratorFailure : public ::testing::TestWithParam<Case> {};
 
 TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
@@ -277,6 +298,9 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   SCOPED_TRACE(c.name);
   if (c.needs == Needs::kFullDevice && ::access(testing::kFullDevice, W_OK) != 0) {
     GTEST_SKIP() << "needs a writable full device: " << c.name;
+  }
+  if (c.needs == Needs::kFailingRead && !ReadOfProcessMemoryFails()) {
+    GTEST_SKIP() << "a read of /proc/self/mem at offset 0 does not fail here: " << c.name;
   }
   TempDir dir;
   Board board(dir);
