@@ -30,7 +30,7 @@ constexpr std::size_t kRecordSize = vexal::kOlderUserRecordSize;
 unsigned long ReadOnce(int fd, std::span<unsigned char> buffer) {
   unsigned long records = 0;
   for (long long offset = 0;;) {
-    const std::size_t n = vexal::ReadFullAt(fd, buffer, offset) / kRecordSize;
+    const std::size_t n = vexal::ReadFullAt(fd, buffer, offset).bytes / kRecordSize;
     records += n;
     if (n < kBlockRecords) return records;
     offset += static_cast<long long>(n * kRecordSize);

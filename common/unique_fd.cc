@@ -13,20 +13,20 @@ bool UniqueFd::Reset(int fd) {
   return ok;
 }
 
-std::size_t ReadFullAt(int fd, std::span<unsigned char> buffer, long long offset) {
-  std::size_t done = 0;
-  while (done < buffer.size()) {
-    ssize_t n = ::pread(fd, buffer.data() + done, buffer.size() - done,
-                        static_cast<off_t>(offset + static_cast<long long>(done)));
+ReadResult ReadFullAt(int fd, std::span<unsigned char> buffer, long long offset) {
+  ReadResult result;
+  while (result.bytes < buffer.size()) {
+    ssize_t n = ::pread(fd, buffer.data() + result.bytes, buffer.size() - result.bytes,
+                        static_cast<off_t>(offset + static_cast<long long>(result.bytes)));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    if (n == 0) {
-      errno = 0;
+    if (n < 0) {
+      result.error = FileError::FromErrno();
       break;
     }
-    done += static_cast<std::size_t>(n);
+    if (n == 0) break;
+    result.bytes += static_cast<std::size_t>(n);
   }
-  return done;
+  return result;
 }
 
 bool WriteFullAt(int fd, std::span<const unsigned char> data, long long offset) {

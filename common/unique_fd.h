@@ -3,9 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
+
+#include "common/file_error.h"
 
 namespace vexal {
 
@@ -34,11 +37,17 @@ class UniqueFd {
   int fd_ = -1;
 };
 
+/// What a full read delivered.
+struct ReadResult {
+  std::size_t bytes = 0;
+  /// The error of the read that failed; none when the buffer was filled or
+  /// the file ended.
+  std::optional<FileError> error;
+};
+
 /// Reads from `offset` until `buffer` is full, the file ends or a read fails;
-/// interrupted reads are retried. Returns the number of bytes read. When that
-/// is less than the buffer holds, errno is 0 if the file ended and the failed
-/// read's error otherwise.
-std::size_t ReadFullAt(int fd, std::span<unsigned char> buffer, long long offset);
+/// interrupted reads are retried.
+ReadResult ReadFullAt(int fd, std::span<unsigned char> buffer, long long offset);
 
 /// Writes all of `data` at `offset`; interrupted and partial writes are retried.
 /// Returns false when a write fails or writes nothing.

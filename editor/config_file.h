@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/confrec.h"
+#include "common/file_error.h"
 #include "common/unique_fd.h"
 
 namespace vexal {
@@ -23,31 +24,38 @@ class ConfigFile {
   };
 
   /// Opens the existing file at `path` for update, without creating it, and
-  /// takes the exclusive lock.
+  /// takes the exclusive lock. The reason of a failure is kept in error().
   OpenResult OpenExisting(const std::string& path);
 
   /// Opens or creates the file at `path` (mode 0644 before the umask), takes
   /// the exclusive lock and only then cuts it to zero length. Returns false
-  /// when any step fails; the file then keeps its content.
+  /// when any step fails (its reason kept in error()); the file then keeps
+  /// its content.
   bool Create(const std::string& path);
 
   /// Reads from the start of the file into `image` (the record, and the
   /// blocks after it as far as `image` has room), reading again after a short read
   /// until `image` is full, the file ends or a read fails. Returns the number
-  /// of bytes that arrived; the rest of `image` is left as it was.
-  std::size_t Read(std::span<unsigned char> image) const;
+  /// of bytes that arrived and the failed read's error; the rest of `image`
+  /// is left as it was.
+  ReadResult Read(std::span<unsigned char> image) const;
 
   /// Writes `image` at offset 0 (bytes beyond it stay), writing again after a
   /// partial write until all of it is written, and syncs the file. Returns
-  /// false when a write fails or writes nothing, or the sync fails.
-  bool Write(std::span<const unsigned char> image) const;
+  /// false when a write fails or writes nothing, or the sync fails (its
+  /// reason kept in error()).
+  bool Write(std::span<const unsigned char> image);
 
   /// Deletes the file at `path`, then closes it. Returns false when the file
   /// could not be deleted, or is not a plain file (and is then kept).
   bool Remove(const std::string& path);
 
+  /// Why the last open, create or write failed.
+  const FileError& error() const { return error_; }
+
  private:
   UniqueFd fd_;
+  FileError error_;
 };
 
 }  // namespace vexal

@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <variant>
 
+#include "common/config_contents.h"
 #include "common/confrec.h"
 #include "common/exit_codes.h"
 #include "common/info_option.h"
@@ -68,7 +70,7 @@ enum class Outcome {
 Outcome Edit(const std::string& path, Console& console) {
   ConfigFile file;
   // The record and the two blocks that may follow it.
-  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image{};
+  ConfigFileBytes image{};
   bool loaded = false;
   std::optional<std::uint16_t> tail_size;
   std::optional<PeriodBlock> period;
@@ -78,21 +80,21 @@ Outcome Edit(const std::string& path, Console& console) {
       return Outcome::kLocked;
     case ConfigFile::OpenResult::kNotOpened:
       break;
-    case ConfigFile::OpenResult::kOpened:
-      if (std::size_t got = file.Read(image); got >= kConfrecSize) {
+    case ConfigFile::OpenResult::kOpened: {
+      const ReadResult got = file.Read(image);
+      const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
+      if (const auto* contents = std::get_if<ConfigContents>(&decoded)) {
         loaded = true;
-        const auto after_record = std::span(image).subspan(kTailBlockAt, got - kTailBlockAt);
-        tail_size = DecodeTailBlock(after_record);
-        period = DecodePeriodBlock(after_record);
+        tail_size = contents->record_size;
+        period = contents->periods;
         break;
       }
       console.Write(Format(kDamagedFile, path.c_str()));
-      {
-        Key key = console.ReadKey();
-        if (key.is_end() || key.Is('A')) return Outcome::kDamagedFileKept;
-      }
+      Key key = console.ReadKey();
+      if (key.is_end() || key.Is('A')) return Outcome::kDamagedFileKept;
       if (!file.Remove(path)) return Outcome::kRemoveFailed;
       break;
+    }
   }
   if (!loaded && !file.Create(path)) return Outcome::kCreateFailed;
 

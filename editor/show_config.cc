@@ -1,8 +1,6 @@
 #include "editor/show_config.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,9 +9,12 @@
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <variant>
 
+#include "common/config_contents.h"
 #include "common/confrec.h"
 #include "common/exit_codes.h"
+#include "common/file_open.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/text_format.h"
@@ -33,7 +34,6 @@ constexpr char kEscapedByte[] = "\\x%02x";
 
 constexpr char kCannotRead[] = "vexalcfg: %s: %s\n";
 constexpr char kNotAConfiguration[] = "vexalcfg: %s is not a configuration file (%zu bytes)\n";
-constexpr char kLockedReason[] = "locked by another process";
 constexpr char kMissingPath[] =
     "vexalcfg: --show needs a configuration file: vexalcfg --show CFGFILE\n";
 constexpr char kCannotWriteOutput[] = "vexalcfg: standard output: %s\n";
@@ -106,14 +106,18 @@ void AppendText(std::string& out, const char* name, const TextField<N>& field) {
   AppendFormat(out, kTextLine, name, Escaped(FieldText(field)).c_str());
 }
 
-ShowResult Failure(const std::string& path, const char* reason) {
-  return {kExitFailure, "", Format(kCannotRead, path.c_str(), reason)};
+ShowResult Failure(const std::string& path, const FileError& error) {
+  return {kExitFailure, "", Format(kCannotRead, path.c_str(), error.Reason().c_str())};
 }
 
 }  // namespace
 
 std::string ConfigText(std::span<const unsigned char> bytes) {
-  const Confrec r = DecodeConfrec(bytes.first<kConfrecSize>());
+  return ContentsText(std::get<ConfigContents>(DecodeConfigFile(bytes)));
+}
+
+std::string ContentsText(const ConfigContents& contents) {
+  const Confrec& r = contents.record;
   std::string out;
   AppendFormat(out, kNumberLine, "userstoshow", r.userstoshow);
   for (const auto& [name, weight] : kWeights) {
@@ -126,9 +130,8 @@ std::string ConfigText(std::span<const unsigned char> bytes) {
   for (std::size_t i = 0; i < kExcludedSlots; ++i)
     AppendText(out, kExcludedNames[i], r.excluded[i]);
 
-  const std::optional<std::uint16_t> record_size = DecodeTailBlock(bytes.subspan(kTailBlockAt));
-  AppendFormat(out, kNumberLine, "recordsize", record_size.value_or(kOlderUserRecordSize));
-  if (std::optional<PeriodBlock> period = DecodePeriodBlock(bytes.subspan(kTailBlockAt))) {
+  AppendFormat(out, kNumberLine, "recordsize", contents.record_size.value_or(kOlderUserRecordSize));
+  if (const std::optional<PeriodBlock>& period = contents.periods) {
     AppendText(out, "weeklistfile", period->weeklistfile);
     AppendText(out, "monthlistfile", period->monthlistfile);
     AppendText(out, "snapshotdir", period->snapshotdir);
@@ -137,24 +140,19 @@ std::string ConfigText(std::span<const unsigned char> bytes) {
 }
 
 ShowResult ShowConfig(const std::string& path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!fd) return Failure(path, std::strerror(errno));
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) return Failure(path, std::strerror(errno));
-  if (S_ISDIR(st.st_mode)) return Failure(path, std::strerror(EISDIR));
   // Shared with vexal's runs; an editor holds the file exclusively.
-  while (::flock(fd.get(), LOCK_SH | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return Failure(path, kLockedReason);
-    if (errno != EINTR) return Failure(path, std::strerror(errno));
+  FileError error;
+  UniqueFd fd = OpenFile(
+      path, {.flags = O_RDONLY, .kind = FileKind::kNotDirectory, .lock = FileLock::kShared}, error);
+  if (!fd) return Failure(path, error);
+  ConfigFileBytes image{};
+  const ReadResult got = ReadFullAt(fd.get(), image, 0);
+  if (got.error) return Failure(path, *got.error);
+  const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
+  if (const auto* contents = std::get_if<ConfigContents>(&decoded)) {
+    return {kExitSuccess, ContentsText(*contents), ""};
   }
-  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image{};
-  const std::size_t got = ReadFullAt(fd.get(), image, 0);
-  // A read that stopped short on an error, not at the end of the file.
-  if (got < kConfrecSize && errno != 0) return Failure(path, std::strerror(errno));
-  if (got < kConfrecSize) {
-    return {kExitFailure, "", Format(kNotAConfiguration, path.c_str(), got)};
-  }
-  return {kExitSuccess, ConfigText(std::span(image).first(got)), ""};
+  return {kExitFailure, "", Format(kNotAConfiguration, path.c_str(), got.bytes)};
 }
 
 bool AsksToShow(std::span<const std::string> args) {
@@ -169,7 +167,7 @@ int RunShow(std::span<const std::string> args, int out_fd, int err_fd) {
   ShowResult shown = ShowConfig(args[1]);
   if (!WriteFull(out_fd, shown.out)) {
     shown.exit_code = kExitFailure;
-    shown.err = Format(kCannotWriteOutput, std::strerror(errno));
+    shown.err = Format(kCannotWriteOutput, FileError::FromErrno().Reason().c_str());
   }
   WriteFull(err_fd, shown.err);
   return shown.exit_code;

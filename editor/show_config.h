@@ -24,6 +24,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/config_contents.h"
+
 namespace vexal {
 
 /// The first argument that asks for the text of the file named by the second.
@@ -57,5 +59,8 @@ int RunShow(std::span<const std::string> args, int out_fd, int err_fd);
 /// The text of a configuration file whose first bytes are `bytes`: at least
 /// the 691-byte record, and what follows it up to the end of the period block.
 std::string ConfigText(std::span<const unsigned char> bytes);
+
+/// The text of the configuration `contents`.
+std::string ContentsText(const ConfigContents& contents);
 
 }  // namespace vexal

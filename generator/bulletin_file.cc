@@ -18,11 +18,11 @@ HeldBulletin HeldBulletin::Open(const std::string& path, FileError& error) {
   held.path_ = path;
   // A missing file is created here, exclusively, so that the object knows it
   // made the file and may remove it again.
-  held.fd_ = OpenFile(path, O_WRONLY, error);
+  held.fd_ = OpenFile(path, {.flags = O_WRONLY}, error);
   if (!held.fd_ && error.IsErrno(ENOENT)) {
-    held.fd_ = OpenFile(path, O_WRONLY | O_CREAT | O_EXCL, error);
+    held.fd_ = OpenFile(path, {.flags = O_WRONLY | O_CREAT | O_EXCL}, error);
     held.created_ = held.fd_.valid();
-    if (!held.fd_ && error.IsErrno(EEXIST)) held.fd_ = OpenFile(path, O_WRONLY, error);
+    if (!held.fd_ && error.IsErrno(EEXIST)) held.fd_ = OpenFile(path, {.flags = O_WRONLY}, error);
   }
   if (!held) return held;
   struct stat st;

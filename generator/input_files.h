@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/unique_fd.h"
-#include "generator/file_open.h"
+#include "common/file_open.h"
 
 namespace vexal {
 

@@ -15,7 +15,7 @@
 #include "common/unique_fd.h"
 #include "generator/bulletin_colors.h"
 #include "generator/clock.h"
-#include "generator/file_open.h"
+#include "common/file_open.h"
 #include "generator/run_log.h"
 #include "generator/snapshot.h"
 #include "generator/snapshot_folder.h"

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "common/config_contents.h"
 #include "common/confrec.h"
+#include "common/file_open.h"
 #include "common/info_option.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
@@ -17,7 +20,6 @@
 #include "generator/board_reading.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
-#include "generator/file_open.h"
 #include "generator/input_files.h"
 #include "generator/list_bulletin.h"
 #include "generator/period_bulletins.h"
@@ -147,20 +149,20 @@ std::optional<Failure> ReadConfiguration(const std::string& path, RunConfigurati
   FileError error;
   configuration.fd = OpenConfigFile(path, error);
   if (!configuration.fd) return FileFailure(kConsoleConfigOpen, kLogConfigOpen, path, error);
-  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image;
-  const std::size_t got = ReadFullAt(configuration.fd.get(), image, 0);
-  if (got < kConfrecSize && errno != 0) {
-    return FileFailure(kConsoleConfigRead, kLogConfigRead, path, FileError::FromErrno());
+  ConfigFileBytes image;
+  const ReadResult got = ReadFullAt(configuration.fd.get(), image, 0);
+  const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
+  const auto* contents = std::get_if<ConfigContents>(&decoded);
+  if (!contents && got.error) {
+    return FileFailure(kConsoleConfigRead, kLogConfigRead, path, *got.error);
   }
-  if (got < kConfrecSize) return FailureOf(kConsoleConfigRead, kLogConfigRead, path.c_str());
-  configuration.record = DecodeConfrec(std::span(image).first<kConfrecSize>());
-  const std::span<const unsigned char> after_record =
-      std::span(image).subspan(kTailBlockAt, got - kTailBlockAt);
-  const std::uint16_t record_size = DecodeTailBlock(after_record).value_or(kOlderUserRecordSize);
+  if (!contents) return FailureOf(kConsoleConfigRead, kLogConfigRead, path.c_str());
+  configuration.record = contents->record;
+  const std::uint16_t record_size = contents->record_size.value_or(kOlderUserRecordSize);
   const std::optional<UserrecLayout> layout = LayoutOfRecordSize(record_size);
   if (!layout) return FailureOf(kConsoleRecordSize, kLogRecordSize, record_size, path.c_str());
   configuration.layout = *layout;
-  configuration.periods = DecodePeriodBlock(after_record).value_or(PeriodBlock{});
+  configuration.periods = contents->periods.value_or(PeriodBlock{});
   return std::nullopt;
 }
 

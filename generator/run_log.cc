@@ -9,7 +9,7 @@
 namespace vexal {
 
 UniqueFd OpenRunLog(const std::string& path, FileError& error) {
-  return OpenFile(path, O_WRONLY | O_APPEND | O_CREAT, error);
+  return OpenFile(path, {.flags = O_WRONLY | O_APPEND | O_CREAT}, error);
 }
 
 RunLog::RunLog(UniqueFd fd, const std::function<void(std::string_view)>& errors)

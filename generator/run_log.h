@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "common/unique_fd.h"
-#include "generator/file_open.h"
+#include "common/file_open.h"
 #include "generator/text_out.h"
 
 namespace vexal {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/unique_fd.h"
-#include "generator/file_open.h"
+#include "common/file_open.h"
 #include "generator/snapshot_dates.h"
 
 namespace vexal {

@@ -1,6 +1,5 @@
 #include "generator/user_scan.h"
 
-#include <cerrno>
 #include <span>
 
 #include "common/unique_fd.h"
@@ -19,19 +18,17 @@ std::optional<Userrec> UserScan::Next() {
       if (at_end_) return std::nullopt;
       block_start_ += held_;
       // A block is a whole number of records, so a record never straddles two.
-      const std::size_t got =
+      const ReadResult got =
           ReadFullAt(fd_, std::span<unsigned char>(buffer_.get(), kBlockRecords * record_size_),
                      static_cast<long long>(block_start_ * record_size_));
       next_ = 0;
-      // A short block is the end of the file when errno is 0, a failed read
-      // otherwise.
-      if (got < kBlockRecords * record_size_ && errno != 0) {
-        read_error_ = FileError::FromErrno();
+      if (got.error) {
+        read_error_ = got.error;
         held_ = 0;
         at_end_ = true;
         continue;
       }
-      held_ = got / record_size_;
+      held_ = got.bytes / record_size_;
       at_end_ = held_ < kBlockRecords;
       continue;
     }

@@ -13,7 +13,7 @@
 #include <memory>
 #include <optional>
 
-#include "generator/file_open.h"
+#include "common/file_open.h"
 #include "generator/userrec.h"
 
 namespace vexal {

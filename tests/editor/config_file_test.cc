@@ -104,7 +104,7 @@ TEST(ConfigFile, ReadsAndWritesTheRecordAtTheStartOnly) {
   ConfigFile file;
   ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
   ConfrecImage image{};
-  EXPECT_EQ(file.Read(image), 691u);
+  EXPECT_EQ(file.Read(image).bytes, 691u);
   image.fill('b');
   EXPECT_TRUE(file.Write(image));
   EXPECT_EQ(ReadFile(path), std::string(691, 'b') + "tail");
@@ -118,7 +118,7 @@ TEST(ConfigFile, ShortReadLeavesTheRestOfTheImage) {
   ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
   ConfrecImage image;
   image.fill('z');
-  EXPECT_EQ(file.Read(image), 10u);
+  EXPECT_EQ(file.Read(image).bytes, 10u);
   EXPECT_EQ(image[9], 'a');
   EXPECT_EQ(image[10], 'z');
 }

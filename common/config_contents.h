@@ -1,0 +1,44 @@
+// A configuration file's bytes as both programs read them: the 691-byte
+// record, the record-size block that may follow it and the period block that
+// may follow that; or why the bytes are not a configuration.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <variant>
+
+#include "common/confrec.h"
+#include "common/period_block.h"
+#include "common/tail_block.h"
+
+namespace vexal {
+
+/// Room for every byte of a configuration file that the programs read.
+using ConfigFileBytes = std::array<unsigned char, kConfigFileWithPeriodBlockSize>;
+
+/// What a configuration file says.
+struct ConfigContents {
+  Confrec record;
+  /// The user file's record size that the record-size block names (not
+  /// checked), or none without the block.
+  std::optional<std::uint16_t> record_size;
+  /// The period block, or none without it.
+  std::optional<PeriodBlock> periods;
+};
+
+/// Bytes that are no configuration, and why.
+struct NotAConfiguration {
+  enum class Why {
+    kTooShort,  // fewer than the record's 691 bytes: a damaged configuration
+  };
+  Why why;
+};
+
+/// Decodes `bytes`, the first bytes of a configuration file (as many as it
+/// has, up to the end of the period block).
+std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(
+    std::span<const unsigned char> bytes);
+
+}  // namespace vexal

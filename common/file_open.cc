@@ -1,0 +1,52 @@
+#include "common/file_open.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+namespace vexal {
+
+UniqueFd OpenFile(const std::string& path, const OpenRequest& request, FileError& error) {
+  UniqueFd fd(::open(path.c_str(), request.flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+  if (!fd) {
+    error = FileError::FromErrno();
+    return {};
+  }
+  const int now = ::fcntl(fd.get(), F_GETFL);
+  if (now == -1 || ::fcntl(fd.get(), F_SETFL, now & ~O_NONBLOCK) == -1) {
+    error = FileError::FromErrno();
+    return {};
+  }
+  if (request.kind == FileKind::kAny && request.lock == FileLock::kNone) return fd;
+  struct stat st;
+  if (::fstat(fd.get(), &st) != 0) {
+    error = FileError::FromErrno();
+    return {};
+  }
+  if (request.kind != FileKind::kAny && S_ISDIR(st.st_mode)) {
+    error = FileError::Of(EISDIR);
+    return {};
+  }
+  if (request.kind == FileKind::kRegular && !S_ISREG(st.st_mode)) {
+    error = FileError::NotRegular();
+    return {};
+  }
+  if (request.lock != FileLock::kNone && S_ISREG(st.st_mode) &&
+      !LockFile(fd.get(), request.lock == FileLock::kShared ? LOCK_SH : LOCK_EX, error)) {
+    return {};
+  }
+  return fd;
+}
+
+bool LockFile(int fd, int operation, FileError& error) {
+  for (;;) {
+    if (::flock(fd, operation | LOCK_NB) == 0) return true;
+    if (errno != EINTR) break;
+  }
+  error = errno == EWOULDBLOCK ? FileError::Locked() : FileError::FromErrno();
+  return false;
+}
+
+}  // namespace vexal
