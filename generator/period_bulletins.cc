@@ -27,6 +27,7 @@ constexpr char kLogCantRemoveSnapshot[] = "* WARNING: Can't remove snapshot %s\n
 
 /// The two period bulletins, in the order the run writes them.
 struct PeriodKind {
+  const char* name;
   const ListLayout* layout;
   int days;            // the period
   const char* begins;  // the milestone lines before and after the list
@@ -37,8 +38,8 @@ struct PeriodKind {
 namespace {
 
 constexpr PeriodKind kPeriodKinds[] = {
-    {&kWeekLayout, kWeekDays, kWeekBegins, kWeekDone, &PeriodBlock::weeklistfile},
-    {&kMonthLayout, kMonthDays, kMonthBegins, kMonthDone, &PeriodBlock::monthlistfile},
+    {"WEEK", &kWeekLayout, kWeekDays, kWeekBegins, kWeekDone, &PeriodBlock::weeklistfile},
+    {"MONTH", &kMonthLayout, kMonthDays, kMonthBegins, kMonthDone, &PeriodBlock::monthlistfile},
 };
 
 /// The base of a period list: a snapshot and its date, or none when the list
@@ -83,7 +84,7 @@ std::vector<PeriodBulletin> PeriodBulletinsOf(const PeriodBlock& block) {
   bulletins.reserve(std::size(kPeriodKinds));
   for (const PeriodKind& kind : kPeriodKinds) {
     std::string path(FieldText(block.*kind.path));
-    if (!path.empty()) bulletins.push_back({&kind, std::move(path), {}});
+    if (!path.empty()) bulletins.push_back({&kind, kind.name, std::move(path), {}});
   }
   return bulletins;
 }

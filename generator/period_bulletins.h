@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "common/file_open.h"
 #include "common/period_block.h"
 #include "common/unique_fd.h"
 #include "generator/bulletin_colors.h"
 #include "generator/clock.h"
-#include "common/file_open.h"
 #include "generator/run_log.h"
 #include "generator/snapshot.h"
 #include "generator/snapshot_folder.h"
@@ -30,6 +30,7 @@ struct PeriodKind;
 /// locked and emptied it with the other bulletins, its descriptor.
 struct PeriodBulletin {
   const PeriodKind* kind;
+  const char* name;  // "WEEK" or "MONTH"
   std::string path;
   UniqueFd fd;
 };

@@ -182,91 +182,51 @@ std::optional<Failure> OpenBoardUserFile(const std::string& path, UserrecLayout 
   return std::nullopt;
 }
 
-/// The bulletins of a run once they are all opened and locked, none emptied
-/// yet: each one's path and the file held.
-struct HeldBulletins {
-  std::string apex_path;
-  std::string dregs_path;
-  std::string tally_path;
-  std::optional<HeldBulletin> apex;
-  std::optional<HeldBulletin> dregs;
-  std::optional<HeldBulletin> tally;
-  /// WEEK and MONTH, those that the run makes, and their files in that order.
-  std::vector<PeriodBulletin> periods;
-  std::vector<HeldBulletin> held_periods;
+/// One bulletin of the run: its name, its path, the log line of a failed
+/// open, and the file once it is held.
+struct BulletinEntry {
+  const char* name;
+  std::string path;
+  const char* open_log;
+  std::optional<HeldBulletin> file;
 };
 
-/// The bulletins of a run once they are all held and emptied: each one's path
-/// and the descriptor to write it through.
-struct EmptiedBulletins {
-  std::string apex_path;
-  std::string dregs_path;
-  std::string tally_path;
-  UniqueFd apex;
-  UniqueFd dregs;
-  UniqueFd tally;
-  /// WEEK and MONTH, those that the run makes.
-  std::vector<PeriodBulletin> periods;
-};
-
-/// Opens and locks every bulletin of `config` (and `periods`, the period
-/// bulletins) into `held`, emptying none, so that a run that cannot open one,
-/// or fails before it empties them, keeps yesterday's bulletins for the
-/// callers; a bulletin that an open created is removed again when `held` goes
-/// away before it is emptied.
-std::optional<Failure> HoldBulletins(const Confrec& config, std::vector<PeriodBulletin> periods,
-                                     HeldBulletins& held) {
-  FileError error;
-  held.apex_path = FieldText(config.toplistfile);
-  held.dregs_path = FieldText(config.bottomlistfile);
-  held.tally_path = FieldText(config.statsfile);
-  held.apex.emplace(HeldBulletin::Open(held.apex_path, error));
-  if (!*held.apex) {
-    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, held.apex_path, error);
-  }
-  held.dregs.emplace(HeldBulletin::Open(held.dregs_path, error));
-  if (!*held.dregs) {
-    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, held.dregs_path, error);
-  }
-  held.tally.emplace(HeldBulletin::Open(held.tally_path, error));
-  if (!*held.tally) return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, held.tally_path, error);
-  held.held_periods.reserve(periods.size());
+/// The bulletins of a run in the order they are written: APEX, DREGS and
+/// TALLY, then WEEK and MONTH, those of `periods` that the run makes.
+std::vector<BulletinEntry> BulletinTable(const Confrec& config,
+                                         std::span<const PeriodBulletin> periods) {
+  std::vector<BulletinEntry> table;
+  table.reserve(3 + periods.size());
+  table.push_back({"APEX", std::string(FieldText(config.toplistfile)), kLogBulletinOpen, {}});
+  table.push_back({"DREGS", std::string(FieldText(config.bottomlistfile)), kLogBulletinOpen, {}});
+  table.push_back({"TALLY", std::string(FieldText(config.statsfile)), kLogTallyOpen, {}});
   for (const PeriodBulletin& period : periods) {
-    held.held_periods.push_back(HeldBulletin::Open(period.path, error));
-    if (!held.held_periods.back()) {
-      return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, period.path, error);
-    }
+    table.push_back({period.name, period.path, kLogBulletinOpen, {}});
   }
-  held.periods = std::move(periods);
+  return table;
+}
+
+/// Opens and locks every bulletin of `table`, emptying none, so that a run
+/// that cannot open one, or fails before it empties them, keeps yesterday's
+/// bulletins for the callers; a bulletin that an open created is removed
+/// again when the table goes away before it is emptied.
+std::optional<Failure> HoldBulletins(std::span<BulletinEntry> table) {
+  for (BulletinEntry& entry : table) {
+    FileError error;
+    entry.file.emplace(HeldBulletin::Open(entry.path, error));
+    if (!*entry.file) return FileFailure(kConsoleBulletinOpen, entry.open_log, entry.path, error);
+  }
   return std::nullopt;
 }
 
-/// Empties every bulletin of `held` and fills `bulletins` with their
-/// descriptors for writing.
-std::optional<Failure> EmptyBulletins(HeldBulletins& held, EmptiedBulletins& bulletins) {
-  FileError error;
-  bulletins.apex_path = std::move(held.apex_path);
-  bulletins.dregs_path = std::move(held.dregs_path);
-  bulletins.tally_path = std::move(held.tally_path);
-  bulletins.apex = held.apex->Empty(error);
-  if (!bulletins.apex) {
-    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, bulletins.apex_path, error);
+/// Empties every bulletin of `table` and returns their descriptors for
+/// writing, in the table's order.
+std::optional<Failure> EmptyBulletins(std::span<BulletinEntry> table, std::vector<UniqueFd>& fds) {
+  for (BulletinEntry& entry : table) {
+    FileError error;
+    fds.push_back(entry.file->Empty(error));
+    if (!fds.back()) return FileFailure(kConsoleBulletinOpen, entry.open_log, entry.path, error);
   }
-  bulletins.dregs = held.dregs->Empty(error);
-  if (!bulletins.dregs) {
-    return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, bulletins.dregs_path, error);
-  }
-  bulletins.tally = held.tally->Empty(error);
-  if (!bulletins.tally) {
-    return FileFailure(kConsoleBulletinOpen, kLogTallyOpen, bulletins.tally_path, error);
-  }
-  for (std::size_t i = 0; i < held.periods.size(); ++i) {
-    held.periods[i].fd = held.held_periods[i].Empty(error);
-    if (!held.periods[i].fd) {
-      return FileFailure(kConsoleBulletinOpen, kLogBulletinOpen, held.periods[i].path, error);
-    }
-  }
-  bulletins.periods = std::move(held.periods);
   return std::nullopt;
 }
 
@@ -357,31 +317,30 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 
   // The user file is read while every bulletin is held but none is emptied
   // yet, so that a reading that fails leaves yesterday's bulletins in place.
-  HeldBulletins held;
-  if (std::optional<Failure> failure = HoldBulletins(config, std::move(periods), held)) {
-    return failure;
-  }
+  std::vector<BulletinEntry> table = BulletinTable(config, periods);
+  if (std::optional<Failure> failure = HoldBulletins(table)) return failure;
   std::optional<BoardReading> board;
   if (std::optional<Failure> failure =
           ReadTheBoard(user_fd.get(), user_path, layout, config, folder.has_value(), board)) {
     return failure;
   }
   const BoardReading& reading = *board;
-  EmptiedBulletins bulletins;
-  if (std::optional<Failure> failure = EmptyBulletins(held, bulletins)) return failure;
+  std::vector<UniqueFd> fds;
+  if (std::optional<Failure> failure = EmptyBulletins(table, fds)) return failure;
+  BulletinEntry& apex = table[0];
+  BulletinEntry& dregs = table[1];
+  BulletinEntry& tally_entry = table[2];
 
   log.Milestone(kApexBegins);
-  if (std::optional<Failure> failure =
-          WriteListBulletin(reading.apex, start, config, colors, std::move(bulletins.apex),
-                            bulletins.apex_path, log)) {
+  if (std::optional<Failure> failure = WriteListBulletin(reading.apex, start, config, colors,
+                                                         std::move(fds[0]), apex.path, log)) {
     return failure;
   }
   log.Milestone(kApexDone);
 
   log.Milestone(kDregsBegins);
-  if (std::optional<Failure> failure =
-          WriteListBulletin(reading.dregs, platform.clock(), config, colors,
-                            std::move(bulletins.dregs), bulletins.dregs_path, log)) {
+  if (std::optional<Failure> failure = WriteListBulletin(
+          reading.dregs, platform.clock(), config, colors, std::move(fds[1]), dregs.path, log)) {
     return failure;
   }
   log.Milestone(kDregsDone);
@@ -392,16 +351,17 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   // written to it is flushed and checked before its success line, so only the
   // close itself is left unchecked; on a local filesystem it reports nothing
   // after writes that succeeded.
-  BulletinFile tally(std::move(bulletins.tally));
+  BulletinFile tally(std::move(fds[2]));
   if (std::optional<Failure> failure = WriteTallyBulletin(reading.tally, platform.clock(), colors,
-                                                          tally, bulletins.tally_path, log)) {
+                                                          tally, tally_entry.path, log)) {
     return failure;
   }
   log.Milestone(kTallyDone);
 
   if (folder) {
+    for (std::size_t i = 0; i < periods.size(); ++i) periods[i].fd = std::move(fds[3 + i]);
     if (std::optional<FailedWrite> failed = WritePeriodBulletins(
-            *reading.snapshot, layout, *folder, bulletins.periods, config, colors, start, log)) {
+            *reading.snapshot, layout, *folder, periods, config, colors, start, log)) {
       return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
     }
   }
