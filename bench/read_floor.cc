@@ -51,19 +51,18 @@ int main(int argc, char** argv) {
   }
   const long readings = std::strtol(argv[2], nullptr, 10);
   struct Bulletin {
-    vexal::UniqueFd fd;
+    vexal::HeldBulletin held;
     long bytes;
   };
   std::vector<Bulletin> bulletins;
   for (int i = 3; i + 1 < argc; i += 2) {
     vexal::FileError error;
-    vexal::HeldBulletin held = vexal::HeldBulletin::Open(argv[i], error);
-    vexal::UniqueFd out = held ? held.Empty(error) : vexal::UniqueFd();
-    if (!out) {
+    vexal::HeldBulletin held = vexal::HeldBulletin::Open(argv[i], {}, error);
+    if (!held) {
       std::fprintf(stderr, "%s: %s\n", argv[i], error.Reason().c_str());
       return 1;
     }
-    bulletins.push_back({std::move(out), std::strtol(argv[i + 1], nullptr, 10)});
+    bulletins.push_back({std::move(held), std::strtol(argv[i + 1], nullptr, 10)});
   }
 
   const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlockRecords * kRecordSize]);
@@ -74,12 +73,13 @@ int main(int argc, char** argv) {
   // Written in pieces of a row's size, as the writers do.
   const std::string piece(100, 'x');
   for (Bulletin& bulletin : bulletins) {
-    vexal::BulletinFile file(std::move(bulletin.fd));
+    vexal::FileError error;
+    vexal::BulletinFile file(bulletin.held.Writer(error));
     for (long left = bulletin.bytes; left > 0; left -= static_cast<long>(piece.size())) {
       file.Put(
           std::string_view(piece).substr(0, static_cast<std::size_t>(std::min<long>(left, 100))));
     }
-    if (!file.Close()) return 1;
+    if (!file.Close() || !bulletin.held.Replace(error)) return 1;
   }
   std::printf("%lu\n", records);
   return 0;

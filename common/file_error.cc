@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace vexal {
 
@@ -13,8 +14,16 @@ FileError FileError::Locked() { return FileError(Kind::kLocked, 0); }
 
 FileError FileError::NotRegular() { return FileError(Kind::kNotRegular, 0); }
 
+FileError FileError::Because(std::string reason) {
+  FileError error(Kind::kOwn, 0);
+  error.reason_ = std::move(reason);
+  return error;
+}
+
 std::string FileError::Reason() const {
   switch (kind_) {
+    case Kind::kOwn:
+      return reason_;
     case Kind::kLocked:
       return "locked by another process";
     case Kind::kNotRegular:

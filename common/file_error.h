@@ -19,10 +19,13 @@ class FileError {
   static FileError Locked();
   /// A device, pipe or socket where a file that can be reread is needed.
   static FileError NotRegular();
+  /// A reason that the program found itself, such as "the run log, not a
+  /// bulletin".
+  static FileError Because(std::string reason);
 
   /// The reason as the programs report it: the C library's text for an errno
   /// value ("No such file or directory"), "locked by another process" or "not
-  /// a regular file".
+  /// a regular file", or the reason given to Because.
   std::string Reason() const;
 
   /// True for the errno value `code`.
@@ -31,11 +34,12 @@ class FileError {
   bool IsLocked() const { return kind_ == Kind::kLocked; }
 
  private:
-  enum class Kind { kErrno, kLocked, kNotRegular };
+  enum class Kind { kErrno, kLocked, kNotRegular, kOwn };
   FileError(Kind kind, int code) : kind_(kind), code_(code) {}
 
   Kind kind_ = Kind::kErrno;
   int code_ = 0;
+  std::string reason_;  // for kOwn
 };
 
 }  // namespace vexal

@@ -1,69 +1,196 @@
 #include "generator/bulletin_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <span>
 #include <utility>
 
-namespace vexal {
+#include "common/file_open.h"
+#include "common/text_format.h"
 
-HeldBulletin HeldBulletin::Open(const std::string& path, FileError& error) {
-  HeldBulletin held;
-  held.path_ = path;
-  // A missing file is created here, exclusively, so that the object knows it
-  // made the file and may remove it again.
-  held.fd_ = OpenFile(path, {.flags = O_WRONLY}, error);
-  if (!held.fd_ && error.IsErrno(ENOENT)) {
-    held.fd_ = OpenFile(path, {.flags = O_WRONLY | O_CREAT | O_EXCL}, error);
-    held.created_ = held.fd_.valid();
-    if (!held.fd_ && error.IsErrno(EEXIST)) held.fd_ = OpenFile(path, {.flags = O_WRONLY}, error);
+namespace vexal {
+namespace {
+
+constexpr char kForeignLink[] = "a symbolic link owned by another user";
+// The temporary file of a bulletin: a hidden name beside it, with the
+// bulletin's name and the writing run's process id.
+constexpr char kTempName[] = ".%s.vexal-%ld";
+constexpr char kTempPrefix[] = ".%s.vexal-";
+
+/// The folder part of `path` ("." for a bare name) and its last part.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+/// The canonical path of `path`, which must exist; empty when it cannot be
+/// found, errno set.
+std::string Resolved(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return {};
+  return resolved;
+}
+
+/// Removes the temporary files named after `name` in `folder` that no run
+/// holds: those of runs that were killed while writing.
+void RemoveStaleTemps(const std::string& folder, const std::string& name) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  const std::string prefix = Format(kTempPrefix, name.c_str());
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    UniqueFd fd(::openat(::dirfd(dir), entry->d_name,
+                         O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY));
+    struct stat st;
+    if (fd && ::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
+      ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
   }
-  if (!held) return held;
+  ::closedir(dir);
+}
+
+}  // namespace
+
+FileIdentity FileIdentity::OfOpenFile(int fd) {
+  FileIdentity identity;
   struct stat st;
-  if (::fstat(held.fd_.get(), &st) != 0) {
+  if (::fstat(fd, &st) != 0) return identity;
+  identity.exists = true;
+  identity.device = st.st_dev;
+  identity.inode = st.st_ino;
+  return identity;
+}
+
+HeldBulletin HeldBulletin::Open(const std::string& path, std::span<const ForbiddenFile> forbidden,
+                                FileError& error) {
+  HeldBulletin held;
+  held.target_ = path;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Another account's link could point the run at any file it may write.
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+      error = FileError::Because(kForeignLink);
+      return held;
+    }
+    held.target_ = Resolved(path);
+    if (held.target_.empty()) {
+      error = FileError::FromErrno();
+      return held;
+    }
+  }
+  const auto [folder, name] = SplitPath(held.target_);
+  const bool exists = ::stat(held.target_.c_str(), &st) == 0;
+  if (exists) {
+    if (S_ISDIR(st.st_mode)) {
+      error = FileError::Of(EISDIR);
+      return held;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
+      error = FileError::NotRegular();
+      return held;
+    }
+    held.identity_ = {.exists = true, .device = st.st_dev, .inode = st.st_ino, .resolved = {}};
+  } else if (errno != ENOENT || name.empty()) {
     error = FileError::FromErrno();
-    held.Discard();
-  } else if (S_ISDIR(st.st_mode)) {
-    error = FileError::Of(EISDIR);
-    held.Discard();
-  } else if (S_ISREG(st.st_mode) && !LockFile(held.fd_.get(), LOCK_EX, error)) {
-    // Only a regular file holds a bulletin that two writers could mix, so only
-    // a regular file is locked and emptied. A device such as /dev/null may take
-    // several bulletins, or the bulletins of several boards at once.
-    held.Discard();
+    return held;
+  } else {
+    const std::string resolved_folder = Resolved(folder);
+    if (resolved_folder.empty()) {
+      error = FileError::FromErrno();
+      return held;
+    }
+    held.identity_.resolved = resolved_folder + "/" + name;
+  }
+  for (const ForbiddenFile& file : forbidden) {
+    if (file.identity == held.identity_) {
+      error = FileError::Because(file.reason);
+      return held;
+    }
+  }
+
+  if (exists && S_ISCHR(st.st_mode)) {
+    // A device such as /dev/null may take several bulletins, or the bulletins
+    // of several boards at once: it is neither locked nor replaced.
+    held.device_ = true;
+    held.fd_ = OpenFile(held.target_, {.flags = O_WRONLY}, error);
+    return held;
+  }
+  if (exists) {
+    held.old_ = OpenFile(
+        held.target_, {.flags = O_WRONLY, .kind = FileKind::kRegular, .lock = FileLock::kExclusive},
+        error);
+    if (!held.old_) return held;
+  }
+  RemoveStaleTemps(folder, name);
+  held.temp_path_ = folder + "/" + Format(kTempName, name.c_str(), static_cast<long>(::getpid()));
+  UniqueFd temp = OpenFile(
+      held.temp_path_, {.flags = O_RDWR | O_CREAT | O_EXCL, .lock = FileLock::kExclusive}, error);
+  if (!temp) {
+    held.temp_path_.clear();
+    return held;
+  }
+  held.fd_ = std::move(temp);
+  if (exists) {
+    // The new file takes the old one's place with its permission bits, and
+    // with its owner and group as far as this run may give them.
+    if (::fchown(held.fd_.get(), st.st_uid, st.st_gid) != 0) {
+      (void)::fchown(held.fd_.get(), static_cast<uid_t>(-1), st.st_gid);
+    }
+    ::fchmod(held.fd_.get(), st.st_mode & 07777);
   }
   return held;
 }
 
-void HeldBulletin::Discard() {
-  if (created_ && fd_) {
-    // Removed only while the path still names the file that this open made.
-    struct stat ours;
-    struct stat named;
-    if (::fstat(fd_.get(), &ours) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino) {
-      ::unlink(path_.c_str());
-    }
-  }
-  created_ = false;
-  fd_.Reset();
+UniqueFd HeldBulletin::Writer(FileError& error) const {
+  UniqueFd fd(::fcntl(fd_.get(), F_DUPFD_CLOEXEC, 0));
+  if (!fd) error = FileError::FromErrno();
+  return fd;
 }
 
-UniqueFd HeldBulletin::Empty(FileError& error) {
-  UniqueFd fd = std::move(fd_);
-  created_ = false;
-  struct stat st;
-  if (::fstat(fd.get(), &st) != 0 || (S_ISREG(st.st_mode) && ::ftruncate(fd.get(), 0) != 0)) {
-    error = FileError::FromErrno();
-    return {};
+bool HeldBulletin::Replace(FileError& error) {
+  if (device_) return true;
+  while (::fsync(fd_.get()) != 0) {
+    if (errno != EINTR) {
+      error = FileError::FromErrno();
+      return false;
+    }
   }
-  return fd;
+  if (::rename(temp_path_.c_str(), target_.c_str()) != 0) {
+    error = FileError::FromErrno();
+    return false;
+  }
+  temp_path_.clear();
+  // The rename reaches the disk with the folder; a failure here leaves a
+  // whole bulletin in place either way.
+  UniqueFd folder(::open(SplitPath(target_).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder) ::fsync(folder.get());
+  return true;
+}
+
+void HeldBulletin::Discard() {
+  if (!temp_path_.empty() && fd_) {
+    // Removed only while the name still names this run's temporary file.
+    struct stat ours;
+    struct stat named;
+    if (::fstat(fd_.get(), &ours) == 0 && ::stat(temp_path_.c_str(), &named) == 0 &&
+        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino) {
+      ::unlink(temp_path_.c_str());
+    }
+  }
+  temp_path_.clear();
+  fd_.Reset();
+  old_.Reset();
 }
 
 BulletinFile::BulletinFile(UniqueFd fd) : fd_(std::move(fd)), buffer_(new char[kBufferSize]) {}

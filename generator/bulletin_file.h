@@ -1,54 +1,101 @@
-// The bulletin files of a run. A run first opens and locks every bulletin,
-// creating a regular file that is missing (mode 0644 before the umask) but
-// emptying none, and empties them only once it holds them all: a bulletin that
-// another program holds locked (such as a second run of vexal writing it), or
-// any other bulletin that cannot be opened, makes the run fail with every
-// bulletin as it was, a file that the run created removed again. Writes are
-// buffered; the first failed write is remembered and every later write is
-// dropped, so the failure shows when the file is flushed or closed.
+// The bulletin files of a run. A run first holds every bulletin, touching
+// none: it refuses a path that names one of the board's other files or an
+// earlier bulletin, a symbolic link that another user owns, a FIFO, socket or
+// block device; it locks an existing file exclusively without waiting, and
+// creates an empty temporary file for the new text beside it (locked too, so
+// that a later run knows it for one in use). Only once it holds them all does
+// it write, each bulletin to its temporary file, which is then renamed over
+// the bulletin's path: callers see the old bulletin or the whole new one,
+// whenever the run stops. The new file keeps the old one's permission bits,
+// and its owner and group where the run may set them; a hard link to the old
+// file keeps the old text. A character device (a null device) is written in
+// place, neither locked nor replaced. Temporary files that a killed run left
+// are removed by the next run that holds the same bulletin.
+//
+// Writes are buffered; the first failed write is remembered and every later
+// write is dropped, so the failure shows when the file is flushed or closed.
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "common/file_error.h"
 #include "common/unique_fd.h"
-#include "common/file_open.h"
 #include "generator/text_out.h"
 
 namespace vexal {
 
-/// A bulletin opened for writing and locked, its old content still in place.
+/// Where a file lies, to tell whether two names are one file: its device and
+/// inode when it exists, else the path it would be created at, its folder
+/// resolved.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string resolved;
+
+  /// The identity of the open file `fd`; none (exists false, no path) when it
+  /// cannot be found.
+  static FileIdentity OfOpenFile(int fd);
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+/// A file that a bulletin must not be, and the reason given when it is ("the
+/// BBBS user file, not a bulletin").
+struct ForbiddenFile {
+  FileIdentity identity;
+  std::string reason;
+};
+
+/// A bulletin held for writing, its old content still in place.
 class HeldBulletin {
  public:
-  /// Opens `path` as a bulletin: a regular file is opened, or created if it is
-  /// missing, and locked exclusively without waiting; a device is opened as it
-  /// is and not locked. The result is false, and `error` set, when the path
-  /// cannot be opened for writing, names a directory or a FIFO, or is a regular
-  /// file that another holder has locked.
-  static HeldBulletin Open(const std::string& path, FileError& error);
+  /// Holds `path` as a bulletin. The result is false, and `error` set, when
+  /// the path is one of `forbidden` (its reason), a symbolic link owned by
+  /// another user than the run's or root, a directory, a FIFO, socket or
+  /// block device, a file that cannot be opened for writing or that another
+  /// holder has locked, or when no temporary file can be made beside it.
+  static HeldBulletin Open(const std::string& path, std::span<const ForbiddenFile> forbidden,
+                           FileError& error);
 
   HeldBulletin(HeldBulletin&&) = default;
   HeldBulletin& operator=(HeldBulletin&&) = delete;
-  /// Removes the file again if this open created it and it was never emptied
-  /// for writing, so that a run that failed leaves no new file behind.
+  /// Removes the temporary file unless it has replaced the bulletin.
   ~HeldBulletin() { Discard(); }
 
   explicit operator bool() const { return fd_.valid(); }
 
-  /// Empties a regular file (a device is left as it is) and hands its
-  /// descriptor over for writing; the object holds nothing afterwards. Returns
-  /// an invalid descriptor and sets `error` when the file cannot be emptied.
-  UniqueFd Empty(FileError& error);
+  /// The file that the bulletin's path names (the target of a link).
+  const FileIdentity& identity() const { return identity_; }
+  /// True for a character device, written in place.
+  bool is_device() const { return device_; }
+
+  /// A descriptor to write the new bulletin through: the temporary file's, or
+  /// the device's. Returns an invalid descriptor and sets `error` when none
+  /// can be made.
+  UniqueFd Writer(FileError& error) const;
+
+  /// Puts the written temporary file in the bulletin's place (nothing to do
+  /// for a device). Returns false and sets `error` when its data cannot be
+  /// synced or the rename fails; the old bulletin then stays.
+  bool Replace(FileError& error);
 
  private:
   HeldBulletin() = default;
-  /// Closes the file, removing it first when this open created it.
+  /// Closes the files, removing the temporary file unless it was renamed.
   void Discard();
 
-  UniqueFd fd_;
-  std::string path_;
-  bool created_ = false;
+  UniqueFd old_;  // the old bulletin, locked; none when there is none
+  UniqueFd fd_;   // the temporary file (or the device)
+  std::string target_;
+  std::string temp_path_;
+  FileIdentity identity_;
+  bool device_ = false;
 };
 
 class BulletinFile : public ByteSink {

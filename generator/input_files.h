@@ -5,13 +5,14 @@
 #include <optional>
 #include <string>
 
-#include "common/unique_fd.h"
 #include "common/file_open.h"
+#include "common/unique_fd.h"
 
 namespace vexal {
 
-/// Opens the configuration file read-only and holds a shared lock on it for as
-/// long as it stays open, so that the editor cannot take it over mid-run.
+/// Opens the configuration file read-only and holds an exclusive lock on it
+/// for as long as it stays open, so that neither the editor nor a second run
+/// on it can start mid-run (a regular file only; a device is not locked).
 /// Returns an invalid descriptor and sets `error` when the path cannot be
 /// opened, names a directory, or is locked exclusively by another holder.
 UniqueFd OpenConfigFile(const std::string& path, FileError& error);

@@ -84,7 +84,7 @@ std::vector<PeriodBulletin> PeriodBulletinsOf(const PeriodBlock& block) {
   bulletins.reserve(std::size(kPeriodKinds));
   for (const PeriodKind& kind : kPeriodKinds) {
     std::string path(FieldText(block.*kind.path));
-    if (!path.empty()) bulletins.push_back({&kind, kind.name, std::move(path), {}});
+    if (!path.empty()) bulletins.push_back({&kind, kind.name, std::move(path)});
   }
   return bulletins;
 }
@@ -112,11 +112,15 @@ std::optional<FailedWrite> WritePeriodBulletins(const Snapshot& reading, Userrec
     const PeriodFigures period(reading, base.snapshot ? *base.snapshot : reading);
     const ClockReading since = ReadingOfDate(base.date.value_or(today));
     {
-      BulletinFile file(std::move(bulletin.fd));
+      FileError error;
+      UniqueFd fd = bulletin.file->Writer(error);
+      if (!fd) return FailedWrite{bulletin.path, error};
+      BulletinFile file(std::move(fd));
       TextOut out(file);
       WritePeriodBulletin(reading, period, *kind.layout, config, colors, since, start, out,
                           log.text());
       if (!file.Close()) return FailedWrite{bulletin.path, file.error()};
+      if (!bulletin.file->Replace(error)) return FailedWrite{bulletin.path, error};
     }
     log.Milestone(kind.done);
     if (base.snapshot) buffer = std::move(*base.snapshot).ReleaseBytes();

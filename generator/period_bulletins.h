@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "common/confrec.h"
-#include "common/file_open.h"
+#include "common/file_error.h"
 #include "common/period_block.h"
-#include "common/unique_fd.h"
 #include "generator/bulletin_colors.h"
+#include "generator/bulletin_file.h"
 #include "generator/clock.h"
 #include "generator/run_log.h"
 #include "generator/snapshot.h"
@@ -26,13 +26,13 @@ namespace vexal {
 /// WEEK or MONTH: its list's layout, its period and its log lines.
 struct PeriodKind;
 
-/// A period bulletin that the run makes: its path, and once the run has opened,
-/// locked and emptied it with the other bulletins, its descriptor.
+/// A period bulletin that the run makes: its path, and once the run holds it
+/// with the other bulletins, its file.
 struct PeriodBulletin {
   const PeriodKind* kind;
   const char* name;  // "WEEK" or "MONTH"
   std::string path;
-  UniqueFd fd;
+  HeldBulletin* file = nullptr;
 };
 
 /// The period bulletins that `block` names, WEEK then MONTH, each only when its
@@ -48,9 +48,10 @@ struct FailedWrite {
 /// After TALLY: writes each of `bulletins` from `reading`, the run's reading of
 /// the user file, with its log lines; then, when `folder` holds no snapshot of
 /// the run's date (that of `start`), writes the reading as that snapshot and
-/// removes the snapshots that are no longer needed. Returns the write that
-/// ended the run, if any: a bulletin (the ones after it stay empty) or the
-/// day's snapshot (named by its final path).
+/// removes the snapshots that are no longer needed. Each bulletin replaces
+/// its old text once it is written whole. Returns the write that ended the
+/// run, if any: a bulletin (it and the ones after it keep their old text) or
+/// the day's snapshot (named by its final path).
 std::optional<FailedWrite> WritePeriodBulletins(const Snapshot& reading, UserrecLayout layout,
                                                 const SnapshotFolder& folder,
                                                 std::span<PeriodBulletin> bulletins,

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -83,6 +84,11 @@ constexpr char kLogTallyOpen[] = "Can't open file %s for text write!\n";
 constexpr char kLogOtherRecordSize[] =
     "* WARNING: %s holds %d-byte records, not %d-byte ones; set the record size with key N of "
     "vexalcfg\n";
+// The reasons why a bulletin's path is refused before anything is touched.
+constexpr char kUserFileNotABulletin[] = "the BBBS user file, not a bulletin";
+constexpr char kConfigNotABulletin[] = "the configuration file, not a bulletin";
+constexpr char kLogNotABulletin[] = "the run log, not a bulletin";
+constexpr char kAlsoABulletin[] = "also the %s bulletin";
 constexpr char kConsoleWrite[] = "Can't write file %s!\n";
 constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
 // On standard error after a failure whose reason the system gave: the path and
@@ -206,26 +212,28 @@ std::vector<BulletinEntry> BulletinTable(const Confrec& config,
   return table;
 }
 
-/// Opens and locks every bulletin of `table`, emptying none, so that a run
-/// that cannot open one, or fails before it empties them, keeps yesterday's
-/// bulletins for the callers; a bulletin that an open created is removed
-/// again when the table goes away before it is emptied.
-std::optional<Failure> HoldBulletins(std::span<BulletinEntry> table) {
-  for (BulletinEntry& entry : table) {
-    FileError error;
-    entry.file.emplace(HeldBulletin::Open(entry.path, error));
-    if (!*entry.file) return FileFailure(kConsoleBulletinOpen, entry.open_log, entry.path, error);
-  }
-  return std::nullopt;
+/// The files of the board that no bulletin may be: the user file, the
+/// configuration file and the run log, open as `user_fd`, `config_fd` and
+/// `log_fd`.
+std::vector<ForbiddenFile> BoardFiles(int user_fd, int config_fd, int log_fd) {
+  return {{FileIdentity::OfOpenFile(user_fd), kUserFileNotABulletin},
+          {FileIdentity::OfOpenFile(config_fd), kConfigNotABulletin},
+          {FileIdentity::OfOpenFile(log_fd), kLogNotABulletin}};
 }
 
-/// Empties every bulletin of `table` and returns their descriptors for
-/// writing, in the table's order.
-std::optional<Failure> EmptyBulletins(std::span<BulletinEntry> table, std::vector<UniqueFd>& fds) {
+/// Holds every bulletin of `table`, touching none, so that a run that cannot
+/// hold one, or fails before it writes them, keeps yesterday's bulletins for
+/// the callers. No bulletin may be one of `forbidden`, nor a bulletin before
+/// it in the table (a device excepted, which may take several).
+std::optional<Failure> HoldBulletins(std::span<BulletinEntry> table,
+                                     std::vector<ForbiddenFile> forbidden) {
   for (BulletinEntry& entry : table) {
     FileError error;
-    fds.push_back(entry.file->Empty(error));
-    if (!fds.back()) return FileFailure(kConsoleBulletinOpen, entry.open_log, entry.path, error);
+    entry.file.emplace(HeldBulletin::Open(entry.path, forbidden, error));
+    if (!*entry.file) return FileFailure(kConsoleBulletinOpen, entry.open_log, entry.path, error);
+    if (!entry.file->is_device()) {
+      forbidden.push_back({entry.file->identity(), Format(kAlsoABulletin, entry.name)});
+    }
   }
   return std::nullopt;
 }
@@ -251,41 +259,33 @@ std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, Userre
   return std::nullopt;
 }
 
-/// Writes the list that `selection` kept (APEX or DREGS) through `fd` to the
-/// bulletin at `path`, its totals line dated `when`.
-std::optional<Failure> WriteListBulletin(const ListSelection& selection, const ClockReading& when,
-                                         const Confrec& config, const BulletinColors& colors,
-                                         UniqueFd fd, const std::string& path, RunLog& log) {
+/// Writes the bulletin of `entry` with `write`, which puts its whole text
+/// out, and puts it in the old one's place. Returns the failure when it
+/// cannot be written or replaced; the old bulletin then stays.
+std::optional<Failure> WriteBulletin(BulletinEntry& entry,
+                                     const std::function<void(TextOut&)>& write) {
+  FileError error;
+  UniqueFd fd = entry.file->Writer(error);
+  if (!fd) return FileFailure(kConsoleWrite, kLogWrite, entry.path, error);
   BulletinFile file(std::move(fd));
   TextOut out(file);
-  BuildList(selection, config, colors, when, out, log.text());
-  if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, path, file.error());
-  return std::nullopt;
-}
-
-/// Writes the TALLY of `sums` to `file`, the bulletin at `path`, dated `when`,
-/// and flushes it; the file stays open.
-std::optional<Failure> WriteTallyBulletin(const TallySums& sums, const ClockReading& when,
-                                          const BulletinColors& colors, BulletinFile& file,
-                                          const std::string& path, RunLog& log) {
-  TextOut out(file);
-  WriteTally(out, log.text(), sums, colors, when);
-  if (!file.Flush()) return FileFailure(kConsoleWrite, kLogWrite, path, file.error());
+  write(out);
+  if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, entry.path, file.error());
+  if (!entry.file->Replace(error)) return FileFailure(kConsoleWrite, kLogWrite, entry.path, error);
   return std::nullopt;
 }
 
 /// The run after the log's banner and version line: reads the configuration
 /// named by `args[0]`, opens the user file (and the snapshot folder of the
-/// period bulletins), opens and locks all bulletins, reads the user file and
-/// only then empties the bulletins, and writes APEX, DREGS and TALLY in that
-/// order, then WEEK and MONTH when they are made, logging as it goes. A run
-/// that fails before the bulletins are emptied (a read of the user file that
-/// fails included) leaves every bulletin as it was (one that it created is
-/// removed again). A bulletin that cannot be written ends the run at once:
-/// the ones written before it are complete, it holds what was written before
-/// the failure, and the ones after it stay empty. Returns the failure that
-/// ended the run, or nullopt when every bulletin was written and the success
-/// line logged. Every file opened here is closed by the time it returns.
+/// period bulletins), holds all bulletins, reads the user file, and writes
+/// APEX, DREGS and TALLY in that order, then WEEK and MONTH when they are
+/// made, logging as it goes; each bulletin replaces its old text once it is
+/// written whole. A bulletin that cannot be written ends the run at once:
+/// the ones written before it are new and complete, it and the ones after it
+/// keep their old text. Returns the failure that ended the run, or nullopt
+/// when every bulletin was written and the success line logged. Every file
+/// opened here is closed, and every temporary file removed, by the time it
+/// returns.
 std::optional<Failure> Generate(std::span<const std::string> args,
                                 const GeneratorPlatform& platform, const ClockReading& start,
                                 RunLog& log) {
@@ -318,48 +318,45 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   // The user file is read while every bulletin is held but none is emptied
   // yet, so that a reading that fails leaves yesterday's bulletins in place.
   std::vector<BulletinEntry> table = BulletinTable(config, periods);
-  if (std::optional<Failure> failure = HoldBulletins(table)) return failure;
+  if (std::optional<Failure> failure =
+          HoldBulletins(table, BoardFiles(user_fd.get(), configuration.fd.get(), log.fd()))) {
+    return failure;
+  }
   std::optional<BoardReading> board;
   if (std::optional<Failure> failure =
           ReadTheBoard(user_fd.get(), user_path, layout, config, folder.has_value(), board)) {
     return failure;
   }
   const BoardReading& reading = *board;
-  std::vector<UniqueFd> fds;
-  if (std::optional<Failure> failure = EmptyBulletins(table, fds)) return failure;
-  BulletinEntry& apex = table[0];
-  BulletinEntry& dregs = table[1];
-  BulletinEntry& tally_entry = table[2];
 
   log.Milestone(kApexBegins);
-  if (std::optional<Failure> failure = WriteListBulletin(reading.apex, start, config, colors,
-                                                         std::move(fds[0]), apex.path, log)) {
+  if (std::optional<Failure> failure = WriteBulletin(table[0], [&](TextOut& out) {
+        BuildList(reading.apex, config, colors, start, out, log.text());
+      })) {
     return failure;
   }
   log.Milestone(kApexDone);
 
   log.Milestone(kDregsBegins);
-  if (std::optional<Failure> failure = WriteListBulletin(
-          reading.dregs, platform.clock(), config, colors, std::move(fds[1]), dregs.path, log)) {
+  const ClockReading dregs_time = platform.clock();
+  if (std::optional<Failure> failure = WriteBulletin(table[1], [&](TextOut& out) {
+        BuildList(reading.dregs, config, colors, dregs_time, out, log.text());
+      })) {
     return failure;
   }
   log.Milestone(kDregsDone);
 
   log.Milestone(kTallyBegins);
-  // The TALLY file stays open until the run ends, closed with the
-  // configuration and the user file, as the run has always done. Everything
-  // written to it is flushed and checked before its success line, so only the
-  // close itself is left unchecked; on a local filesystem it reports nothing
-  // after writes that succeeded.
-  BulletinFile tally(std::move(fds[2]));
-  if (std::optional<Failure> failure = WriteTallyBulletin(reading.tally, platform.clock(), colors,
-                                                          tally, tally_entry.path, log)) {
+  const ClockReading tally_time = platform.clock();
+  if (std::optional<Failure> failure = WriteBulletin(table[2], [&](TextOut& out) {
+        WriteTally(out, log.text(), reading.tally, colors, tally_time);
+      })) {
     return failure;
   }
   log.Milestone(kTallyDone);
 
   if (folder) {
-    for (std::size_t i = 0; i < periods.size(); ++i) periods[i].fd = std::move(fds[3 + i]);
+    for (std::size_t i = 0; i < periods.size(); ++i) periods[i].file = &*table[3 + i].file;
     if (std::optional<FailedWrite> failed = WritePeriodBulletins(
             *reading.snapshot, layout, *folder, periods, config, colors, start, log)) {
       return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);

@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/unique_fd.h"
 #include "common/file_open.h"
+#include "common/unique_fd.h"
 #include "generator/text_out.h"
 
 namespace vexal {
@@ -29,6 +29,9 @@ class RunLog : private ByteSink {
   RunLog& operator=(const RunLog&) = delete;
   /// Writes what is still held.
   ~RunLog() override { Flush(); }
+
+  /// The log's descriptor, to tell it from the run's other files.
+  int fd() const { return fd_.get(); }
 
   /// Where detail lines are written; they are held until the next Flush.
   TextOut& text() { return text_; }

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/unique_fd.h"
 #include "common/file_open.h"
+#include "common/unique_fd.h"
 #include "generator/snapshot_dates.h"
 
 namespace vexal {

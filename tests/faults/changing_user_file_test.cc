@@ -161,10 +161,15 @@ TEST_F(ChangingUserFile, FileCutAndGrownDuringTheReadingGivesOnePicture) {
 }
 
 TEST_F(ChangingUserFile, RunReadsTheFileFromItsStartOnce) {
-  // Every bulletin is written after the reading, the TALLY last: up to its
-  // first write, the run has read from the file's start once.
+  // Every bulletin is written after the reading, the TALLY last (to its
+  // temporary file beside it, made when the run holds the bulletins): up to
+  // its first write, the run has read from the file's start once.
   TracedRun run({board_.program, board_.config_path});
-  const int reads = run.ReadsBeforeWrite(board_.user_path, 0, board_.tally_path);
+  if (!run.refusal().empty()) GTEST_SKIP() << run.refusal();
+  ASSERT_TRUE(run.StopBeforeRead(board_.user_path, 0, 1));
+  const std::string tally_temp = board_.tally_path.substr(0, board_.tally_path.rfind('/') + 1) +
+                                 ".tally.ans.vexal-" + std::to_string(run.pid());
+  const int reads = 1 + run.ReadsBeforeWrite(board_.user_path, 0, tally_temp);
   if (!run.refusal().empty()) GTEST_SKIP() << run.refusal();
   EXPECT_EQ(reads, 1);
   ASSERT_EQ(run.Finish(), 0);

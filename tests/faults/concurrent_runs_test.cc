@@ -3,7 +3,8 @@
 // replaced meanwhile, so that the two runs write different bulletins (the
 // second's are shorter): a bulletin mixed from both runs shows up as neither.
 // The lists are long (a thousand rows, over the writer's 64 KiB buffer), so the
-// first run is still writing a bulletin when the second opens it.
+// first run is still writing a bulletin when the second starts; the second
+// then fails at the configuration that the first holds, touching nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -89,19 +90,14 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
       continue;
     }
     ASSERT_EQ(second.exit_code, 99) << second.output;
-    // The second run met a bulletin that the first one holds and emptied
-    // none: every bulletin is the first run's.
-    const std::string* paths[] = {&board.apex_path, &board.dregs_path, &board.tally_path};
+    // The second run met the configuration that the first one holds and
+    // touched no bulletin: every bulletin is the first run's.
     const std::string* got[] = {&now.apex, &now.dregs, &now.tally};
     const std::string* firsts[] = {&first_alone.apex, &first_alone.dregs, &first_alone.tally};
-    int locked = 0;
-    while (locked < 3 && second.output != "Can't open file " + *paths[locked] + " for writing!\n") {
-      ++locked;
-    }
-    ASSERT_LT(locked, 3) << "unexpected failure: " << second.output;
-    EXPECT_EQ(second.errors, "vexal: " + *paths[locked] + ": locked by another process\n");
+    EXPECT_EQ(second.output, "Can't open file " + board.config_path + " for rb!\n");
+    EXPECT_EQ(second.errors, "vexal: " + board.config_path + ": locked by another process\n");
     for (int i = 0; i < 3; ++i) {
-      EXPECT_EQ(*got[i], *firsts[i]) << *paths[i];
+      EXPECT_EQ(*got[i], *firsts[i]) << i;
     }
   }
 }

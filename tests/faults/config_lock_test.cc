@@ -1,6 +1,6 @@
 // vexal and vexalcfg exclude each other on the configuration file: vexal
-// while the editor holds the file, and the editor while vexal (or any process
-// with a shared lock) holds it. Each is refused at once and the file stays
+// while the editor holds the file, and the editor (and a second run) while
+// vexal (or any process with a shared lock) holds it. Each is refused at once and the file stays
 // byte for byte as it was.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/faults/fault_env.h"
+#include "tests/faults/traced_run.h"
 #include "tests/support/process.h"
 #include "tests/support/time_scale.h"
 
@@ -100,54 +101,36 @@ TEST(ConfigLock, EditorIsRefusedWhileAReaderHoldsTheFile) {
   }
 }
 
-// The run is held at a known point: its APEX bulletin is a FIFO whose buffer
-// the test has filled, so vexal, holding the configuration, waits in its
-// first write to the APEX file until the test reads the FIFO.
-TEST(ConfigLock, EditorIsRefusedWhileVexalRuns) {
+// The run is held at a known point, traced: just before it reads the user
+// file, it holds the configuration. Neither the editor nor --show may take
+// it then, and nothing is written to it.
+TEST(ConfigLock, EditorAndShowAreRefusedWhileVexalRuns) {
   TempDir dir;
   Board board(dir);
   const User users[] = {{.username = "Ann", .calls = 5}, {.username = "Bob", .calls = 3}};
   board.WriteUsers(users);
-  ASSERT_EQ(::mkfifo(board.apex_path.c_str(), 0644), 0);
   board.WriteConfig();
   const std::optional<std::string> before = ReadFile(board.config_path);
 
-  UniqueFd reader(::open(board.apex_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  ASSERT_TRUE(reader);
-  {
-    UniqueFd filler(::open(board.apex_path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
-    ASSERT_TRUE(filler);
-    const std::string block(4096, 'x');
-    while (::write(filler.get(), block.data(), block.size()) > 0) {
-    }
-    ASSERT_EQ(errno, EAGAIN);
-    while (::write(filler.get(), "x", 1) == 1) {  // the last bytes a block did not fit
-    }
-    ASSERT_EQ(errno, EAGAIN);
-  }
-
-  Child run({board.program, board.config_path});
-  ASSERT_TRUE(WaitForFileText(board.log_path, "", "* APEX bulletin is now being written", run))
-      << run.output();
+  TracedRun run({board.program, board.config_path});
+  const bool stopped = run.StopBeforeRead(board.user_path, 0, 1);
+  if (!run.refusal().empty()) GTEST_SKIP() << run.refusal();
+  ASSERT_TRUE(stopped);
   RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "S"});
-  EXPECT_TRUE(run.Running()) << "vexal ended while its APEX file was full";
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
+  RunResult shown = RunProgram({VEXALCFG_PROGRAM, "--show", board.config_path});
+  EXPECT_EQ(shown.exit_code, 99);
+  EXPECT_EQ(shown.errors, "vexalcfg: " + board.config_path + ": locked by another process\n");
+  // A second run on the same configuration is refused at its configuration.
+  RunResult second = RunProgram({board.program, board.config_path});
+  EXPECT_EQ(second.exit_code, 99);
+  EXPECT_EQ(second.errors, "vexal: " + board.config_path + ": locked by another process\n");
   EXPECT_EQ(ReadFile(board.config_path), before);
 
-  // Reading the FIFO lets the run go on to its end.
-  ASSERT_EQ(::fcntl(reader.get(), F_SETFL, 0), 0);  // blocking reads from here
-  std::string apex;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(reader.get(), buffer, sizeof buffer)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    ASSERT_GT(n, 0) << std::strerror(errno);
-    apex.append(buffer, static_cast<std::size_t>(n));
-  }
-  EXPECT_EQ(run.Wait(), 0) << run.output();
-  EXPECT_NE(apex.find("Ann"), std::string::npos);
-  EXPECT_EQ(LastLine(ReadFile(board.log_path).value_or("")),
-            "* VEXAL is terminating: Execution SUCCESSFULL");
+  EXPECT_EQ(run.Finish(), 0);
+  EXPECT_NE(ReadFile(board.apex_path).value_or("").find("Ann"), std::string::npos);
+  EXPECT_EQ(RunProgram({VEXALCFG_PROGRAM, "--show", board.config_path}).exit_code, 0);
 }
 
 }  // namespace

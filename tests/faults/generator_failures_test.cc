@@ -202,24 +202,68 @@ const Case kCases[] = {
      },
      kBulletinOpen, kBulletinOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
      L::kOld},
-    // Held with a shared lock by this very run: never cut, never written.
+    // A bulletin that names one of the board's own files, or an earlier
+    // bulletin, is refused before anything is touched.
     {"APEX path is the configuration file", Needs::kNothing,
      [](auto&, Board& b, auto&) {
        SetFieldText(b.config.toplistfile, b.config_path);
        b.WriteConfig();
        return b.config_path;
      },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
-     L::kOld},
-    // Each bulletin is locked as it is opened, so a second name for one file
-    // fails, and the APEX file opened before it keeps its content.
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: the configuration file, not a bulletin\n",
+     L::kOld, L::kOld, L::kOld},
     {"DREGS path is the APEX file", Needs::kNothing,
      [](auto&, Board& b, auto&) {
        SetFieldText(b.config.bottomlistfile, b.apex_path);
        b.WriteConfig();
        return b.apex_path;
      },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: also the APEX bulletin\n", L::kOld, L::kOld,
+     L::kOld},
+    {"TALLY path is the user file", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       SetFieldText(b.config.statsfile, b.user_path);
+       b.WriteConfig();
+       return b.user_path;
+     },
+     kBulletinOpen, "Can't open file %s for text write!" CRLF,
+     "vexal: %s: the BBBS user file, not a bulletin\n", L::kOld, L::kOld, L::kOld},
+    {"DREGS path is the run log", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       SetFieldText(b.config.bottomlistfile, b.log_path);
+       b.WriteConfig();
+       return b.log_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: the run log, not a bulletin\n", L::kOld, L::kOld,
+     L::kOld},
+    // Not there yet, and named two ways: the same path once resolved.
+    {"new TALLY path is the new DREGS path", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       ::unlink(b.dregs_path.c_str());
+       MakeDirectory(dir.File("sub"), 0755);
+       SetFieldText(b.config.statsfile, dir.File("sub/../dregs.ans"));
+       b.WriteConfig();
+       return dir.File("sub/../dregs.ans");
+     },
+     kBulletinOpen, "Can't open file %s for text write!" CRLF,
+     "vexal: %s: also the DREGS bulletin\n", L::kOld, L::kAbsent, L::kOld},
+    {"APEX path is a FIFO", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       ::unlink(b.apex_path.c_str());
+       EXPECT_EQ(::mkfifo(b.apex_path.c_str(), 0644), 0);
+       return b.apex_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: not a regular file\n", L::kBroken, L::kOld,
+     L::kOld},
+    // With a reader the open would not fail: refused all the same, by its kind.
+    {"DREGS path is a FIFO that someone reads", Needs::kNothing,
+     [](auto&, Board& b, auto& held) {
+       ::unlink(b.dregs_path.c_str());
+       EXPECT_EQ(::mkfifo(b.dregs_path.c_str(), 0644), 0);
+       held.emplace(::open(b.dregs_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+       return b.dregs_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: not a regular file\n", L::kOld, L::kBroken,
      L::kOld},
     {"DREGS path is a directory", Needs::kNothing,
      [](auto&, Board& b, auto&) {
@@ -256,7 +300,7 @@ const Case kCases[] = {
        return std::string(testing::kFullDevice);
      },
      "Can't write file %s!\n", APEX_BLOCK "* ERROR: Can't write file %s!" CRLF,
-     "vexal: %s: No space left on device\n", L::kOld, L::kEmpty, L::kEmpty},
+     "vexal: %s: No space left on device\n", L::kOld, L::kOld, L::kOld},
     {"TALLY on a full device: no success line before the failure", Needs::kFullDevice,
      [](auto&, Board& b, auto&) {
        SetFieldText(b.config.statsfile, testing::kFullDevice);

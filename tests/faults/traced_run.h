@@ -26,6 +26,9 @@ class TracedRun {
   TracedRun(const TracedRun&) = delete;
   TracedRun& operator=(const TracedRun&) = delete;
 
+  /// The program's process id.
+  pid_t pid() const { return pid_; }
+
   /// Empty when the program runs traced; otherwise why it cannot.
   const std::string& refusal() const { return refusal_; }
 

@@ -6,83 +6,133 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
+#include "tests/support/process.h"
 #include "tests/support/records.h"
 
 namespace vexal {
 namespace {
 
-/// Opens `path` as a bulletin and empties it, as a run does once it holds all.
-UniqueFd OpenEmptied(const std::string& path) {
-  FileError error;
-  HeldBulletin held = HeldBulletin::Open(path, error);
-  return held ? held.Empty(error) : UniqueFd();
+using testing::FileNamesIn;
+using testing::ReadFile;
+using testing::WriteFile;
+
+/// Opens `path` for writing, created if missing: a plain file or a device
+/// for the writer alone.
+UniqueFd OpenForWriting(const std::string& path) {
+  return UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
 }
 
-TEST(BulletinFile, HeldUntilEmptiedWithItsContentKept) {
+/// Writes `text` through the writer of `held` and closes it.
+void WriteThrough(const HeldBulletin& held, std::string_view text) {
+  FileError error;
+  BulletinFile file(held.Writer(error));
+  file.Put(text);
+  EXPECT_TRUE(file.Close());
+}
+
+TEST(BulletinFile, ReplacedWholeKeepingItsModeButNotAHardLink) {
   testing::TempDir dir;
   const std::string path = dir.File("apex.ans");
-  testing::WriteFile(path, "old bulletin");
+  WriteFile(path, "old bulletin");
+  ::chmod(path.c_str(), 0640);
+  ASSERT_EQ(::link(path.c_str(), dir.File("linked").c_str()), 0);
   FileError error;
-  HeldBulletin held = HeldBulletin::Open(path, error);
-  ASSERT_TRUE(held);
-  EXPECT_EQ(testing::ReadFile(path), "old bulletin");
+  HeldBulletin held = HeldBulletin::Open(path, {}, error);
+  ASSERT_TRUE(held) << error.Reason();
   {
     // Another writer cannot take it meanwhile.
     UniqueFd other(::open(path.c_str(), O_RDONLY));
     EXPECT_NE(::flock(other.get(), LOCK_EX | LOCK_NB), 0);
   }
-  UniqueFd fd = held.Empty(error);
-  ASSERT_TRUE(fd.valid());
-  EXPECT_EQ(testing::ReadFile(path), "");
-  EXPECT_FALSE(held);
+  WriteThrough(held, "new bulletin");
+  EXPECT_EQ(ReadFile(path), "old bulletin") << "changed before the replace";
+  ASSERT_TRUE(held.Replace(error)) << error.Reason();
+  EXPECT_EQ(ReadFile(path), "new bulletin");
+  EXPECT_EQ(ReadFile(dir.File("linked")), "old bulletin");
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"apex.ans", "linked"}));
 }
 
 TEST(BulletinFile, LockOfAnotherHolderKeepsTheOldText) {
   testing::TempDir dir;
   const std::string path = dir.File("apex.ans");
-  testing::WriteFile(path, "old bulletin");
+  WriteFile(path, "old bulletin");
   UniqueFd holder(::open(path.c_str(), O_RDONLY));
   ASSERT_EQ(::flock(holder.get(), LOCK_SH), 0);
   FileError error;
-  EXPECT_FALSE(HeldBulletin::Open(path, error));
+  EXPECT_FALSE(HeldBulletin::Open(path, {}, error));
   EXPECT_EQ(error.Reason(), "locked by another process");
-  EXPECT_EQ(testing::ReadFile(path), "old bulletin");
+  EXPECT_EQ(ReadFile(path), "old bulletin");
+  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"apex.ans"});
 }
 
-TEST(BulletinFile, CreatedFileIsRemovedUnlessEmptiedForWriting) {
+TEST(BulletinFile, NothingIsLeftOfABulletinThatWasNotReplaced) {
   testing::TempDir dir;
   const std::string path = dir.File("apex.ans");
   FileError error;
   {
-    HeldBulletin held = HeldBulletin::Open(path, error);
+    HeldBulletin held = HeldBulletin::Open(path, {}, error);
     ASSERT_TRUE(held);
+    HeldBulletin moved = std::move(held);  // as a run's table holds it
+    WriteThrough(moved, "half");
+  }
+  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{}) << "a failed run left a file";
+  WriteFile(path, "old bulletin");
+  {
+    HeldBulletin held = HeldBulletin::Open(path, {}, error);
+    WriteThrough(held, "half");
+  }
+  EXPECT_EQ(ReadFile(path), "old bulletin");
+  EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"apex.ans"});
+  {
+    // A new file is made for everyone to read.
+    const mode_t old_umask = ::umask(022);
+    HeldBulletin held = HeldBulletin::Open(dir.File("new.ans"), {}, error);
+    ::umask(old_umask);
+    WriteThrough(held, "new");
+    ASSERT_TRUE(held.Replace(error));
     struct stat st;
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0022, 0) << "mode beyond 0644";
+    ASSERT_EQ(::stat(dir.File("new.ans").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
   }
-  EXPECT_FALSE(testing::FileExists(path)) << "a run that failed left a new file";
-  {
-    // Moved, as a run's bulletins are, and then emptied: the file stays.
-    HeldBulletin held = HeldBulletin::Open(path, error);
-    HeldBulletin moved = std::move(held);
-    UniqueFd fd = moved.Empty(error);
-    EXPECT_TRUE(fd.valid());
-  }
-  EXPECT_EQ(testing::ReadFile(path), "");
-  {
-    // A file that was there before is never removed.
-    testing::WriteFile(path, "old bulletin");
-    HeldBulletin held = HeldBulletin::Open(path, error);
-    EXPECT_TRUE(held);
-  }
-  EXPECT_EQ(testing::ReadFile(path), "old bulletin");
+}
+
+TEST(BulletinFile, TemporaryFilesOfKilledRunsAreRemovedButNotThoseInUse) {
+  testing::TempDir dir;
+  const std::string path = dir.File("apex.ans");
+  WriteFile(path, "old bulletin");
+  WriteFile(dir.File(".apex.ans.vexal-1"), "left by a killed run");
+  WriteFile(dir.File(".apex.ans.vexal-2"), "being written");
+  WriteFile(dir.File(".dregs.ans.vexal-3"), "another bulletin's");
+  UniqueFd in_use(::open(dir.File(".apex.ans.vexal-2").c_str(), O_RDONLY));
+  ASSERT_EQ(::flock(in_use.get(), LOCK_EX), 0);
+  FileError error;
+  HeldBulletin held = HeldBulletin::Open(path, {}, error);
+  ASSERT_TRUE(held);
+  const std::vector<std::string> names = FileNamesIn(dir.path());
+  EXPECT_EQ(std::count(names.begin(), names.end(), ".apex.ans.vexal-1"), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), ".apex.ans.vexal-2"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), ".dregs.ans.vexal-3"), 1);
 }
 
 TEST(BulletinFile, PathsThatCannotBeBulletinsSayWhy) {
   testing::TempDir dir;
   ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0644), 0);
+  WriteFile(dir.File("users.dat"), "records");
+  UniqueFd users(::open(dir.File("users.dat").c_str(), O_RDONLY));
+  const ForbiddenFile forbidden[] = {
+      {FileIdentity::OfOpenFile(users.get()), "the BBBS user file, not a bulletin"},
+      {{.exists = false, .device = 0, .inode = 0, .resolved = dir.File("apex.ans")},
+       "also the APEX bulletin"}};
+  ASSERT_EQ(::symlink("users.dat", dir.File("link").c_str()), 0);
   const struct {
     std::string path;
     const char* reason;
@@ -90,21 +140,53 @@ TEST(BulletinFile, PathsThatCannotBeBulletinsSayWhy) {
       {dir.path(), "Is a directory"},
       {dir.File("missing/apex.ans"), "No such file or directory"},
       {"", "No such file or directory"},
-      {dir.File("fifo"), "No such device or address"},  // no reader: the open does not wait
+      {dir.File("fifo"), "not a regular file"},  // refused before any open can wait
+      {dir.File("users.dat"), "the BBBS user file, not a bulletin"},
+      {dir.File("link"), "the BBBS user file, not a bulletin"},  // by what it points at
+      {dir.File("apex.ans"), "also the APEX bulletin"},          // not there yet: by its path
+      {dir.File("sub/../apex.ans"), "No such file or directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE('"' + c.path + '"');
     FileError error;
-    EXPECT_FALSE(HeldBulletin::Open(c.path, error));
+    EXPECT_FALSE(HeldBulletin::Open(c.path, forbidden, error));
     EXPECT_EQ(error.Reason(), c.reason);
   }
-  EXPECT_FALSE(testing::FileExists(dir.File("missing")));
+  ASSERT_EQ(::mkdir(dir.File("sub").c_str(), 0755), 0);
+  FileError error;
+  EXPECT_FALSE(HeldBulletin::Open(dir.File("sub/../apex.ans"), forbidden, error));
+  EXPECT_EQ(error.Reason(), "also the APEX bulletin");
+  EXPECT_EQ(FileNamesIn(dir.path()),
+            (std::vector<std::string>{"fifo", "link", "sub", "users.dat"}));
+}
+
+TEST(BulletinFile, ALinkIsFollowedOnlyWhenTheRunsUserOrRootOwnsIt) {
+  testing::TempDir dir;
+  WriteFile(dir.File("target.ans"), "old bulletin");
+  ASSERT_EQ(::symlink("target.ans", dir.File("apex.ans").c_str()), 0);
+  FileError error;
+  {
+    HeldBulletin held = HeldBulletin::Open(dir.File("apex.ans"), {}, error);
+    ASSERT_TRUE(held) << error.Reason();
+    WriteThrough(held, "new bulletin");
+    ASSERT_TRUE(held.Replace(error));
+  }
+  EXPECT_EQ(ReadFile(dir.File("target.ans")), "new bulletin");
+  struct stat st;
+  ASSERT_EQ(::lstat(dir.File("apex.ans").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "giving a link to another user needs root";
+  // Root's run follows its own links and root's, never another account's.
+  ASSERT_EQ(::lchown(dir.File("apex.ans").c_str(), testing::kNobodyUid, testing::kNobodyGid), 0);
+  EXPECT_FALSE(HeldBulletin::Open(dir.File("apex.ans"), {}, error));
+  EXPECT_EQ(error.Reason(), "a symbolic link owned by another user");
+  EXPECT_EQ(ReadFile(dir.File("target.ans")), "new bulletin");
 }
 
 TEST(BulletinFile, TextGoesOutWithCrLfOnClose) {
   testing::TempDir dir;
   const std::string path = dir.File("tally.ans");
-  BulletinFile file(OpenEmptied(path));
+  BulletinFile file(OpenForWriting(path));
   TextOut out(file);
   out.Write("a\nb\n\n");
   out.Printf("%s=%d\n", "n", 5);
@@ -120,7 +202,7 @@ TEST(BulletinFile, FailedWriteIsRememberedUntilClose) {
   {
     // More than one buffer's worth: the failing write happens inside Put, and
     // the failure still shows on Flush and Close.
-    UniqueFd fd = OpenEmptied(full);
+    UniqueFd fd = OpenForWriting(full);
     ASSERT_TRUE(fd.valid());
     BulletinFile file(std::move(fd));
     TextOut out(file);
@@ -131,7 +213,7 @@ TEST(BulletinFile, FailedWriteIsRememberedUntilClose) {
   }
   {
     // A short text fails only when it is written out at the close.
-    UniqueFd fd = OpenEmptied(full);
+    UniqueFd fd = OpenForWriting(full);
     ASSERT_TRUE(fd.valid());
     BulletinFile file(std::move(fd));
     TextOut out(file);

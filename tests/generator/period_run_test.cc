@@ -575,7 +575,7 @@ TEST(PeriodRun, FailuresOfTheFolderAndTheBulletins) {
          return h.paths().week;
        },
        "Can't open file @ for writing!\n", "* ERROR: Can't open file @ for text write!\n",
-       "locked by another process", false},
+       "also the APEX bulletin", false},
       {"MONTH is the WEEK file",
        [](History& h) {
          h.paths().month = h.paths().week;
@@ -583,7 +583,7 @@ TEST(PeriodRun, FailuresOfTheFolderAndTheBulletins) {
          return h.paths().week;
        },
        "Can't open file @ for writing!\n", "* ERROR: Can't open file @ for text write!\n",
-       "locked by another process", false},
+       "also the WEEK bulletin", false},
       {"WEEK cannot be written",
        [](History& h) {
          h.paths().week = testing::kFullDevice;
