@@ -1,10 +1,28 @@
 #include "common/config_contents.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+
 namespace vexal {
+
+unsigned long long SizeOfRefusedFile(int fd, std::size_t bytes_read) {
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    return static_cast<unsigned long long>(st.st_size);
+  }
+  return bytes_read;
+}
 
 std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(
     std::span<const unsigned char> bytes) {
   if (bytes.size() < kConfrecSize) return NotAConfiguration{NotAConfiguration::Why::kTooShort};
+  const std::span<const unsigned char> magic = bytes.subspan(kTailBlockAt);
+  if (bytes.size() > kConfrecSize &&
+      (magic.size() < kTailBlockMagic.size() ||
+       !std::equal(kTailBlockMagic.begin(), kTailBlockMagic.end(), magic.begin()))) {
+    return NotAConfiguration{NotAConfiguration::Why::kForeign};
+  }
   ConfigContents contents;
   contents.record = DecodeConfrec(bytes.first<kConfrecSize>());
   const std::span<const unsigned char> after_record = bytes.subspan(kTailBlockAt);

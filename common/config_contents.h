@@ -1,6 +1,10 @@
 // A configuration file's bytes as both programs read them: the 691-byte
 // record, the record-size block that may follow it and the period block that
-// may follow that; or why the bytes are not a configuration.
+// may follow that; or why the bytes are not a configuration. A file of
+// exactly 691 bytes is a configuration of the oldest form; a longer one is a
+// configuration only when its record-size block's "VXE1" follows the record,
+// so that another file named by mistake (a user file, a bulletin) is never
+// read or edited as one.
 #pragma once
 
 #include <array>
@@ -32,9 +36,15 @@ struct ConfigContents {
 struct NotAConfiguration {
   enum class Why {
     kTooShort,  // fewer than the record's 691 bytes: a damaged configuration
+    kForeign,   // more than 691 bytes, and no "VXE1" after the record
   };
   Why why;
 };
+
+/// The size that the refusal of a file that is no configuration names: that
+/// of the open file `fd` when it is a regular file, else `bytes_read`, the
+/// bytes read of it.
+unsigned long long SizeOfRefusedFile(int fd, std::size_t bytes_read);
 
 /// Decodes `bytes`, the first bytes of a configuration file (as many as it
 /// has, up to the end of the period block).

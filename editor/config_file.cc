@@ -25,9 +25,16 @@ ConfigFile::OpenResult ConfigFile::OpenExisting(const std::string& path) {
 }
 
 bool ConfigFile::Create(const std::string& path) {
+  created_.clear();
+  fd_ = OpenFile(path, {.flags = O_RDWR | O_CREAT | O_EXCL, .lock = FileLock::kExclusive}, error_);
+  if (fd_) {
+    created_ = path;
+    return true;
+  }
+  if (!error_.IsErrno(EEXIST)) return false;
   // No O_TRUNC: the file may be held by another process, and must not be cut
   // before this one holds the lock.
-  fd_ = OpenFile(path, {.flags = O_RDWR | O_CREAT, .lock = FileLock::kExclusive}, error_);
+  fd_ = OpenFile(path, {.flags = O_RDWR, .lock = FileLock::kExclusive}, error_);
   if (!fd_) return false;
   if (IsRegularFile(fd_.get()) && ::ftruncate(fd_.get(), 0) != 0) {
     error_ = FileError::FromErrno();
@@ -55,15 +62,18 @@ bool ConfigFile::Write(std::span<const unsigned char> image) {
   return true;
 }
 
-bool ConfigFile::Remove(const std::string& path) {
-  // Only a plain file is deleted: a device or other special file that reads
-  // short (such as a null device) is not a damaged configuration.
-  if (!IsRegularFile(fd_.get())) return false;
-  // Deleted while still locked, so that no other process takes the file in
-  // between.
-  bool removed = ::unlink(path.c_str()) == 0;
+void ConfigFile::RemoveIfCreated() {
+  if (!created_.empty() && fd_) {
+    struct stat ours {};
+    struct stat named {};
+    if (::fstat(fd_.get(), &ours) == 0 && ::stat(created_.c_str(), &named) == 0 &&
+        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino) {
+      // Removed while still locked, so that no other process takes it between.
+      ::unlink(created_.c_str());
+    }
+  }
+  created_.clear();
   fd_.Reset();
-  return removed;
 }
 
 }  // namespace vexal

@@ -28,7 +28,8 @@ class ConfigFile {
   OpenResult OpenExisting(const std::string& path);
 
   /// Opens or creates the file at `path` (mode 0644 before the umask), takes
-  /// the exclusive lock and only then cuts it to zero length. Returns false
+  /// the exclusive lock and only then cuts it to zero length. A file that
+  /// this call made is removed again by RemoveIfCreated. Returns false
   /// when any step fails (its reason kept in error()); the file then keeps
   /// its content.
   bool Create(const std::string& path);
@@ -46,9 +47,13 @@ class ConfigFile {
   /// reason kept in error()).
   bool Write(std::span<const unsigned char> image);
 
-  /// Deletes the file at `path`, then closes it. Returns false when the file
-  /// could not be deleted, or is not a plain file (and is then kept).
-  bool Remove(const std::string& path);
+  /// Removes the file again when Create made it and it still names the file
+  /// held, and closes it: an editor that ends without saving leaves no new
+  /// file behind.
+  void RemoveIfCreated();
+
+  /// The descriptor of the file held.
+  int fd() const { return fd_.get(); }
 
   /// Why the last open, create or write failed.
   const FileError& error() const { return error_; }
@@ -56,6 +61,7 @@ class ConfigFile {
  private:
   UniqueFd fd_;
   FileError error_;
+  std::string created_;  // the path of a file that Create made
 };
 
 }  // namespace vexal

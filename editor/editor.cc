@@ -35,8 +35,8 @@ constexpr char kHelpAfterUsage[] =
     "through every setting; S saves, 0 quits without saving. The editor\n"
     "keeps no log: everything it says goes to standard output.\n"
     "Exit codes: 0 saved or quit without saving; 1 no argument; 99 the file\n"
-    "could not be opened, locked, created, deleted or written, a damaged\n"
-    "file was kept, or the input ended before S or 0.\n"
+    "could not be opened, locked, read, created or written, is not a\n"
+    "configuration, a damaged file was kept, or the input ended before S or 0.\n"
     "  --help     show this text\n"
     "  --version  show the program's name and version\n"
     "  --show CFGFILE  print the configuration as text; nothing is written\n"
@@ -49,9 +49,11 @@ constexpr char kProgram[] = "vexalcfg";
 constexpr char kDamagedFile[] =
     "An error occured when reading VEXAL configuration file %s: Press A to\nabort, any other key "
     "to DELETE it and continue\n";
-constexpr char kCannotRemove[] = "Can't remove file %s! Terminating...\n";
 constexpr char kCannotCreate[] = "Can't open file %s for wb!\n";
 constexpr char kCannotWrite[] = "Can't write file %s!\n";
+// On standard error after a failure: the path and why.
+constexpr char kReason[] = "vexalcfg: %s: %s\n";
+constexpr char kNotAConfigurationLine[] = "vexalcfg: %s is not a configuration file (%llu bytes)\n";
 
 /// How a run of the editor ended.
 enum class Outcome {
@@ -60,28 +62,43 @@ enum class Outcome {
   kNoArgument,
   kDamagedFileKept,  // the user chose to abort at the damaged-file question
   kEndOfInput,
-  kRemoveFailed,
+  kReadFailed,         // the system's reason goes to standard error
+  kNotAConfiguration,  // said on standard error
   kCreateFailed,
   kLocked,  // another process holds the file; reported as a failed create
   kWriteFailed,
 };
 
-/// The whole dialogue after the argument check; returns how it ended.
-Outcome Edit(const std::string& path, Console& console) {
+/// How a run ended, and the line for standard error, if any.
+struct Ending {
+  Outcome outcome;
+  std::string error = {};
+};
+
+/// The whole dialogue after the argument check; returns how it ended. A
+/// damaged file (shorter than the record) stays as it is until S saves the
+/// new configuration over it; a file that this start created is removed
+/// again unless S saves it.
+Ending Edit(const std::string& path, Console& console) {
   ConfigFile file;
   // The record and the two blocks that may follow it.
   ConfigFileBytes image{};
+  bool opened = false;
   bool loaded = false;
   std::optional<std::uint16_t> tail_size;
   std::optional<PeriodBlock> period;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
-      return Outcome::kLocked;
+      return {Outcome::kLocked, Format(kReason, path.c_str(), file.error().Reason().c_str())};
     case ConfigFile::OpenResult::kNotOpened:
       break;
     case ConfigFile::OpenResult::kOpened: {
+      opened = true;
       const ReadResult got = file.Read(image);
+      if (got.error) {
+        return {Outcome::kReadFailed, Format(kReason, path.c_str(), got.error->Reason().c_str())};
+      }
       const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
       if (const auto* contents = std::get_if<ConfigContents>(&decoded)) {
         loaded = true;
@@ -89,14 +106,19 @@ Outcome Edit(const std::string& path, Console& console) {
         period = contents->periods;
         break;
       }
+      if (std::get<NotAConfiguration>(decoded).why == NotAConfiguration::Why::kForeign) {
+        return {Outcome::kNotAConfiguration, Format(kNotAConfigurationLine, path.c_str(),
+                                                    SizeOfRefusedFile(file.fd(), got.bytes))};
+      }
       console.Write(Format(kDamagedFile, path.c_str()));
       Key key = console.ReadKey();
-      if (key.is_end() || key.Is('A')) return Outcome::kDamagedFileKept;
-      if (!file.Remove(path)) return Outcome::kRemoveFailed;
+      if (key.is_end() || key.Is('A')) return {Outcome::kDamagedFileKept};
       break;
     }
   }
-  if (!loaded && !file.Create(path)) return Outcome::kCreateFailed;
+  if (!opened && !file.Create(path)) {
+    return {Outcome::kCreateFailed, Format(kReason, path.c_str(), file.error().Reason().c_str())};
+  }
 
   // What a failed read delivered stays in the record; the walk-through then
   // overwrites everything but the excluded names.
@@ -105,22 +127,31 @@ Outcome Edit(const std::string& path, Console& console) {
   // A block naming an unknown size is shown, and saved, as the older size.
   if (tail_size == kCurrentUserRecordSize) session.user_record_size = kCurrentUserRecordSize;
   if (period) session.period = *period;
-  if (!loaded) {
-    if (RunSettingPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
-    if (RunColorPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
+  Outcome outcome = Outcome::kSaved;
+  if (!loaded && (RunSettingPass(session) == Flow::kEndOfInput ||
+                  RunColorPass(session) == Flow::kEndOfInput)) {
+    outcome = Outcome::kEndOfInput;
+  } else {
+    switch (RunMainMenu(session)) {
+      case MenuExit::kEndOfInput:
+        outcome = Outcome::kEndOfInput;
+        break;
+      case MenuExit::kAbort:
+        outcome = Outcome::kAborted;
+        break;
+      case MenuExit::kSave:
+        break;
+    }
   }
-  switch (RunMainMenu(session)) {
-    case MenuExit::kEndOfInput:
-      return Outcome::kEndOfInput;
-    case MenuExit::kAbort:
-      return Outcome::kAborted;
-    case MenuExit::kSave:
-      break;
+  if (outcome != Outcome::kSaved) {
+    file.RemoveIfCreated();
+    return {outcome};
   }
   const BlocksRead read{.tail_block = tail_size.has_value(), .period_block = period.has_value()};
-  return file.Write(SavedImage(record, session.user_record_size, session.period, read))
-             ? Outcome::kSaved
-             : Outcome::kWriteFailed;
+  if (!file.Write(SavedImage(record, session.user_record_size, session.period, read))) {
+    return {Outcome::kWriteFailed, Format(kReason, path.c_str(), file.error().Reason().c_str())};
+  }
+  return {Outcome::kSaved};
 }
 
 }  // namespace
@@ -145,10 +176,10 @@ int RunEditor(std::span<const std::string> args, Console& console,
     case InfoOption::kNone:
       break;
   }
-  Outcome outcome = args.empty() ? Outcome::kNoArgument : Edit(args[0], console);
+  const Ending ending = args.empty() ? Ending{Outcome::kNoArgument} : Edit(args[0], console);
   const std::string path = args.empty() ? std::string() : args[0];
   int code = kExitFailure;
-  switch (outcome) {
+  switch (ending.outcome) {
     case Outcome::kSaved:
     case Outcome::kAborted:
       code = kExitSuccess;
@@ -160,9 +191,8 @@ int RunEditor(std::span<const std::string> args, Console& console,
       break;
     case Outcome::kDamagedFileKept:
     case Outcome::kEndOfInput:
-      break;
-    case Outcome::kRemoveFailed:
-      console.Write(Format(kCannotRemove, path.c_str()));
+    case Outcome::kReadFailed:
+    case Outcome::kNotAConfiguration:
       break;
     case Outcome::kCreateFailed:
     case Outcome::kLocked:
@@ -173,6 +203,7 @@ int RunEditor(std::span<const std::string> args, Console& console,
       break;
   }
   console.Flush();
+  if (!ending.error.empty()) errors(ending.error);
   return code;
 }
 

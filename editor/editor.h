@@ -20,8 +20,12 @@ namespace vexal {
 /// instead, touches no file and returns 0; any other first argument that
 /// begins with "-" is refused on `errors`, touching no file, with 1.
 /// Otherwise returns the exit code: 0 after a save or an abort, 1 without an
-/// argument, 99 when the file cannot be read, deleted, created, locked or
-/// written, when the user keeps a damaged file, or at the end of input.
+/// argument, 99 when the file cannot be read, created, locked or written
+/// (after its console line, "vexalcfg: PATH: REASON" on `errors`), is not a
+/// configuration ("vexalcfg: PATH is not a configuration file (N bytes)" on
+/// `errors`), when the user keeps a damaged file, or at the end of input.
+/// Nothing is written to the file before S; a file that this start created
+/// is removed again when it ends without S.
 int RunEditor(std::span<const std::string> args, Console& console,
               const std::function<void(std::string_view)>& errors);
 

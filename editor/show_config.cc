@@ -33,7 +33,7 @@ constexpr char kOtherColorLine[] = "%s = ? %s\n";
 constexpr char kEscapedByte[] = "\\x%02x";
 
 constexpr char kCannotRead[] = "vexalcfg: %s: %s\n";
-constexpr char kNotAConfiguration[] = "vexalcfg: %s is not a configuration file (%zu bytes)\n";
+constexpr char kNotAConfiguration[] = "vexalcfg: %s is not a configuration file (%llu bytes)\n";
 constexpr char kMissingPath[] =
     "vexalcfg: --show needs a configuration file: vexalcfg --show CFGFILE\n";
 constexpr char kCannotWriteOutput[] = "vexalcfg: standard output: %s\n";
@@ -152,7 +152,8 @@ ShowResult ShowConfig(const std::string& path) {
   if (const auto* contents = std::get_if<ConfigContents>(&decoded)) {
     return {kExitSuccess, ContentsText(*contents), ""};
   }
-  return {kExitFailure, "", Format(kNotAConfiguration, path.c_str(), got.bytes)};
+  return {kExitFailure, "",
+          Format(kNotAConfiguration, path.c_str(), SizeOfRefusedFile(fd.get(), got.bytes))};
 }
 
 bool AsksToShow(std::span<const std::string> args) {

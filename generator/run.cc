@@ -70,6 +70,7 @@ constexpr char kConsoleConfigOpen[] = "Can't open file %s for rb!\n";
 constexpr char kLogConfigOpen[] = "* ERROR: Can't open file %s for binary read!\n";
 constexpr char kConsoleConfigRead[] = "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n";
 constexpr char kLogConfigRead[] = "* ERROR: Can't read configuration file %s!\n";
+constexpr char kNotAConfiguration[] = "vexal: %s is not a configuration file (%llu bytes)\n";
 constexpr char kConsoleRecordSize[] = "FATAL ERROR: UNKNOWN USER RECORD SIZE %u IN %s!!!\n";
 constexpr char kLogRecordSize[] = "* ERROR: Unknown user record size %u in %s!\n";
 constexpr char kConsoleUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
@@ -162,7 +163,12 @@ std::optional<Failure> ReadConfiguration(const std::string& path, RunConfigurati
   if (!contents && got.error) {
     return FileFailure(kConsoleConfigRead, kLogConfigRead, path, *got.error);
   }
-  if (!contents) return FailureOf(kConsoleConfigRead, kLogConfigRead, path.c_str());
+  if (!contents) {
+    Failure f = FailureOf(kConsoleConfigRead, kLogConfigRead, path.c_str());
+    AppendFormat(f.reason, kNotAConfiguration, path.c_str(),
+                 SizeOfRefusedFile(configuration.fd.get(), got.bytes));
+    return f;
+  }
   configuration.record = contents->record;
   const std::uint16_t record_size = contents->record_size.value_or(kOlderUserRecordSize);
   const std::optional<UserrecLayout> layout = LayoutOfRecordSize(record_size);

@@ -123,14 +123,29 @@ TEST(ConfigFile, ShortReadLeavesTheRestOfTheImage) {
   EXPECT_EQ(image[10], 'z');
 }
 
-TEST(ConfigFile, Remove) {
+TEST(ConfigFile, OnlyAFileThatCreateMadeIsRemovedAgain) {
   TempDir dir;
   const std::string path = dir.File("board.cfg");
-  WriteFile(path, "short");
-  ConfigFile file;
-  ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
-  EXPECT_TRUE(file.Remove(path));
+  {
+    ConfigFile file;
+    ASSERT_TRUE(file.Create(path));
+    file.RemoveIfCreated();
+  }
   EXPECT_EQ(ReadFile(path), std::nullopt);
+  WriteFile(path, "short");
+  {
+    ConfigFile file;
+    ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
+    file.RemoveIfCreated();
+  }
+  EXPECT_EQ(ReadFile(path), "short");
+  {
+    // Cut, as a new configuration is, but not made by this start.
+    ConfigFile file;
+    ASSERT_TRUE(file.Create(path));
+    file.RemoveIfCreated();
+  }
+  EXPECT_EQ(ReadFile(path), "");
 }
 
 }  // namespace

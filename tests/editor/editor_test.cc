@@ -132,8 +132,8 @@ ImageBytes ForeignFile() {
       .Raw(AtColor(3), std::string("\x1b[1;5;33m\0", 10))
       .Raw(AtColor(5), "ABCDEFGHIJ")  // no NUL
       .Raw(AtExcluded(1), std::string("Longer Old Name\0zz", 18))
-      .Raw(AtExcluded(4), std::string(31, 'N'))  // no NUL
-      .Raw(691, "TAIL-BYTE");
+      .Raw(AtExcluded(4), std::string(31, 'N'))      // no NUL
+      .Raw(691, std::string("VXE1\xef\0\0\0T", 9));  // a block and a byte after it
   return image;
 }
 
@@ -202,6 +202,44 @@ TEST(Editor, AbortLeavesTheFileAsItWas) {
 const std::string kBlock239("VXE1\xef\x00\x00\x00", 8);
 const std::string kBlock273("VXE1\x11\x01\x00\x00", 8);
 
+TEST(Editor, AFileThatIsNotAConfigurationIsNeitherEditedNorShown) {
+  const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"692 bytes", record + "V"},
+      {"other bytes after the record", record + "TAIL-BYTE"},
+      {"a period block without a record-size block",
+       record + "XXXXXXXXVXH1" + std::string(300, '\0')},
+      {"a user file", std::string(4 * 239, 'u')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File("board.cfg"), c.bytes);
+    const std::string refusal = "vexalcfg: board.cfg is not a configuration file (" +
+                                std::to_string(c.bytes.size()) + " bytes)\n";
+    RunResult r = RunVexalcfg(dir, "x" + kWalkThroughInput + "S");
+    EXPECT_EQ(r.exit_code, 99);
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.errors, refusal);
+    RunResult shown = RunVexalcfg(dir, "", {"--show", "board.cfg"});
+    EXPECT_EQ(shown.exit_code, 99);
+    EXPECT_EQ(shown.errors, refusal);
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.bytes);
+  }
+}
+
+TEST(Editor, AReadThatFailsIsNoDamage) {
+  // Its start is no mapped address: every read of it fails.
+  TempDir dir;
+  RunResult r = RunVexalcfg(dir, "x" + kWalkThroughInput + "S", {"/proc/self/mem"});
+  EXPECT_EQ(r.exit_code, 99);
+  EXPECT_EQ(r.output, "") << "no damaged-file question";
+  EXPECT_EQ(r.errors, "vexalcfg: /proc/self/mem: Input/output error\n");
+}
+
 TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
   using std::string_literals::operator""s;
   struct Case {
@@ -221,11 +259,8 @@ TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
       {"reserved bytes are written as 0", "VXE1\x11\x01\xab\xcd"s, "273", "", kBlock273},
       {"unknown size shows and saves 239", "VXE1\x00\x02\x00\x00"s, "239", "", kBlock239},
       {"bytes after the block are kept", kBlock273 + "kept", "273", "N", kBlock239 + "kept"},
-      {"692 bytes", "V", "239", "", "V"},
       {"698 bytes, block incomplete", kBlock273.substr(0, 7), "239", "", kBlock273.substr(0, 7)},
       {"698 bytes, block incomplete, N", kBlock273.substr(0, 7), "239", "N", kBlock273},
-      {"other bytes after the record", "TAIL-BYTE", "239", "", "TAIL-BYTE"},
-      {"other bytes after the record, N", "TAIL-BYTE", "239", "N", kBlock273 + "E"},
   };
   const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
   for (const Case& c : cases) {
@@ -318,12 +353,6 @@ TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
        kBlock239 + PeriodBlockBytes(std::string(100, 'W'), "", "")},
       {"after a tail block of an unknown size", "VXE1\x00\x02\x00\x00"s + old_block, old_paths, "",
        old_paths, kBlock239 + old_block},
-      {"without a tail block the block does not count",
-       "XXXXXXXX" + old_block,
-       {},
-       "",
-       {},
-       "XXXXXXXX" + old_block},
       {"an incomplete block does not count",
        kBlock239 + old_block.substr(0, 303),
        {},
@@ -402,14 +431,14 @@ TEST(Editor, DamagedFileKeptByAOrTheEndOfInput) {
   }
 }
 
-TEST(Editor, DamagedFileDeletedStartsTheWalkThroughWithWhatTheReadDelivered) {
+TEST(Editor, DamagedFileStaysUntilSSavesTheWalkThroughThatStartsWithWhatTheReadDelivered) {
   TempDir dir;
   ImageBytes damaged(600, '\0');
   damaged.Raw(AtExcluded(0), std::string("Old Name\0", 9));
   WriteFile(dir.File("board.cfg"), damaged.str());
 
-  // Another key deletes the file; the walk-through follows; M shows the name
-  // that the short read delivered; 0 aborts.
+  // Another key goes on to the walk-through; M shows the name that the short
+  // read delivered; 0 aborts, and the damaged file is as it was.
   RunResult r = RunVexalcfg(dir, "x" + kWalkThroughInput + "M00");
   EXPECT_EQ(r.exit_code, 0);
   std::string t = DamagedFileQuestion("board.cfg") + WalkThroughTranscript() +
@@ -417,18 +446,27 @@ TEST(Editor, DamagedFileDeletedStartsTheWalkThroughWithWhatTheReadDelivered) {
                   ExclusionList({"Old Name", "", "", "", ""}) + std::string(kCls) +
                   MainMenu(kWalkThroughValues) + std::string(kCls);
   EXPECT_EQ(r.output, t);
-  EXPECT_EQ(ReadFile(dir.File("board.cfg")), "");  // created anew, left empty by the abort
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")), damaged.str());
+
+  // The end of input in the walk-through leaves it too; S saves over it.
+  EXPECT_EQ(RunVexalcfg(dir, "x" + kWalkThroughInput.substr(0, 3)).exit_code, 99);
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")), damaged.str());
+  EXPECT_EQ(RunVexalcfg(dir, "x" + kWalkThroughInput + "S").exit_code, 0);
+  const std::string saved = ReadFile(dir.File("board.cfg")).value_or("");
+  ASSERT_GE(saved.size(), 691u);
+  EXPECT_EQ(saved.substr(AtExcluded(0), 9), std::string("Old Name\0", 9));
+  EXPECT_EQ(RunVexalcfg(dir, "0").output, MainMenu(kWalkThroughValues) + std::string(kCls));
 }
 
-TEST(Editor, DamagedFileThatIsNotAPlainFileIsNotDeleted) {
-  // A null device reads short, as a damaged file does, but is no file to delete.
+TEST(Editor, DamagedFileThatIsNotAPlainFileIsKept) {
+  // A null device reads short, as a damaged file does; it is never removed.
   TempDir dir;
   if (::mknod(dir.File("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
     GTEST_SKIP() << "cannot make a device node here (needs root)";
   }
   RunResult r = RunVexalcfg(dir, "x", {"null"});
-  EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.output, DamagedFileQuestion("null") + "Can't remove file null! Terminating...\n");
+  EXPECT_EQ(r.exit_code, 99);  // the walk-through met the end of input
+  EXPECT_EQ(r.output, DamagedFileQuestion("null") + Prompt('A'));
   struct stat st {};
   ASSERT_EQ(::stat(dir.File("null").c_str(), &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -464,7 +502,9 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
     RunResult r = RunVexalcfg(dir, c.input);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_TRUE(r.output.ends_with(c.last_shown)) << r.output;
-    EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.existing ? valid : "");
+    // A file that this start created is removed again.
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")),
+              c.existing ? std::optional<std::string>(valid) : std::nullopt);
   }
 }
 
@@ -557,7 +597,7 @@ TEST(Editor, AnyOtherFirstArgumentIsTheConfigurationPath) {
     EXPECT_EQ(r.exit_code, 99);  // the full pass of a new file met the end of input
     EXPECT_EQ(r.output, Prompt('A'));
     EXPECT_EQ(r.errors, "");
-    EXPECT_EQ(ReadFile(dir.File(arg)), "");
+    EXPECT_EQ(ReadFile(dir.File(arg)), std::nullopt);  // created, and removed at the end
   }
 }
 
@@ -568,10 +608,11 @@ TEST(Editor, CreateFailureIsReported) {
   EXPECT_EQ(r.output, CannotOpen("no-such-dir/board.cfg"));
 }
 
-TEST(Editor, FailedSaveIsAFailure) {
-  // A full device reads as zeros, so the record loads, and refuses every
-  // write. The test makes a node of its own rather than use /dev/full, which
-  // every other run on the machine may have open at the same time.
+TEST(Editor, ADeviceThatReadsEndlessZerosIsNoConfiguration) {
+  // A full device reads as zeros without end, so it has no record-size block
+  // after the record, and is refused before anything is written. (A save that
+  // fails is tested on a full disk.) The test makes a node of its own rather
+  // than use /dev/full, which every other run on the machine may have open.
   TempDir dir;
   const std::string full = dir.File("full");
   if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
@@ -585,7 +626,8 @@ TEST(Editor, FailedSaveIsAFailure) {
   ::close(probe);
   RunResult r = RunVexalcfg(dir, "S", {"full"});
   EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.output, MainMenu({}) + std::string(kCls) + CannotWrite("full"));
+  EXPECT_EQ(r.output, "");
+  EXPECT_EQ(r.errors, "vexalcfg: full is not a configuration file (1003 bytes)\n");
 }
 
 }  // namespace

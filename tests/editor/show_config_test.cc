@@ -133,7 +133,7 @@ TEST(ShowConfig, FieldValuesAsText) {
        "excluded[4] =  Sysop "},
       {"a name without a NUL", 691, AtExcluded(0), std::string(31, 'n'),
        "excluded[0] = " + std::string(31, 'n')},
-      {"no record-size block", 700, 691, "VXE0\x11\x01\0\0", "recordsize = 239"},
+      {"no record-size block", 691, 690, std::string("\0", 1), "recordsize = 239"},
       {"a block cut short", 698, 691, "VXE1\x11\x01\0", "recordsize = 239"},
       {"the current record size", 699, 691, std::string("VXE1\x11\x01\0\0", 8), "recordsize = 273"},
       {"a size vexal does not know", 699, 691, std::string("VXE1\x00\x02\0\0", 8),
@@ -162,13 +162,11 @@ TEST(ShowConfig, PeriodBlockLinesFollowTheRecordSize) {
   EXPECT_TRUE(TextOf(block).ends_with(lines)) << TextOf(block);
   EXPECT_TRUE(TextOf(block + "more").ends_with(lines));
 
-  // Without a counting tail block, or cut short, or with another mark, the
-  // block is not there.
+  // Cut short, or with another mark, the block is not there.
   const struct {
     const char* what;
     std::string bytes;
   } without[] = {
-      {"no tail block", std::string(block).replace(691, 4, "VXE0")},
       {"a byte short", block.substr(0, 1002)},
       {"another mark", std::string(block).replace(699, 4, "VXH2")},
   };
@@ -198,6 +196,7 @@ TEST(ShowConfig, FilesThatCannotBeShown) {
   WriteFile(dir.File("empty.cfg"), "");
   WriteFile(dir.File("short.cfg"), std::string(690, 'x'));
   WriteFile(dir.File("whole.cfg"), std::string(691, '\0'));
+  WriteFile(dir.File("foreign.cfg"), std::string(691, '\0') + std::string("VXE0\x11\x01\0\0", 8));
   const struct {
     std::string path;
     int exit_code;
@@ -212,6 +211,9 @@ TEST(ShowConfig, FilesThatCannotBeShown) {
        "vexalcfg: " + dir.File("empty.cfg") + " is not a configuration file (0 bytes)\n"},
       {dir.File("short.cfg"), 99,
        "vexalcfg: " + dir.File("short.cfg") + " is not a configuration file (690 bytes)\n"},
+      // Longer than the record, without "VXE1" after it: another kind of file.
+      {dir.File("foreign.cfg"), 99,
+       "vexalcfg: " + dir.File("foreign.cfg") + " is not a configuration file (699 bytes)\n"},
       {dir.File("whole.cfg"), 0, ""},
   };
   for (const auto& c : cases) {
@@ -235,7 +237,8 @@ TEST(ShowConfig, ReadsAReadOnlyFileAndOneThatARunHolds) {
   EXPECT_TRUE(r.output.starts_with("userstoshow = 7\n")) << r.output;
   EXPECT_EQ(r.errors, "");
 
-  // vexal holds the file under a shared lock while it runs.
+  // Another reader's shared lock does not keep it out (a run of vexal,
+  // which holds the file exclusively, does).
   UniqueFd run(::open(path.c_str(), O_RDONLY));
   ASSERT_EQ(::flock(run.get(), LOCK_SH), 0);
   EXPECT_EQ(ShowConfig(path).exit_code, 0);

@@ -38,7 +38,8 @@ struct EditorHoldsCase {
 
 const EditorHoldsCase kEditorHoldsCases[] = {
     {"loaded file at the main menu", true, kMainMenuEnd, "0", 0},
-    // A file the editor has just created is empty until the first save.
+    // A file the editor has just created is empty until the first save, and
+    // removed again when the editor ends without one.
     {"new file in its walk-through", false, kPromptA, "", 99},
 };
 
@@ -66,7 +67,7 @@ TEST(ConfigLock, VexalIsRefusedWhileTheEditorHoldsTheFile) {
 
     editor.Write(c.finish);
     EXPECT_EQ(editor.Wait(), c.editor_exit);
-    EXPECT_EQ(ReadFile(board.config_path), before.value_or(""));
+    EXPECT_EQ(ReadFile(board.config_path), before);
   }
 }
 
@@ -119,6 +120,7 @@ TEST(ConfigLock, EditorAndShowAreRefusedWhileVexalRuns) {
   RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "S"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
+  EXPECT_EQ(r.errors, "vexalcfg: " + board.config_path + ": locked by another process\n");
   RunResult shown = RunProgram({VEXALCFG_PROGRAM, "--show", board.config_path});
   EXPECT_EQ(shown.exit_code, 99);
   EXPECT_EQ(shown.errors, "vexalcfg: " + board.config_path + ": locked by another process\n");

@@ -48,7 +48,7 @@ TEST(EndlessInput, EditorReadsAHugeLineInBoundedMemory) {
       editor.WaitForOutput("\nInvalid value!\n", testing::Scaled(std::chrono::seconds(30))));
   EXPECT_EQ(editor.Wait(), 99);  // the end of input at the prompt asked again
   EXPECT_LT(peak, 24 * 1024) << "KiB resident while reading a 48 MiB line";
-  EXPECT_EQ(ReadFile(path), "");
+  EXPECT_EQ(ReadFile(path), std::nullopt);  // the new file is removed again
 }
 
 TEST(EndlessInput, ZeroDeviceAsUserFileEndsTheRun) {

@@ -121,13 +121,22 @@ const Case kCases[] = {
      },
      kConfigOpen, kConfigOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
      L::kOld},
-    {"configuration of 690 bytes: no reason of the system's", Needs::kNothing,
+    {"configuration of 690 bytes", Needs::kNothing,
      [](auto&, Board& b, auto&) {
        WriteFile(b.config_path, b.ConfigImage().substr(0, kConfrecSize - 1));
        return b.config_path;
      },
      "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
-     "* ERROR: Can't read configuration file %s!" CRLF, "", L::kOld, L::kOld, L::kOld},
+     "* ERROR: Can't read configuration file %s!" CRLF,
+     "vexal: %s is not a configuration file (690 bytes)\n", L::kOld, L::kOld, L::kOld},
+    {"configuration path names a bulletin", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       WriteFile(b.config_path, std::string(kConfrecSize, 'x') + "\x1b[0m\r\n");
+       return b.config_path;
+     },
+     "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
+     "* ERROR: Can't read configuration file %s!" CRLF,
+     "vexal: %s is not a configuration file (697 bytes)\n", L::kOld, L::kOld, L::kOld},
     {"configuration that cannot be read", Needs::kNothing,
      [](auto&, Board& b, auto&) {
        // Its start is no mapped address: every read of it fails.

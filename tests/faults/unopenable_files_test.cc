@@ -25,6 +25,7 @@ struct EditorCase {
   std::function<std::string(const TempDir&)> setup;
   const char* input;
   const char* output;  // with %s for the path
+  const char* errors;  // standard error, with %s for the path
 };
 
 const EditorCase kEditorCases[] = {
@@ -33,19 +34,20 @@ const EditorCase kEditorCases[] = {
        MakeDirectory(dir.File("cfgdir"), 0755);
        return dir.File("cfgdir");
      },
-     "", "Can't open file %s for wb!\n"},
+     "", "Can't open file %s for wb!\n", "vexalcfg: %s: Is a directory\n"},
     {"new file in a read-only directory",
      [](const TempDir& dir) {
        MakeDirectory(dir.File("ro"), 0555);
        return dir.File("ro/board.cfg");
      },
-     "", "Can't open file %s for wb!\n"},
+     "", "Can't open file %s for wb!\n", "vexalcfg: %s: Permission denied\n"},
     {"read-only configuration file",
      [](const TempDir& dir) {
        WriteFile(dir.File("board.cfg"), std::string(kConfrecSize, 'x'), 0444);
        return dir.File("board.cfg");
      },
-     "", "Can't open file %s for wb!\n"},
+     "", "Can't open file %s for wb!\n", "vexalcfg: %s: Permission denied\n"},
+    // Nothing is removed before S: the walk-through goes on and meets the end.
     {"damaged file in a read-only directory",
      [](const TempDir& dir) {
        MakeDirectory(dir.File("ro"), 0755);
@@ -55,7 +57,8 @@ const EditorCase kEditorCases[] = {
      },
      "x",
      "An error occured when reading VEXAL configuration file %s: Press A to\nabort, any other "
-     "key to DELETE it and continue\nCan't remove file %s! Terminating...\n"},
+     "key to DELETE it and continue\n\x1b[2JHow many users will be listed? [1-99]\n",
+     ""},
 };
 
 TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {
@@ -76,6 +79,11 @@ TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {
       expected.replace(at, 2, path);
     }
     EXPECT_EQ(r.output, expected);
+    std::string errors = c.errors;
+    for (std::size_t at; (at = errors.find("%s")) != std::string::npos;) {
+      errors.replace(at, 2, path);
+    }
+    EXPECT_EQ(r.errors, errors);
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
     EXPECT_EQ(ReadFile(path), before);

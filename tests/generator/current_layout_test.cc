@@ -149,9 +149,7 @@ TEST(CurrentLayout, TailBlockChoosesTheRecordSizeOrFailsTheRun) {
       {"273, reserved bytes not 0", "VXE1\x11\x01\xff\xff"s, kRead273, ""},
       {"273 followed by more bytes", TailBlock(273) + "more bytes", kRead273, ""},
       {"698 bytes: the block incomplete", TailBlock(273).substr(0, 7), kRead239, ""},
-      {"692 bytes", "V", kRead239, ""},
       {"695 bytes", "VXE1", kRead239, ""},
-      {"other bytes after the record", "ZZZZZZZZZ", kRead239, ""},
       {"unknown size 0", TailBlock(0), nullptr, "0"},
       {"unknown size 240", TailBlock(240) + "more", nullptr, "240"},
       {"unknown size 65535", TailBlock(65535), nullptr, "65535"},
@@ -184,14 +182,33 @@ TEST(CurrentLayout, TailBlockChoosesTheRecordSizeOrFailsTheRun) {
   }
 }
 
-TEST(CurrentLayout, ShortConfigurationFailsAsBeforeWhateverItHolds) {
-  testing::TempDir dir;
-  const std::string cfg = dir.File("board.cfg");
-  WriteFile(cfg, testing::EncodeConfig(testing::PlainConfig(dir.path(), 1)).substr(0, 690));
-  const GoldenRun run = RunAtGoldenTime(dir);
-  EXPECT_EQ(run.exit_code, kExitFailure);
-  EXPECT_EQ(run.console, "FATAL ERROR: CAN'T READ CONFIGURATION FILE " + cfg + "!!!\n");
-  EXPECT_EQ(run.errors, "");
+TEST(CurrentLayout, ShortOrForeignConfigurationFailsTheRunTouchingNothing) {
+  const std::string record = testing::EncodeConfig(testing::PlainConfig("/board", 1));
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"690 bytes", record.substr(0, 690)},
+      {"692 bytes", record + "V"},
+      {"other bytes after the record", record + "ZZZZZZZZZ"},
+      {"a user file", std::string(5 * 239, '\x20')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    const std::string cfg = dir.File("board.cfg");
+    WriteFile(cfg, c.bytes);
+    WriteFile(dir.File("apex.ans"), "old bulletin");
+    const GoldenRun run = RunAtGoldenTime(dir);
+    EXPECT_EQ(run.exit_code, kExitFailure);
+    EXPECT_EQ(run.console, "FATAL ERROR: CAN'T READ CONFIGURATION FILE " + cfg + "!!!\n");
+    EXPECT_EQ(ReadFile(dir.File("vexal.log")).value_or(""),
+              kLogStart + ("* ERROR: Can't read configuration file " + cfg + "!" CRLF));
+    EXPECT_EQ(run.errors, "vexal: " + cfg + " is not a configuration file (" +
+                              std::to_string(c.bytes.size()) + " bytes)\n");
+    EXPECT_EQ(ReadFile(cfg), c.bytes);
+    EXPECT_EQ(ReadFile(dir.File("apex.ans")), "old bulletin");
+  }
 }
 
 // ---------------------------------------------------------------------------

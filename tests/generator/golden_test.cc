@@ -131,6 +131,9 @@ void WriteBoard(const GoldenBoard& board, const TempDir& dir) {
   testing::SetBoardPaths(config, dir.path());
   board.configure(config);
   std::string config_bytes = testing::EncodeConfig(config);
+  // A longer file is a configuration by the record-size block after the
+  // record (239, its reserved bytes not 0); what follows is not read.
+  if (board.config_size > kConfrecSize) config_bytes += std::string("VXE1\xef\x00", 6);
   config_bytes.resize(board.config_size, '\x5a');
   WriteFile(dir.File("board.cfg"), config_bytes);
   std::string users;
