@@ -82,8 +82,14 @@ constexpr char kLogBulletinOpen[] = "* ERROR: Can't open file %s for text write!
 // The one error line without "* ERROR: " in front, unlike its APEX and DREGS
 // neighbours: kept, because scripts that watch the log already match it.
 constexpr char kLogTallyOpen[] = "Can't open file %s for text write!\n";
+// A user file that plainly holds the other layout's records.
+constexpr char kConsoleOtherRecordSize[] =
+    "FATAL ERROR: BBBS USER FILE %s HOLDS %d-BYTE RECORDS!!!\n";
 constexpr char kLogOtherRecordSize[] =
-    "* WARNING: %s holds %d-byte records, not %d-byte ones; set the record size with key N of "
+    "* ERROR: %s holds %d-byte records, not %d-byte ones; set the record size with key N of "
+    "vexalcfg!\n";
+constexpr char kReasonOtherRecordSize[] =
+    "vexal: %s holds %d-byte records, not %d-byte ones; set the record size with key N of "
     "vexalcfg\n";
 // The reasons why a bulletin's path is refused before anything is touched.
 constexpr char kUserFileNotABulletin[] = "the BBBS user file, not a bulletin";
@@ -178,17 +184,23 @@ std::optional<Failure> ReadConfiguration(const std::string& path, RunConfigurati
   return std::nullopt;
 }
 
-/// Opens the board's user file at `path` into `fd`, and warns when its size
-/// fits the other record layout rather than `layout`.
+/// Opens the board's user file at `path` into `fd`. Returns the failure when
+/// it cannot be opened, or when its size fits the other record layout rather
+/// than `layout`: lists of such a file would be garbage.
 std::optional<Failure> OpenBoardUserFile(const std::string& path, UserrecLayout layout,
-                                         UniqueFd& fd, RunLog& log) {
+                                         UniqueFd& fd) {
   FileError error;
   fd = OpenUserFile(path, error);
   if (!fd) return FileFailure(kConsoleUserOpen, kLogUserOpen, path, error);
   if (std::optional<std::uint64_t> size = FileSizeOf(fd.get())) {
     if (std::optional<UserrecLayout> fits = LayoutTheFileFitsInstead(*size, layout)) {
-      log.Warn(kLogOtherRecordSize, path.c_str(), static_cast<int>(RecordSizeOf(*fits)),
-               static_cast<int>(RecordSizeOf(layout)));
+      const int holds = static_cast<int>(RecordSizeOf(*fits));
+      const int configured = static_cast<int>(RecordSizeOf(layout));
+      Failure f;
+      AppendFormat(f.console, kConsoleOtherRecordSize, path.c_str(), holds);
+      AppendFormat(f.log, kLogOtherRecordSize, path.c_str(), holds, configured);
+      AppendFormat(f.reason, kReasonOtherRecordSize, path.c_str(), holds, configured);
+      return f;
     }
   }
   return std::nullopt;
@@ -305,7 +317,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 
   const std::string user_path(FieldText(config.userfile));
   UniqueFd user_fd;
-  if (std::optional<Failure> failure = OpenBoardUserFile(user_path, layout, user_fd, log)) {
+  if (std::optional<Failure> failure = OpenBoardUserFile(user_path, layout, user_fd)) {
     return failure;
   }
 

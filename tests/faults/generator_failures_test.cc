@@ -36,6 +36,7 @@ enum class Left {
 /// What a case needs of the machine beyond the board.
 enum class Needs {
   kNothing,
+  kRoot,         // to give a file to an account that is neither the run's nor root
   kFullDevice,   // a writable device on which every write fails
   kFailingRead,  // /proc/self/mem, whose read at offset 0 fails
 };
@@ -54,7 +55,13 @@ struct Case {
   /// The line on standard error; "" when there is none.
   const char* reason;
   Left apex, dregs, tally;
+  /// Runs after the board has been given to nobody, when something must
+  /// belong to yet another account.
+  std::function<void(const TempDir&, Board&)> after_give = nullptr;
 };
+
+/// An account that is neither root nor nobody, for a file of another user.
+constexpr uid_t kOtherUid = 4242;
 
 void MakeDirectory(const std::string& path, mode_t mode) {
   ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
@@ -89,249 +96,293 @@ constexpr char kBulletinOpenLog[] = "* ERROR: Can't open file %s for text write!
 
 using L = Left;
 
-const Case kCases[] = {
-    {"no argument", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       b.config_path.clear();
-       return std::string();
-     },
-     "Error: Not enough parameters!\nUSAGE: APEX <cfgfile>\n",
-     "* ERROR: Not enough parameters!" CRLF, "", L::kOld, L::kOld, L::kOld},
-    {"configuration missing", Needs::kNothing,
-     [](const TempDir& dir, Board& b, auto&) { return b.config_path = dir.File("none.cfg"); },
-     kConfigOpen, kConfigOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
-     L::kOld},
-    {"configuration path is a directory", Needs::kNothing,
-     [](const TempDir& dir, Board& b, auto&) {
-       b.config_path = dir.File("cfgdir");
-       MakeDirectory(b.config_path, 0755);
-       return b.config_path;
-     },
-     kConfigOpen, kConfigOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kOld, L::kOld},
-    {"configuration without read permission", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       ::chmod(b.config_path.c_str(), 0);
-       return b.config_path;
-     },
-     kConfigOpen, kConfigOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld, L::kOld},
-    {"configuration held exclusively by the editor", Needs::kNothing,
-     [](auto&, Board& b, auto& held) {
-       held.emplace(LockedFile(b.config_path, LOCK_EX));
-       return b.config_path;
-     },
-     kConfigOpen, kConfigOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
-     L::kOld},
-    {"configuration of 690 bytes", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       WriteFile(b.config_path, b.ConfigImage().substr(0, kConfrecSize - 1));
-       return b.config_path;
-     },
-     "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
-     "* ERROR: Can't read configuration file %s!" CRLF,
-     "vexal: %s is not a configuration file (690 bytes)\n", L::kOld, L::kOld, L::kOld},
-    {"configuration path names a bulletin", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       WriteFile(b.config_path, std::string(kConfrecSize, 'x') + "\x1b[0m\r\n");
-       return b.config_path;
-     },
-     "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
-     "* ERROR: Can't read configuration file %s!" CRLF,
-     "vexal: %s is not a configuration file (697 bytes)\n", L::kOld, L::kOld, L::kOld},
-    {"configuration that cannot be read", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       // Its start is no mapped address: every read of it fails.
-       return b.config_path = "/proc/self/mem";
-     },
-     "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
-     "* ERROR: Can't read configuration file %s!" CRLF, "vexal: %s: Input/output error\n", L::kOld,
-     L::kOld, L::kOld},
-    {"user file missing", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       ::unlink(b.user_path.c_str());
-       return b.user_path;
-     },
-     kUserOpen, kUserOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld, L::kOld},
-    {"user file path empty", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       SetFieldText(b.config.userfile, "");
-       b.WriteConfig();
-       return std::string();
-     },
-     kUserOpen, kUserOpenLog, "vexal: : No such file or directory\n", L::kOld, L::kOld, L::kOld},
-    {"user file is a directory", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       ::unlink(b.user_path.c_str());
-       MakeDirectory(b.user_path, 0755);
-       return b.user_path;
-     },
-     kUserOpen, kUserOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kOld, L::kOld},
-    {"user file is a device that never ends", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       SetFieldText(b.config.userfile, "/dev/zero");
-       b.WriteConfig();
-       return std::string("/dev/zero");
-     },
-     kUserOpen, kUserOpenLog, "vexal: %s: not a regular file\n", L::kOld, L::kOld, L::kOld},
-    // Read while every bulletin is held but none emptied: yesterday's lists
-    // stay, and the DREGS file that the run created is removed again.
-    {"user file that cannot be read, DREGS new", Needs::kFailingRead,
-     [](auto&, Board& b, auto&) {
-       ::unlink(b.dregs_path.c_str());
-       SetFieldText(b.config.userfile, "/proc/self/mem");
-       b.WriteConfig();
-       return std::string("/proc/self/mem");
-     },
-     "FATAL ERROR: CAN'T READ BBBS USER FILE %s!!!\n",
-     "* ERROR: Can't read BBBS user file %s!" CRLF, "vexal: %s: Input/output error\n", L::kOld,
-     L::kAbsent, L::kOld},
-    {"user file without read permission", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       ::chmod(b.user_path.c_str(), 0);
-       return b.user_path;
-     },
-     kUserOpen, kUserOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld, L::kOld},
-    {"APEX in a missing directory", Needs::kNothing,
-     [](const TempDir& dir, Board& b, auto&) {
-       SetFieldText(b.config.toplistfile, dir.File("no/apex.ans"));
-       b.WriteConfig();
-       return dir.File("no/apex.ans");
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
-     L::kOld},
-    {"APEX file is read-only", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       ::chmod(b.apex_path.c_str(), 0444);
-       return b.apex_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld, L::kOld},
-    {"APEX held by another writer", Needs::kNothing,
-     [](auto&, Board& b, auto& held) {
-       held.emplace(LockedFile(b.apex_path, LOCK_SH));
-       return b.apex_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
-     L::kOld},
-    // A bulletin that names one of the board's own files, or an earlier
-    // bulletin, is refused before anything is touched.
-    {"APEX path is the configuration file", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       SetFieldText(b.config.toplistfile, b.config_path);
-       b.WriteConfig();
-       return b.config_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: the configuration file, not a bulletin\n",
-     L::kOld, L::kOld, L::kOld},
-    {"DREGS path is the APEX file", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       SetFieldText(b.config.bottomlistfile, b.apex_path);
-       b.WriteConfig();
-       return b.apex_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: also the APEX bulletin\n", L::kOld, L::kOld,
-     L::kOld},
-    {"TALLY path is the user file", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       SetFieldText(b.config.statsfile, b.user_path);
-       b.WriteConfig();
-       return b.user_path;
-     },
-     kBulletinOpen, "Can't open file %s for text write!" CRLF,
-     "vexal: %s: the BBBS user file, not a bulletin\n", L::kOld, L::kOld, L::kOld},
-    {"DREGS path is the run log", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       SetFieldText(b.config.bottomlistfile, b.log_path);
-       b.WriteConfig();
-       return b.log_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: the run log, not a bulletin\n", L::kOld, L::kOld,
-     L::kOld},
-    // Not there yet, and named two ways: the same path once resolved.
-    {"new TALLY path is the new DREGS path", Needs::kNothing,
-     [](const TempDir& dir, Board& b, auto&) {
-       ::unlink(b.dregs_path.c_str());
-       MakeDirectory(dir.File("sub"), 0755);
-       SetFieldText(b.config.statsfile, dir.File("sub/../dregs.ans"));
-       b.WriteConfig();
-       return dir.File("sub/../dregs.ans");
-     },
-     kBulletinOpen, "Can't open file %s for text write!" CRLF,
-     "vexal: %s: also the DREGS bulletin\n", L::kOld, L::kAbsent, L::kOld},
-    {"APEX path is a FIFO", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       ::unlink(b.apex_path.c_str());
-       EXPECT_EQ(::mkfifo(b.apex_path.c_str(), 0644), 0);
-       return b.apex_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: not a regular file\n", L::kBroken, L::kOld,
-     L::kOld},
-    // With a reader the open would not fail: refused all the same, by its kind.
-    {"DREGS path is a FIFO that someone reads", Needs::kNothing,
-     [](auto&, Board& b, auto& held) {
-       ::unlink(b.dregs_path.c_str());
-       EXPECT_EQ(::mkfifo(b.dregs_path.c_str(), 0644), 0);
-       held.emplace(::open(b.dregs_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-       return b.dregs_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: not a regular file\n", L::kOld, L::kBroken,
-     L::kOld},
-    {"DREGS path is a directory", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       ::unlink(b.dregs_path.c_str());
-       MakeDirectory(b.dregs_path, 0755);
-       return b.dregs_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kBroken, L::kOld},
-    {"DREGS in a read-only directory", Needs::kNothing,
-     [](const TempDir& dir, Board& b, auto&) {
-       MakeDirectory(dir.File("ro"), 0555);
-       b.dregs_path = dir.File("ro/dregs.ans");
-       SetFieldText(b.config.bottomlistfile, b.dregs_path);
-       b.WriteConfig();
-       return b.dregs_path;
-     },
-     kBulletinOpen, kBulletinOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kAbsent,
-     L::kOld},
-    // The TALLY line has no "* ERROR: " in front. The DREGS file that the run
-    // created before it met the TALLY path is removed again.
-    {"TALLY path is a directory, DREGS new", Needs::kNothing,
-     [](auto&, Board& b, auto&) {
-       ::unlink(b.dregs_path.c_str());
-       ::unlink(b.tally_path.c_str());
-       MakeDirectory(b.tally_path, 0755);
-       return b.tally_path;
-     },
-     kBulletinOpen, "Can't open file %s for text write!" CRLF, "vexal: %s: Is a directory\n",
-     L::kOld, L::kAbsent, L::kBroken},
-    {"APEX on a full device", Needs::kFullDevice,
-     [](auto&, Board& b, auto&) {
-       SetFieldText(b.config.toplistfile, testing::kFullDevice);
-       b.WriteConfig();
-       return std::string(testing::kFullDevice);
-     },
-     "Can't write file %s!\n", APEX_BLOCK "* ERROR: Can't write file %s!" CRLF,
-     "vexal: %s: No space left on device\n", L::kOld, L::kOld, L::kOld},
-    {"TALLY on a full device: no success line before the failure", Needs::kFullDevice,
-     [](auto&, Board& b, auto&) {
-       SetFieldText(b.config.statsfile, testing::kFullDevice);
-       b.WriteConfig();
-       return std::string(testing::kFullDevice);
-     },
-     "Can't write file %s!\n",
-     APEX_BLOCK
-     "* APEX bulletin has been created" CRLF "* DREGS bulleting is now being written" CRLF
-     "confrec.userstoshow=1" CRLF "usercounter=0" CRLF "DREGS header written" CRLF
-     "User added to bulletin" CRLF "usercounter=1" CRLF "DREGS footer written" CRLF
-     "* DREGS bulletin has been created" CRLF "* TALLY bulletin is now being written" CRLF
-     "TALLY header written" CRLF "TALLY first part written" CRLF "TALLY second part written" CRLF
-     "* ERROR: Can't write file %s!" CRLF,
-     "vexal: %s: No space left on device\n", L::kWritten, L::kWritten, L::kOld},
-    {"run log in a read-only directory", Needs::kNothing,
-     [](const TempDir& dir, Board& b, auto&) {
-       ::chmod(dir.File("bin").c_str(), 0555);
-       return b.log_path;
-     },
-     "Can't open file %s for at!\n", nullptr, "vexal: %s: Permission denied\n", L::kOld, L::kOld,
-     L::kOld},
+const Case kCases[] =
+    {
+        {"no argument", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           b.config_path.clear();
+           return std::string();
+         },
+         "Error: Not enough parameters!\nUSAGE: APEX <cfgfile>\n",
+         "* ERROR: Not enough parameters!" CRLF, "", L::kOld, L::kOld, L::kOld},
+        {"configuration missing", Needs::kNothing,
+         [](const TempDir& dir, Board& b, auto&) { return b.config_path = dir.File("none.cfg"); },
+         kConfigOpen, kConfigOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
+         L::kOld},
+        {"configuration path is a directory", Needs::kNothing,
+         [](const TempDir& dir, Board& b, auto&) {
+           b.config_path = dir.File("cfgdir");
+           MakeDirectory(b.config_path, 0755);
+           return b.config_path;
+         },
+         kConfigOpen, kConfigOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kOld, L::kOld},
+        {"configuration without read permission", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::chmod(b.config_path.c_str(), 0);
+           return b.config_path;
+         },
+         kConfigOpen, kConfigOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld, L::kOld},
+        {"configuration held exclusively by the editor", Needs::kNothing,
+         [](auto&, Board& b, auto& held) {
+           held.emplace(LockedFile(b.config_path, LOCK_EX));
+           return b.config_path;
+         },
+         kConfigOpen, kConfigOpenLog, "vexal: %s: locked by another process\n", L::kOld, L::kOld,
+         L::kOld},
+        {"configuration of 690 bytes", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           WriteFile(b.config_path, b.ConfigImage().substr(0, kConfrecSize - 1));
+           return b.config_path;
+         },
+         "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
+         "* ERROR: Can't read configuration file %s!" CRLF,
+         "vexal: %s is not a configuration file (690 bytes)\n", L::kOld, L::kOld, L::kOld},
+        {"configuration path names a bulletin", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           WriteFile(b.config_path, std::string(kConfrecSize, 'x') + "\x1b[0m\r\n");
+           return b.config_path;
+         },
+         "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
+         "* ERROR: Can't read configuration file %s!" CRLF,
+         "vexal: %s is not a configuration file (697 bytes)\n", L::kOld, L::kOld, L::kOld},
+        {"configuration that cannot be read", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           // Its start is no mapped address: every read of it fails.
+           return b.config_path = "/proc/self/mem";
+         },
+         "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
+         "* ERROR: Can't read configuration file %s!" CRLF, "vexal: %s: Input/output error\n",
+         L::kOld, L::kOld, L::kOld},
+        {"user file missing", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::unlink(b.user_path.c_str());
+           return b.user_path;
+         },
+         kUserOpen, kUserOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
+         L::kOld},
+        {"user file path empty", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           SetFieldText(b.config.userfile, "");
+           b.WriteConfig();
+           return std::string();
+         },
+         kUserOpen, kUserOpenLog, "vexal: : No such file or directory\n", L::kOld, L::kOld,
+         L::kOld},
+        {"user file is a directory", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::unlink(b.user_path.c_str());
+           MakeDirectory(b.user_path, 0755);
+           return b.user_path;
+         },
+         kUserOpen, kUserOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kOld, L::kOld},
+        {"user file is a device that never ends", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           SetFieldText(b.config.userfile, "/dev/zero");
+           b.WriteConfig();
+           return std::string("/dev/zero");
+         },
+         kUserOpen, kUserOpenLog, "vexal: %s: not a regular file\n", L::kOld, L::kOld, L::kOld},
+        // Read while every bulletin is held but none emptied: yesterday's lists
+        // stay, and the DREGS file that the run created is removed again.
+        {"user file that cannot be read, DREGS new", Needs::kFailingRead,
+         [](auto&, Board& b, auto&) {
+           ::unlink(b.dregs_path.c_str());
+           SetFieldText(b.config.userfile, "/proc/self/mem");
+           b.WriteConfig();
+           return std::string("/proc/self/mem");
+         },
+         "FATAL ERROR: CAN'T READ BBBS USER FILE %s!!!\n",
+         "* ERROR: Can't read BBBS user file %s!" CRLF, "vexal: %s: Input/output error\n", L::kOld,
+         L::kAbsent, L::kOld},
+        // The other layout's records, plainly: lists of it would be garbage.
+        {"user file of 273-byte records where 239 are configured", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           WriteFile(b.user_path, std::string(2 * 273, '\0'));
+           return b.user_path;
+         },
+         "FATAL ERROR: BBBS USER FILE %s HOLDS 273-BYTE RECORDS!!!\n",
+         "* ERROR: %s holds 273-byte records, not 239-byte ones; set the record size with key N of "
+         "vexalcfg!" CRLF,
+         "vexal: %s holds 273-byte records, not 239-byte ones; set the record size with key N of "
+         "vexalcfg\n",
+         L::kOld, L::kOld, L::kOld},
+        {"user file without read permission", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::chmod(b.user_path.c_str(), 0);
+           return b.user_path;
+         },
+         kUserOpen, kUserOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld, L::kOld},
+        {"APEX in a missing directory", Needs::kNothing,
+         [](const TempDir& dir, Board& b, auto&) {
+           SetFieldText(b.config.toplistfile, dir.File("no/apex.ans"));
+           b.WriteConfig();
+           return dir.File("no/apex.ans");
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: No such file or directory\n", L::kOld,
+         L::kOld, L::kOld},
+        {"APEX file is read-only", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::chmod(b.apex_path.c_str(), 0444);
+           return b.apex_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kOld,
+         L::kOld},
+        {"APEX held by another writer", Needs::kNothing,
+         [](auto&, Board& b, auto& held) {
+           held.emplace(LockedFile(b.apex_path, LOCK_SH));
+           return b.apex_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: locked by another process\n", L::kOld,
+         L::kOld, L::kOld},
+        // A bulletin that names one of the board's own files, or an earlier
+        // bulletin, is refused before anything is touched.
+        {"APEX path is the configuration file", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           SetFieldText(b.config.toplistfile, b.config_path);
+           b.WriteConfig();
+           return b.config_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: the configuration file, not a bulletin\n",
+         L::kOld, L::kOld, L::kOld},
+        {"DREGS path is the APEX file", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           SetFieldText(b.config.bottomlistfile, b.apex_path);
+           b.WriteConfig();
+           return b.apex_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: also the APEX bulletin\n", L::kOld, L::kOld,
+         L::kOld},
+        {"TALLY path is the user file", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           SetFieldText(b.config.statsfile, b.user_path);
+           b.WriteConfig();
+           return b.user_path;
+         },
+         kBulletinOpen, "Can't open file %s for text write!" CRLF,
+         "vexal: %s: the BBBS user file, not a bulletin\n", L::kOld, L::kOld, L::kOld},
+        {"DREGS path is the run log", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           SetFieldText(b.config.bottomlistfile, b.log_path);
+           b.WriteConfig();
+           return b.log_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: the run log, not a bulletin\n", L::kOld,
+         L::kOld, L::kOld},
+        // Not there yet, and named two ways: the same path once resolved.
+        {"new TALLY path is the new DREGS path", Needs::kNothing,
+         [](const TempDir& dir, Board& b, auto&) {
+           ::unlink(b.dregs_path.c_str());
+           MakeDirectory(dir.File("sub"), 0755);
+           SetFieldText(b.config.statsfile, dir.File("sub/../dregs.ans"));
+           b.WriteConfig();
+           return dir.File("sub/../dregs.ans");
+         },
+         kBulletinOpen, "Can't open file %s for text write!" CRLF,
+         "vexal: %s: also the DREGS bulletin\n", L::kOld, L::kAbsent, L::kOld},
+        {"APEX path is a FIFO", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::unlink(b.apex_path.c_str());
+           EXPECT_EQ(::mkfifo(b.apex_path.c_str(), 0644), 0);
+           return b.apex_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: not a regular file\n", L::kBroken, L::kOld,
+         L::kOld},
+        // With a reader the open would not fail: refused all the same, by its kind.
+        {"DREGS path is a FIFO that someone reads", Needs::kNothing,
+         [](auto&, Board& b, auto& held) {
+           ::unlink(b.dregs_path.c_str());
+           EXPECT_EQ(::mkfifo(b.dregs_path.c_str(), 0644), 0);
+           held.emplace(::open(b.dregs_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+           return b.dregs_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: not a regular file\n", L::kOld, L::kBroken,
+         L::kOld},
+        // Another account's link could point a root run at any file: refused,
+        // and neither the link nor what it points at is touched.
+        {"APEX path is another user's symbolic link", Needs::kRoot,
+         [](const TempDir& dir, Board& b, auto&) {
+           WriteFile(dir.File("target.ans"), "not a bulletin");
+           ::unlink(b.apex_path.c_str());
+           EXPECT_EQ(::symlink("target.ans", b.apex_path.c_str()), 0);
+           return b.apex_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: a symbolic link owned by another user\n",
+         L::kBroken, L::kOld, L::kOld,
+         [](const TempDir& dir, Board& b) {
+           EXPECT_EQ(::lchown(b.apex_path.c_str(), kOtherUid, kOtherUid), 0);
+           EXPECT_EQ(::lchown(dir.File("target.ans").c_str(), kOtherUid, kOtherUid), 0);
+         }},
+        // The run's own link is followed: its target replaced, the link kept.
+        {"DREGS path is the run's own link, TALLY cannot be held", Needs::kNothing,
+         [](const TempDir& dir, Board& b, auto&) {
+           WriteFile(dir.File("real-dregs.ans"), kOldDregs);
+           ::unlink(b.dregs_path.c_str());
+           EXPECT_EQ(::symlink("real-dregs.ans", b.dregs_path.c_str()), 0);
+           ::unlink(b.tally_path.c_str());
+           MakeDirectory(b.tally_path, 0755);
+           return b.tally_path;
+         },
+         kBulletinOpen, "Can't open file %s for text write!" CRLF, "vexal: %s: Is a directory\n",
+         L::kOld, L::kOld, L::kBroken},
+        {"DREGS path is a directory", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::unlink(b.dregs_path.c_str());
+           MakeDirectory(b.dregs_path, 0755);
+           return b.dregs_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kBroken,
+         L::kOld},
+        {"DREGS in a read-only directory", Needs::kNothing,
+         [](const TempDir& dir, Board& b, auto&) {
+           MakeDirectory(dir.File("ro"), 0555);
+           b.dregs_path = dir.File("ro/dregs.ans");
+           SetFieldText(b.config.bottomlistfile, b.dregs_path);
+           b.WriteConfig();
+           return b.dregs_path;
+         },
+         kBulletinOpen, kBulletinOpenLog, "vexal: %s: Permission denied\n", L::kOld, L::kAbsent,
+         L::kOld},
+        // The TALLY line has no "* ERROR: " in front. The DREGS file that the run
+        // created before it met the TALLY path is removed again.
+        {"TALLY path is a directory, DREGS new", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::unlink(b.dregs_path.c_str());
+           ::unlink(b.tally_path.c_str());
+           MakeDirectory(b.tally_path, 0755);
+           return b.tally_path;
+         },
+         kBulletinOpen, "Can't open file %s for text write!" CRLF, "vexal: %s: Is a directory\n",
+         L::kOld, L::kAbsent, L::kBroken},
+        {"APEX on a full device", Needs::kFullDevice,
+         [](auto&, Board& b, auto&) {
+           SetFieldText(b.config.toplistfile, testing::kFullDevice);
+           b.WriteConfig();
+           return std::string(testing::kFullDevice);
+         },
+         "Can't write file %s!\n", APEX_BLOCK "* ERROR: Can't write file %s!" CRLF,
+         "vexal: %s: No space left on device\n", L::kOld, L::kOld, L::kOld},
+        {"TALLY on a full device: no success line before the failure", Needs::kFullDevice,
+         [](auto&, Board& b, auto&) {
+           SetFieldText(b.config.statsfile, testing::kFullDevice);
+           b.WriteConfig();
+           return std::string(testing::kFullDevice);
+         },
+         "Can't write file %s!\n",
+         APEX_BLOCK
+         "* APEX bulletin has been created" CRLF "* DREGS bulleting is now being written" CRLF
+         "confrec.userstoshow=1" CRLF "usercounter=0" CRLF "DREGS header written" CRLF
+         "User added to bulletin" CRLF "usercounter=1" CRLF "DREGS footer written" CRLF
+         "* DREGS bulletin has been created" CRLF "* TALLY bulletin is now being written" CRLF
+         "TALLY header written" CRLF "TALLY first part written" CRLF
+         "TALLY second part written" CRLF "* ERROR: Can't write file %s!" CRLF,
+         "vexal: %s: No space left on device\n", L::kWritten, L::kWritten, L::kOld},
+        {"run log in a read-only directory", Needs::kNothing,
+         [](const TempDir& dir, Board& b, auto&) {
+           ::chmod(dir.File("bin").c_str(), 0555);
+           return b.log_path;
+         },
+         "Can't open file %s for at!\n", nullptr, "vexal: %s: Permission denied\n", L::kOld,
+         L::kOld, L::kOld},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -352,6 +403,9 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   if (c.needs == Needs::kFullDevice && ::access(testing::kFullDevice, W_OK) != 0) {
     GTEST_SKIP() << "needs a writable full device: " << c.name;
   }
+  if (c.needs == Needs::kRoot && !RunningAsRoot()) {
+    GTEST_SKIP() << "giving a file to another account needs root: " << c.name;
+  }
   if (c.needs == Needs::kFailingRead && !ReadOfProcessMemoryFails()) {
     GTEST_SKIP() << "a read of /proc/self/mem at offset 0 does not fail here: " << c.name;
   }
@@ -367,6 +421,7 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   std::optional<UniqueFd> held;
   const std::string path = c.setup(dir, board, held);
   GiveToNobody(dir);  // ownership only: the modes set above stay
+  if (c.after_give) c.after_give(dir, board);
   const std::optional<std::string> config = ReadFile(board.config_path);
 
   std::vector<std::string> args = {board.program};
@@ -390,6 +445,9 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
     EXPECT_EQ(ReadFile(board.config_path), config) << "the configuration changed";
   }
 
+  for (const std::string& name : testing::FileNamesIn(dir.path())) {
+    EXPECT_EQ(name.find(".vexal-"), std::string::npos) << "a temporary file was left: " << name;
+  }
   const struct {
     const std::string& path;
     const char* old;

@@ -4,6 +4,7 @@
 // block's cases, and the warning for a user file that fits the other layout.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -131,10 +132,11 @@ TEST(CurrentLayout, BoardMatchesItsGoldenFiles) {
 
 TEST(CurrentLayout, TailBlockChoosesTheRecordSizeOrFailsTheRun) {
   using std::string_literals::operator""s;
-  // Eight 273-byte records are 9 whole 239-byte ones: the totals line tells
-  // which layout the run read.
+  // Eight 273-byte records and a byte are 9 whole 239-byte ones: the totals
+  // line tells which layout the run read. (Without the byte the file would
+  // plainly hold 273-byte records, which fails a run configured for 239.)
   const std::vector<CurrentUser> users(8, CurrentUser{.user = {.username = "Uno", .calls = 1}});
-  const std::string user_file = testing::CurrentUserFile(users);
+  const std::string user_file = testing::CurrentUserFile(users) + "x";
   constexpr char kRead239[] = "Total users: " BOLD_GREEN "9 ";
   constexpr char kRead273[] = "Total users: " BOLD_GREEN "8 ";
   struct Case {
@@ -212,50 +214,52 @@ TEST(CurrentLayout, ShortOrForeignConfigurationFailsTheRunTouchingNothing) {
 }
 
 // ---------------------------------------------------------------------------
-// The warning for a user file that fits the other record size only, in the
-// log and on standard error.
+// A user file that fits the other record size only ends the run before any
+// bulletin is touched.
 
-TEST(CurrentLayout, WarnsRightAfterOpeningAUserFileOfTheOtherSize) {
+TEST(CurrentLayout, AUserFileOfTheOtherSizeFailsTheRun) {
   struct Case {
     const char* what;
     std::string after_record;
     std::size_t user_bytes;
-    const char* warning;  // "%d-byte records, not %d-byte ones", or nullptr
+    int holds, configured;  // 0: the run goes on
   } cases[] = {
-      {"273-byte records, no block", "", 273 * 4, "273-byte records, not 239-byte ones"},
-      {"239-byte records, block 273", TailBlock(273), 239 * 4,
-       "239-byte records, not 273-byte ones"},
-      {"one 273-byte record, block 239", TailBlock(239), 273,
-       "273-byte records, not 239-byte ones"},
-      {"239-byte records as configured", "", 239 * 4, nullptr},
-      {"273-byte records as configured", TailBlock(273), 273 * 4, nullptr},
-      {"whole records of both sizes", "", 239 * 273, nullptr},
-      {"empty user file", TailBlock(273), 0, nullptr},
-      {"fits neither size", "", 273 * 4 + 1, nullptr},
+      {"273-byte records, no block", "", 273 * 4, 273, 239},
+      {"239-byte records, block 273", TailBlock(273), 239 * 4, 239, 273},
+      {"one 273-byte record, block 239", TailBlock(239), 273, 273, 239},
+      {"239-byte records as configured", "", 239 * 4, 0, 0},
+      {"273-byte records as configured", TailBlock(273), 273 * 4, 0, 0},
+      {"whole records of both sizes", "", 239 * 273, 0, 0},
+      {"empty user file", TailBlock(273), 0, 0, 0},
+      {"fits neither size", "", 273 * 4 + 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::TempDir dir;
     WriteFile(dir.File("board.cfg"),
               testing::EncodeConfig(testing::PlainConfig(dir.path(), 1)) + c.after_record);
-    WriteFile(dir.File("users.dat"), std::string(c.user_bytes, '\0'));
+    const std::string users = dir.File("users.dat");
+    WriteFile(users, std::string(c.user_bytes, '\0'));
+    WriteFile(dir.File("apex.ans"), "old bulletin");
     const GoldenRun run = RunAtGoldenTime(dir);
-    EXPECT_EQ(run.exit_code, kExitSuccess);  // the run goes on as configured
     const std::string log = ReadFile(dir.File("vexal.log")).value_or("");
-    std::string expected = kLogStart;
-    // Standard error gets the warning word for word, without the "* ".
-    std::string warning;
-    if (c.warning != nullptr) {
-      warning = "WARNING: " + dir.File("users.dat") + " holds " + c.warning +
-                "; set the record size with key N of vexalcfg";
-      expected += "* " + warning + CRLF;
-      warning += "\n";
+    if (c.holds == 0) {
+      EXPECT_EQ(run.exit_code, kExitSuccess);
+      EXPECT_EQ(run.errors, "");
+      EXPECT_EQ(log.substr(0, std::strlen(kLogStart) + std::strlen(kApexBegins)),
+                std::string(kLogStart) + kApexBegins);
+      continue;
     }
-    EXPECT_EQ(run.errors, warning);
-    expected += kApexBegins;
-    EXPECT_EQ(log.substr(0, expected.size()), expected);
-    // No other line changes: the warning is the only one of its kind.
-    EXPECT_EQ(log.find("WARNING", expected.size()), std::string::npos);
+    const std::string holds = std::to_string(c.holds);
+    const std::string sizes = holds + "-byte records, not " + std::to_string(c.configured) +
+                              "-byte ones; set the record size with key N of vexalcfg";
+    EXPECT_EQ(run.exit_code, kExitFailure);
+    EXPECT_EQ(run.console,
+              "FATAL ERROR: BBBS USER FILE " + users + " HOLDS " + holds + "-BYTE RECORDS!!!\n");
+    EXPECT_EQ(log, kLogStart + ("* ERROR: " + users + " holds " + sizes + "!" CRLF));
+    EXPECT_EQ(run.errors, "vexal: " + users + " holds " + sizes + "\n");
+    EXPECT_EQ(ReadFile(dir.File("apex.ans")), "old bulletin");
+    EXPECT_FALSE(testing::FileExists(dir.File("tally.ans")));
   }
 }
 
