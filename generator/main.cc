@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +32,10 @@ std::string ProgramDirectory(const char* argv0) {
 
 int main(int argc, char** argv) {
   vexal::OpenMissingStandardStreams();
+  // A closed pipe on standard output or a file size limit ends a write with
+  // an error the run reports, never the run itself.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   vexal::GeneratorPlatform platform;
   platform.clock = vexal::ReadSystemClock;
   const char* log_path = std::getenv("VEXAL_LOG");

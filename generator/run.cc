@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -98,6 +100,8 @@ constexpr char kLogNotABulletin[] = "the run log, not a bulletin";
 constexpr char kAlsoABulletin[] = "also the %s bulletin";
 constexpr char kConsoleWrite[] = "Can't write file %s!\n";
 constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
+// On standard error when the run could not get the memory it needed.
+constexpr char kOutOfMemory[] = "vexal: %s\n";
 // On standard error after a failure whose reason the system gave: the path and
 // that reason.
 constexpr char kReason[] = "vexal: %s: %s\n";
@@ -409,12 +413,19 @@ int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& pla
     platform.errors(Format(kReason, platform.log_path.c_str(), error.Reason().c_str()));
     return kExitFailure;
   }
-  RunLog log(std::move(log_fd), platform.errors);
+  RunLog log(std::move(log_fd), platform.log_path, platform.errors);
   log.text().Printf(kBanner, start.day, start.month, start.year, start.hour, start.minute);
   log.text().Printf(kVersionLine, kVersion);
   log.Flush();
 
-  std::optional<Failure> failure = Generate(args, platform, start, log);
+  std::optional<Failure> failure;
+  try {
+    failure = Generate(args, platform, start, log);
+  } catch (const std::bad_alloc&) {
+    // A foreign file can ask for more memory than there is; the run ends as
+    // every failure does, its files closed and its temporary files removed.
+    failure = Failure{{}, {}, Format(kOutOfMemory, std::strerror(ENOMEM))};
+  }
   if (!failure) return kExitSuccess;
   platform.console(failure->console);
   if (!failure->log.empty()) log.Milestone(failure->log);

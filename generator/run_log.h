@@ -3,8 +3,11 @@
 // detail lines written since the one before, so a run makes a few appends to
 // the log instead of one per line, and a sysop watching it sees every step as
 // it is reached. A warning goes to the log the same way and also to standard
-// error, so that a job that runs unattended reports it. Write errors on the
-// log are not checked.
+// error, so that a job that runs unattended reports it. A write to the log
+// that fails is said once on standard error, "vexal: LOGPATH: REASON"; the
+// run goes on. A log whose last line was torn (by a full disk, or a run
+// killed while writing) gets a line end first, so that every block begins
+// on a line of its own.
 #pragma once
 
 #include <functional>
@@ -23,8 +26,9 @@ UniqueFd OpenRunLog(const std::string& path, FileError& error);
 
 class RunLog : private ByteSink {
  public:
-  /// Appends to `fd`; warnings also go to `errors`, which must outlive the log.
-  RunLog(UniqueFd fd, const std::function<void(std::string_view)>& errors);
+  /// Appends to `fd`, the log at `path`; warnings also go to `errors`, which
+  /// must outlive the log.
+  RunLog(UniqueFd fd, std::string path, const std::function<void(std::string_view)>& errors);
   RunLog(const RunLog&) = delete;
   RunLog& operator=(const RunLog&) = delete;
   /// Writes what is still held.
@@ -51,7 +55,9 @@ class RunLog : private ByteSink {
   void Put(std::string_view bytes) override { held_ += bytes; }
 
   UniqueFd fd_;
+  std::string path_;
   const std::function<void(std::string_view)>& errors_;
+  bool write_failed_ = false;
   std::string held_;
   TextOut text_;
 };

@@ -376,7 +376,15 @@ const Case kCases[] =
          "TALLY header written" CRLF "TALLY first part written" CRLF
          "TALLY second part written" CRLF "* ERROR: Can't write file %s!" CRLF,
          "vexal: %s: No space left on device\n", L::kWritten, L::kWritten, L::kOld},
-        {"run log in a read-only directory", Needs::kNothing,
+        // Nobody reads it: the open fails at once instead of waiting.
+    {"run log is a FIFO", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       EXPECT_EQ(::mkfifo(b.log_path.c_str(), 0644), 0);
+       return b.log_path;
+     },
+     "Can't open file %s for at!\n", nullptr, "vexal: %s: No such device or address\n", L::kOld,
+     L::kOld, L::kOld},
+    {"run log in a read-only directory", Needs::kNothing,
          [](const TempDir& dir, Board& b, auto&) {
            ::chmod(dir.File("bin").c_str(), 0555);
            return b.log_path;
@@ -430,8 +438,8 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, WithPath(c.console, path));
   EXPECT_EQ(r.errors, WithPath(c.reason, path));
-  const std::optional<std::string> log = ReadFile(board.log_path);
   if (c.log != nullptr) {
+    const std::optional<std::string> log = ReadFile(board.log_path);
     constexpr std::string_view kVersionLine = "* VEXAL version 1.0beta execution began" CRLF;
     const std::string text = log.value_or("");
     const std::size_t start = text.find(kVersionLine);
@@ -439,7 +447,9 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
     EXPECT_EQ(text.find("--------------------  "), 0u);
     EXPECT_EQ(text.substr(start + kVersionLine.size()), WithPath(c.log, path));
   } else {
-    EXPECT_FALSE(log.has_value());
+    struct stat st;
+    EXPECT_TRUE(::stat(board.log_path.c_str(), &st) != 0 || S_ISFIFO(st.st_mode))
+        << "a log written";
   }
   if (!board.config_path.empty()) {
     EXPECT_EQ(ReadFile(board.config_path), config) << "the configuration changed";

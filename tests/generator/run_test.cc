@@ -50,6 +50,36 @@ TEST(Run, ClockIsReadAtRunStartAndWhenDregsAndTallyBegin) {
   }
 }
 
+TEST(Run, ALogThatCannotBeWrittenIsSaidOnceAndTheRunGoesOn) {
+  if (!testing::FileExists(testing::kFullDevice)) GTEST_SKIP() << "no full device";
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("cfg"), testing::EncodeConfig(testing::PlainConfig(dir.path(), 1)));
+  testing::WriteFile(dir.File("users.dat"), testing::UserFile({testing::UserWithCalls("Ann", 1)}));
+  testing::RecordedPlatform run(testing::kFullDevice, ClockReading{9, 8, 2027, 23, 10});
+  const std::vector<std::string> args = {dir.File("cfg")};
+  EXPECT_EQ(RunGenerator(args, run.platform), kExitSuccess);
+  EXPECT_EQ(run.errors,
+            std::string("vexal: ") + testing::kFullDevice + ": No space left on device\n");
+  EXPECT_NE(testing::ReadFile(dir.File("apex.ans")).value_or("").find("Points given:"),
+            std::string::npos);
+}
+
+TEST(Run, ABlockStartsOnALineOfItsOwnAfterATornLine) {
+  testing::TempDir dir;
+  testing::WriteFile(dir.File("vexal.log"), "* APEX bulletin is now bei");
+  DirRun run(dir);
+  const std::vector<std::string> args = {dir.File("none.cfg")};
+  EXPECT_EQ(RunGenerator(args, run.platform), kExitFailure);
+  const std::string log = testing::ReadFile(dir.File("vexal.log")).value_or("");
+  EXPECT_EQ(log.rfind("* APEX bulletin is now bei" CRLF "--------------------  9.8.2027", 0), 0u)
+      << log;
+  // A log that ends in a whole line gets no empty line.
+  DirRun again(dir);
+  EXPECT_EQ(RunGenerator(args, again.platform), kExitFailure);
+  const std::string twice = testing::ReadFile(dir.File("vexal.log")).value_or("");
+  EXPECT_EQ(twice.substr(log.size(), 22), "--------------------  ");
+}
+
 TEST(Run, HelpAndVersionPrintAndTouchNothing) {
   const std::vector<std::string> help = {
       "Usage: vexal CFGFILE\n", "vexal.log in the directory of the vexal\nexecutable",
