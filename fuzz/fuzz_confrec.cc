@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
+#include <variant>
 
+#include "common/config_contents.h"
 #include "common/confrec.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
@@ -49,9 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The text of the file's first bytes, as --show reads them: every byte
   // printable or a line end, one line per field of the record and the
   // record size, and three more with the period block.
+  // Only bytes that are a configuration have a text; no bytes make the
+  // decoder fail.
   const std::size_t read = std::min(size, vexal::kConfigFileWithPeriodBlockSize);
-  if (read >= image.size()) {
-    const std::string text = vexal::ConfigText(std::span(data, read));
+  const auto decoded = vexal::DecodeConfigFile(std::span(data, read));
+  if (const auto* contents = std::get_if<vexal::ConfigContents>(&decoded)) {
+    const std::string text = vexal::ContentsText(*contents);
     std::size_t lines = 0;
     for (char c : text) {
       if (c == '\n') {

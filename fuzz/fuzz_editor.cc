@@ -5,7 +5,8 @@
 //   low 2 bits 0  no file
 //              1  691 bytes taken from the input (zero-padded)
 //              2  a damaged file: (high bits * 10) bytes from the input, fewer than 691
-//              3  700 bytes from the input: a record and a tail beyond it;
+//              3  700 bytes from the input: a record and a tail beyond it
+//                 (no configuration unless the tail starts with "VXE1");
 //                 with high bits 1 the tail starts with a tail block "VXE1"
 //                 whose record size is taken from the input; with high bits 2
 //                 the file is 1010 bytes, a tail block "VXE1" and a period
@@ -17,8 +18,9 @@
 // menu showed (always when the file had a period block, or when that menu
 // showed a period path), by a valid tail block alone (always when the file had
 // one), or by nothing new, with the bytes after what was written kept;
-// otherwise its old bytes, or nothing when the editor created it (or deleted a
-// damaged one and created it anew). Any violation aborts.
+// otherwise its old bytes, or no file when the editor created it. A file
+// that is no configuration is refused on standard error and kept. Any
+// violation aborts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -129,6 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code =
       vexal::RunEditor(args, console, [&errors](std::string_view text) { errors.append(text); });
   Check(code == 0 || code == 99, "exit code other than 0 and 99");
+  const bool foreign = before && before->size() > vexal::kConfrecSize &&
+                       before->compare(vexal::kTailBlockAt, 4, "VXE1") != 0;
+  if (foreign) {
+    Check(code == 99 && errors == "vexalcfg: " + path + " is not a configuration file (" +
+                                      std::to_string(before->size()) + " bytes)\n",
+          "a file that is no configuration was not refused");
+    Check(vexal::testing::ReadFile(path) == before, "a file that is no configuration changed");
+    return 0;
+  }
   Check(errors.empty(), "the dialogue wrote on standard error");
 
   const std::optional<std::string> after = vexal::testing::ReadFile(path);
@@ -171,10 +182,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   const bool damaged = before && before->size() < vexal::kConfrecSize;
-  if (!before || damaged) {
-    // Created in this run (after deleting a damaged file): it stays empty.
-    const bool kept = damaged && after == before;
-    Check(kept || (after && after->empty()), "a file written without a save");
+  if (!before) {
+    Check(!after, "a file created in this run was left without a save");
+  } else if (damaged) {
+    Check(after == before, "a damaged file changed without a save");
   } else {
     Check(after == before, "a file changed without a save");
   }
