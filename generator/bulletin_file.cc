@@ -41,6 +41,18 @@ std::string Resolved(const std::string& path) {
   return resolved;
 }
 
+/// Where the symbolic link `path` points, taken from the link's folder when
+/// relative: the file that a link to a missing file makes. Empty, errno set,
+/// when it cannot be read.
+std::string LinkTarget(const std::string& path) {
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+  if (n <= 0) return {};
+  const std::string to(target, static_cast<std::size_t>(n));
+  if (to.front() == '/') return to;
+  return SplitPath(path).first + "/" + to;
+}
+
 /// Removes the temporary files named after `name` in `folder` that no run
 /// holds: those of runs that were killed while writing.
 void RemoveStaleTemps(const std::string& folder, const std::string& name) {
@@ -65,7 +77,7 @@ void RemoveStaleTemps(const std::string& folder, const std::string& name) {
 FileIdentity FileIdentity::OfOpenFile(int fd) {
   FileIdentity identity;
   struct stat st;
-  if (::fstat(fd, &st) != 0) return identity;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return identity;
   identity.exists = true;
   identity.device = st.st_dev;
   identity.inode = st.st_ino;
@@ -84,6 +96,7 @@ HeldBulletin HeldBulletin::Open(const std::string& path, std::span<const Forbidd
       return held;
     }
     held.target_ = Resolved(path);
+    if (held.target_.empty() && errno == ENOENT) held.target_ = LinkTarget(path);
     if (held.target_.empty()) {
       error = FileError::FromErrno();
       return held;

@@ -38,8 +38,9 @@ struct FileIdentity {
   ino_t inode = 0;
   std::string resolved;
 
-  /// The identity of the open file `fd`; none (exists false, no path) when it
-  /// cannot be found.
+  /// The identity of the open regular file `fd`; none (exists false, no
+  /// path), which no bulletin has, when it cannot be found or `fd` is a
+  /// device: a null device may be the log and the bulletins at once.
   static FileIdentity OfOpenFile(int fd);
 
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;

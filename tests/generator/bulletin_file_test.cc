@@ -61,6 +61,25 @@ TEST(BulletinFile, ReplacedWholeKeepingItsModeButNotAHardLink) {
   EXPECT_EQ(FileNamesIn(dir.path()), (std::vector<std::string>{"apex.ans", "linked"}));
 }
 
+TEST(BulletinFile, ARootRunKeepsTheOldFilesOwnerAndGroup) {
+  if (!testing::RunningAsRoot()) GTEST_SKIP() << "giving a file to another user needs root";
+  testing::TempDir dir;
+  const std::string path = dir.File("apex.ans");
+  WriteFile(path, "old bulletin");
+  ASSERT_EQ(::chown(path.c_str(), testing::kNobodyUid, testing::kNobodyGid), 0);
+  ::chmod(path.c_str(), 0604);
+  FileError error;
+  HeldBulletin held = HeldBulletin::Open(path, {}, error);
+  ASSERT_TRUE(held) << error.Reason();
+  WriteThrough(held, "new bulletin");
+  ASSERT_TRUE(held.Replace(error));
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, testing::kNobodyUid);
+  EXPECT_EQ(st.st_gid, testing::kNobodyGid);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+}
+
 TEST(BulletinFile, LockOfAnotherHolderKeepsTheOldText) {
   testing::TempDir dir;
   const std::string path = dir.File("apex.ans");
@@ -160,6 +179,20 @@ TEST(BulletinFile, PathsThatCannotBeBulletinsSayWhy) {
             (std::vector<std::string>{"fifo", "link", "sub", "users.dat"}));
 }
 
+TEST(BulletinFile, ANullDeviceMayBeTheLogAndEveryBulletinAtOnce) {
+  UniqueFd log(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  ASSERT_TRUE(log);
+  std::vector<ForbiddenFile> forbidden = {
+      {FileIdentity::OfOpenFile(log.get()), "the run log, not a bulletin"}};
+  FileError error;
+  HeldBulletin apex = HeldBulletin::Open("/dev/null", forbidden, error);
+  ASSERT_TRUE(apex) << error.Reason();
+  EXPECT_TRUE(apex.is_device());
+  WriteThrough(apex, "written in place");
+  EXPECT_TRUE(apex.Replace(error));
+  EXPECT_TRUE(HeldBulletin::Open("/dev/null", forbidden, error)) << error.Reason();
+}
+
 TEST(BulletinFile, ALinkIsFollowedOnlyWhenTheRunsUserOrRootOwnsIt) {
   testing::TempDir dir;
   WriteFile(dir.File("target.ans"), "old bulletin");
@@ -175,6 +208,17 @@ TEST(BulletinFile, ALinkIsFollowedOnlyWhenTheRunsUserOrRootOwnsIt) {
   struct stat st;
   ASSERT_EQ(::lstat(dir.File("apex.ans").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+  {
+    // A link to a file not there yet makes that file.
+    ASSERT_EQ(::symlink("made.ans", dir.File("dregs.ans").c_str()), 0);
+    HeldBulletin held = HeldBulletin::Open(dir.File("dregs.ans"), {}, error);
+    ASSERT_TRUE(held) << error.Reason();
+    WriteThrough(held, "made");
+    ASSERT_TRUE(held.Replace(error));
+    EXPECT_EQ(ReadFile(dir.File("dregs.ans")), "made");
+    ASSERT_EQ(::lstat(dir.File("dregs.ans").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+  }
   if (!testing::RunningAsRoot()) GTEST_SKIP() << "giving a link to another user needs root";
   // Root's run follows its own links and root's, never another account's.
   ASSERT_EQ(::lchown(dir.File("apex.ans").c_str(), testing::kNobodyUid, testing::kNobodyGid), 0);
