@@ -31,9 +31,12 @@ struct GeneratorPlatform {
 /// Runs the generator with `args`, the command-line arguments after the program
 /// name. Returns kExitSuccess when all three bulletins were written, otherwise
 /// kExitFailure after the console message and the log line of the failure,
-/// and then, when the system gave a reason for it (a file that cannot be
-/// opened, read or written, or that another process holds locked), one line
-/// "vexal: PATH: REASON" on `errors`. A warning of the run goes to the log and
+/// and then, when there is a reason to give (a file that cannot be opened,
+/// read or written, that another process holds locked, or that a bulletin
+/// may not be; a file that is no configuration; a user file of the other
+/// record size; memory that ran out), one line on `errors`, mostly
+/// "vexal: PATH: REASON". Every bulletin is then as it was or complete and
+/// new. A warning of the run goes to the log and
 /// to `errors`.
 /// A first argument "--help" or "-h", or "--version" or "-V", sends the usage
 /// or the program's name and version to the console instead and returns
