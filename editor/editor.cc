@@ -31,12 +31,14 @@ constexpr char kHelpAfterUsage[] =
     "listed, the point weights, the paths of the user file and of the\n"
     "bulletins, the colours and the excluded users. A new file is walked\n"
     "through every setting; S saves, 0 quits without saving. The editor\n"
-    "keeps no log: everything it says goes to standard output.\n"
+    "keeps no log: everything it says goes to standard output. (vexal's run\n"
+    "log is vexal.log in the folder of CFGFILE, or the file that VEXAL_LOG\n"
+    "names.)\n"
     "Exit codes: 0 saved or quit without saving; 1 no argument; 99 the file\n"
     "could not be opened, locked, created, deleted or written, a damaged\n"
     "file was kept, or the input ended before S or 0.\n"
-    "  --help     show this text\n"
-    "  --version  show the program's name and version\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the program's name and version\n"
     "  --show CFGFILE  print the configuration as text; nothing is written\n"
     "More in the manual page: man vexalcfg\n";
 constexpr char kVersionInfo[] = "vexalcfg %s\n";

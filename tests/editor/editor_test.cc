@@ -507,8 +507,13 @@ TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
 
 TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
   const std::vector<std::string> help = {
-      "Usage: vexalcfg CFGFILE\n", "keeps no log",
-      "Exit codes: 0 saved or quit without saving; 1 no argument; 99 ", "  --version  ",
+      "Usage: vexalcfg CFGFILE\n",
+      "keeps no log",
+      "vexal.log in the folder of CFGFILE",
+      "VEXAL_LOG",
+      "Exit codes: 0 saved or quit without saving; 1 no argument; 99 ",
+      "  -h, --help  ",
+      "  -V, --version  ",
       "man vexalcfg\n"};
   const struct {
     const char* arg;
