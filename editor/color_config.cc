@@ -7,7 +7,7 @@
 
 #include "common/text_format.h"
 #include "editor/menu_loop.h"
-#include "editor/number_reading.h"
+#include "editor/setting_checks.h"
 
 namespace vexal {
 namespace {
@@ -81,14 +81,6 @@ constexpr std::array<ColorSlot, 11> kSlots = {{
 }};
 static_assert(kSlots.size() == kColorSlots.size());
 
-/// The chart choice that `line` names, or nullopt when it names none.
-std::optional<int> ReadChoice(const std::string& line) {
-  if (line.size() > kInputLineMax) return std::nullopt;
-  std::int64_t value = ReadLeadingInteger(line);
-  if (value < kFirstChoice || value > kNoColorChoice) return std::nullopt;
-  return static_cast<int>(value);
-}
-
 /// Asks for slot `slot` (0-based) until a valid number has been stored.
 Flow RunColorPrompt(Session& session, std::size_t slot) {
   ColorField& field = session.record.*kColorSlots[slot];
@@ -98,7 +90,7 @@ Flow RunColorPrompt(Session& session, std::size_t slot) {
     session.console.Write(kSlots[slot].prompt);
     std::optional<std::string> line = session.console.ReadLine();
     if (!line) return Flow::kEndOfInput;
-    if (std::optional<int> choice = ReadChoice(*line)) {
+    if (std::optional<int> choice = CheckedChartNumber(*line)) {
       SetFieldText(field, ChartSequence(*choice));
       return Flow::kDone;
     }
