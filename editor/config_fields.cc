@@ -1,0 +1,368 @@
+#include "editor/config_fields.h"
+
+#include <optional>
+
+#include "common/text_format.h"
+#include "editor/color_config.h"
+#include "editor/console.h"
+#include "editor/number_reading.h"
+
+namespace vexal {
+namespace {
+
+constexpr char kNumber[] = "%d";
+constexpr char kWeight[] = "%.9g";
+constexpr char kChartColor[] = "%d %s";
+constexpr char kOtherColor[] = "? %s";
+constexpr char kEscapedByte[] = "\\x%02x";
+
+// Why a value is refused.
+constexpr char kBadUserCount[] = "not a number from 1 to 99";
+constexpr char kBadPointsGiven[] = "not a number from 0.0 to 100.0";
+constexpr char kBadPointsTaken[] = "not a number from -100.0 to 0.0";
+constexpr char kPathTooLong[] = "longer than 99 characters";
+constexpr char kNameTooLong[] = "longer than 30 characters";
+constexpr char kBadColor[] = "not a colour number from 1 to 31";
+constexpr char kOtherSequence[] = "the text after %d is not that colour's sequence %s";
+constexpr char kBadRecordSize[] = "not 239 or 273";
+
+constexpr int kFirstChartNumber = 1;
+constexpr int kNoColor = 31;
+
+template <std::size_t N>
+std::span<char> Whole(TextField<N>& field) {
+  return std::span<char>(field);
+}
+
+constexpr ConfigField kFields[] = {
+    {"userstoshow", FieldKind::kUserCount},
+    {"kbuppoints", FieldKind::kWeight, FieldBlock::kRecord, &Confrec::kbuppoints, kPointsGiven},
+    {"kbdownpoints", FieldKind::kWeight, FieldBlock::kRecord, &Confrec::kbdownpoints, kPointsTaken},
+    {"callpoints", FieldKind::kWeight, FieldBlock::kRecord, &Confrec::callpoints, kPointsGiven},
+    {"fileuppoints", FieldKind::kWeight, FieldBlock::kRecord, &Confrec::fileuppoints, kPointsGiven},
+    {"filedownpoints", FieldKind::kWeight, FieldBlock::kRecord, &Confrec::filedownpoints,
+     kPointsTaken},
+    {"msgpoints", FieldKind::kWeight, FieldBlock::kRecord, &Confrec::msgpoints, kPointsGiven},
+    {"userfile",
+     FieldKind::kPath,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.userfile); }},
+    {"toplistfile",
+     FieldKind::kPath,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.toplistfile); }},
+    {"bottomlistfile",
+     FieldKind::kPath,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.bottomlistfile); }},
+    {"statsfile",
+     FieldKind::kPath,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.statsfile); }},
+    {"fupcolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.fupcolor); }},
+    {"fdowncolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.fdowncolor); }},
+    {"bupcolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.bupcolor); }},
+    {"bdowncolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.bdowncolor); }},
+    {"callscolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.callscolor); }},
+    {"msgcolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.msgcolor); }},
+    {"namecolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.namecolor); }},
+    {"rankcolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.rankcolor); }},
+    {"linecolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.linecolor); }},
+    {"pointscolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.pointscolor); }},
+    {"endcolor",
+     FieldKind::kColor,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.endcolor); }},
+    {"excluded[0]",
+     FieldKind::kName,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.excluded[0]); }},
+    {"excluded[1]",
+     FieldKind::kName,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.excluded[1]); }},
+    {"excluded[2]",
+     FieldKind::kName,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.excluded[2]); }},
+    {"excluded[3]",
+     FieldKind::kName,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.excluded[3]); }},
+    {"excluded[4]",
+     FieldKind::kName,
+     FieldBlock::kRecord,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.record.excluded[4]); }},
+    {"recordsize", FieldKind::kRecordSize, FieldBlock::kTailBlock},
+    {"weeklistfile",
+     FieldKind::kPath,
+     FieldBlock::kPeriodBlock,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.period.weeklistfile); }},
+    {"monthlistfile",
+     FieldKind::kPath,
+     FieldBlock::kPeriodBlock,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.period.monthlistfile); }},
+    {"snapshotdir",
+     FieldKind::kPath,
+     FieldBlock::kPeriodBlock,
+     nullptr,
+     {},
+     [](ConfigSettings& s) { return Whole(s.period.snapshotdir); }},
+};
+
+/// A text field's string: up to its NUL, or the whole field without one.
+std::string_view TextOf(std::span<const char> field) {
+  std::string_view all(field.data(), field.size());
+  return all.substr(0, all.find('\0'));
+}
+
+/// Copies `text` and its NUL over the start of the field, as the editor
+/// does. Precondition: text.size() < field.size().
+void SetText(std::span<char> field, std::string_view text) {
+  text.copy(field.data(), text.size());
+  field[text.size()] = '\0';
+}
+
+/// The chart number whose sequence `color` is, or nullopt.
+std::optional<int> ChartNumberOf(std::string_view color) {
+  for (int number = kFirstChartNumber; number <= kNoColor; ++number) {
+    if (ChartSequence(number) == color) return number;
+  }
+  return std::nullopt;
+}
+
+std::string ColorValue(std::string_view color) {
+  if (std::optional<int> number = ChartNumberOf(color); !number) {
+    return Format(kOtherColor, EscapedText(color).c_str());
+  } else if (color.empty()) {
+    return Format(kNumber, *number);
+  } else {
+    return Format(kChartColor, *number, EscapedText(color).c_str());
+  }
+}
+
+/// Stores the colour that `value` names: a chart number, and after it
+/// nothing or a blank and that number's sequence.
+std::string SetColor(std::span<char> field, std::string_view value) {
+  const std::string bytes = UnescapedText(value);
+  const std::optional<int> number = CheckedChartNumber(bytes);
+  if (!number) return kBadColor;
+  const std::string_view sequence = ChartSequence(*number);
+  // What follows the number, as CheckedChartNumber reads it.
+  std::size_t end = bytes.find_first_not_of(" \t\n\v\f\r");
+  if (bytes[end] == '+' || bytes[end] == '-') ++end;
+  end = bytes.find_first_not_of("0123456789", end);
+  const std::string_view after =
+      end == std::string::npos ? std::string_view() : std::string_view(bytes).substr(end);
+  if (!after.empty() && (after[0] != ' ' || after.substr(1) != sequence)) {
+    return Format(kOtherSequence, *number, EscapedText(sequence).c_str());
+  }
+  SetText(field, sequence);
+  return {};
+}
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+}  // namespace
+
+ConfigSettings SettingsOfFile(std::span<const unsigned char> bytes) {
+  ConfigSettings settings;
+  settings.record = DecodeConfrec(bytes.first<kConfrecSize>());
+  const std::span<const unsigned char> after_record = bytes.subspan(kTailBlockAt);
+  const std::optional<std::uint16_t> size = DecodeTailBlock(after_record);
+  const std::optional<PeriodBlock> period = DecodePeriodBlock(after_record);
+  if (size) settings.user_record_size = *size;
+  if (period) settings.period = *period;
+  settings.blocks = {.tail_block = size.has_value(), .period_block = period.has_value()};
+  return settings;
+}
+
+std::vector<unsigned char> SavedBytes(const ConfigSettings& settings) {
+  return SavedImage(settings.record, settings.user_record_size, settings.period, settings.blocks);
+}
+
+std::span<const ConfigField> ConfigFields() { return kFields; }
+
+const ConfigField* FindConfigField(std::string_view name) {
+  for (const ConfigField& field : kFields) {
+    if (field.name == name) return &field;
+  }
+  return nullptr;
+}
+
+bool HoldsField(const ConfigSettings& settings, const ConfigField& field) {
+  switch (field.block) {
+    case FieldBlock::kRecord:
+      return true;
+    case FieldBlock::kTailBlock:
+      return settings.blocks.tail_block || settings.blocks.period_block;
+    case FieldBlock::kPeriodBlock:
+      return settings.blocks.period_block;
+  }
+  return false;
+}
+
+std::string FieldValue(const ConfigField& field, ConfigSettings& settings) {
+  switch (field.kind) {
+    case FieldKind::kUserCount:
+      return Format(kNumber, settings.record.userstoshow);
+    case FieldKind::kWeight:
+      return Format(kWeight, static_cast<double>(settings.record.*field.weight));
+    case FieldKind::kRecordSize:
+      return Format(kNumber, static_cast<int>(settings.user_record_size));
+    case FieldKind::kColor:
+      return ColorValue(TextOf(field.text(settings)));
+    case FieldKind::kPath:
+    case FieldKind::kName:
+      return EscapedText(TextOf(field.text(settings)));
+  }
+  return {};
+}
+
+std::string SetFieldValue(const ConfigField& field, std::string_view value,
+                          ConfigSettings& settings) {
+  switch (field.kind) {
+    case FieldKind::kUserCount:
+      if (std::optional<std::int16_t> users = CheckedUserCount(value)) {
+        settings.record.userstoshow = *users;
+        return {};
+      }
+      return kBadUserCount;
+    case FieldKind::kWeight:
+      if (std::optional<float> weight = CheckedWeight(value, field.range)) {
+        settings.record.*field.weight = *weight;
+        return {};
+      }
+      return field.range.low < 0.0 ? kBadPointsTaken : kBadPointsGiven;
+    case FieldKind::kRecordSize: {
+      // The main menu switches between the two sizes; nothing else is stored.
+      const std::int64_t size = value.size() > kInputLineMax ? 0 : ReadLeadingInteger(value);
+      if (size != kOlderUserRecordSize && size != kCurrentUserRecordSize) return kBadRecordSize;
+      settings.user_record_size = static_cast<std::uint16_t>(size);
+      return {};
+    }
+    case FieldKind::kColor:
+      return SetColor(field.text(settings), value);
+    case FieldKind::kPath:
+    case FieldKind::kName: {
+      const std::string text = UnescapedText(value);
+      const std::size_t max = field.kind == FieldKind::kPath ? kPathMax : kNameMax;
+      if (text.size() > max) return field.kind == FieldKind::kPath ? kPathTooLong : kNameTooLong;
+      SetText(field.text(settings), text);
+      return {};
+    }
+  }
+  return {};
+}
+
+std::string EscapedText(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const bool starts_escape = byte == '\\' && i + 1 < text.size() && text[i + 1] == 'x';
+    if (byte < 32 || byte > 126 || starts_escape) {
+      AppendFormat(out, kEscapedByte, static_cast<unsigned>(byte));
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string UnescapedText(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && IsHexDigit(text[i + 2]) &&
+        IsHexDigit(text[i + 3])) {
+      out.push_back(static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3])));
+      i += 3;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+}  // namespace vexal
