@@ -40,6 +40,10 @@ constexpr char kHelpAfterUsage[] =
     "  -h, --help     show this text\n"
     "  -V, --version  show the program's name and version\n"
     "  --show CFGFILE  print the configuration as text; nothing is written\n"
+    "  --set NAME=VALUE... CFGFILE  change the named fields, as --show names\n"
+    "                  and writes them\n"
+    "  --load TEXTFILE CFGFILE  write the whole configuration from the text\n"
+    "                  that --show prints (TEXTFILE - is standard input)\n"
     "More in the manual page: man vexalcfg\n";
 constexpr char kVersionInfo[] = "vexalcfg %s\n";
 constexpr char kProgram[] = "vexalcfg";

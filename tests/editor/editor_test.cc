@@ -514,6 +514,8 @@ TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
       "Exit codes: 0 saved or quit without saving; 1 no argument; 99 ",
       "  -h, --help  ",
       "  -V, --version  ",
+      "  --set NAME=VALUE... CFGFILE",
+      "  --load TEXTFILE CFGFILE",
       "man vexalcfg\n"};
   const struct {
     const char* arg;
