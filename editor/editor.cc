@@ -95,7 +95,8 @@ Outcome Edit(const std::string& path, Console& console) {
       console.Write(Format(kDamagedFile, path.c_str()));
       {
         Key key = console.ReadKey();
-        if (key.is_end() || key.Is('A')) return Outcome::kDamagedFileKept;
+        if (key.is_end()) return Outcome::kEndOfInput;
+        if (key.Is('A')) return Outcome::kDamagedFileKept;
       }
       if (!file.Remove(path)) return Outcome::kRemoveFailed;
       break;
@@ -163,7 +164,9 @@ int RunEditor(std::span<const std::string> args, Console& console,
       code = kExitUsage;
       break;
     case Outcome::kDamagedFileKept:
+      break;
     case Outcome::kEndOfInput:
+      errors(kNothingSaved);
       break;
     case Outcome::kRemoveFailed:
       console.Write(Format(kCannotRemove, path.c_str()));

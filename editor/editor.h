@@ -13,6 +13,10 @@
 
 namespace vexal {
 
+/// Said on standard error when the editor ends at the end of its input, or
+/// by a signal, without having saved.
+inline constexpr std::string_view kNothingSaved = "vexalcfg: nothing saved\n";
+
 /// Runs the whole editor over `console`; `errors` is standard error. `args`
 /// are the arguments after the program name; the first is the configuration
 /// file's path, the others are ignored. A first argument "--help" or "-h", or
@@ -21,7 +25,8 @@ namespace vexal {
 /// begins with "-" is refused on `errors`, touching no file, with 1.
 /// Otherwise returns the exit code: 0 after a save or an abort, 1 without an
 /// argument, 99 when the file cannot be read, deleted, created, locked or
-/// written, when the user keeps a damaged file, or at the end of input.
+/// written, when the user keeps a damaged file, or at the end of input (then
+/// with kNothingSaved on `errors`).
 int RunEditor(std::span<const std::string> args, Console& console,
               const std::function<void(std::string_view)>& errors);
 

@@ -398,6 +398,7 @@ TEST(Editor, DamagedFileKeptByAOrTheEndOfInput) {
     RunResult r = RunVexalcfg(dir, input);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.output, DamagedFileQuestion("board.cfg"));
+    EXPECT_EQ(r.errors, input.empty() ? "vexalcfg: nothing saved\n" : "");
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), damaged);
   }
 }
@@ -464,6 +465,7 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
     RunResult r = RunVexalcfg(dir, c.input);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_TRUE(r.output.ends_with(c.last_shown)) << r.output;
+    EXPECT_EQ(r.errors, "vexalcfg: nothing saved\n");
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.existing ? valid : "");
   }
 }
@@ -563,7 +565,7 @@ TEST(Editor, AnyOtherFirstArgumentIsTheConfigurationPath) {
     RunResult r = RunVexalcfg(dir, "", {arg});
     EXPECT_EQ(r.exit_code, 99);  // the full pass of a new file met the end of input
     EXPECT_EQ(r.output, Prompt('A'));
-    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.errors, "vexalcfg: nothing saved\n");  // no refusal of an option
     EXPECT_EQ(ReadFile(dir.File(arg)), "");
   }
 }
