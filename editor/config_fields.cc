@@ -185,8 +185,10 @@ constexpr ConfigField kFields[] = {
 };
 
 /// A text field's string: up to its NUL, or the whole field without one.
-std::string_view TextOf(std::span<const char> field) {
-  std::string_view all(field.data(), field.size());
+std::string_view TextOf(const ConfigField& field, const ConfigSettings& settings) {
+  // The accessor only points into the settings; nothing is changed here.
+  const std::span<const char> bytes = field.text(const_cast<ConfigSettings&>(settings));
+  const std::string_view all(bytes.data(), bytes.size());
   return all.substr(0, all.find('\0'));
 }
 
@@ -284,7 +286,7 @@ bool HoldsField(const ConfigSettings& settings, const ConfigField& field) {
   return false;
 }
 
-std::string FieldValue(const ConfigField& field, ConfigSettings& settings) {
+std::string FieldValue(const ConfigField& field, const ConfigSettings& settings) {
   switch (field.kind) {
     case FieldKind::kUserCount:
       return Format(kNumber, settings.record.userstoshow);
@@ -293,10 +295,10 @@ std::string FieldValue(const ConfigField& field, ConfigSettings& settings) {
     case FieldKind::kRecordSize:
       return Format(kNumber, static_cast<int>(settings.user_record_size));
     case FieldKind::kColor:
-      return ColorValue(TextOf(field.text(settings)));
+      return ColorValue(TextOf(field, settings));
     case FieldKind::kPath:
     case FieldKind::kName:
-      return EscapedText(TextOf(field.text(settings)));
+      return EscapedText(TextOf(field, settings));
   }
   return {};
 }

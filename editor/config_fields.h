@@ -69,7 +69,7 @@ const ConfigField* FindConfigField(std::string_view name);
 bool HoldsField(const ConfigSettings& settings, const ConfigField& field);
 
 /// The value of `field` as the text writes it.
-std::string FieldValue(const ConfigField& field, ConfigSettings& settings);
+std::string FieldValue(const ConfigField& field, const ConfigSettings& settings);
 
 /// Reads `value`, written as FieldValue writes it, checks it as the editor's
 /// prompt for the field checks its answer and stores it into `settings`.

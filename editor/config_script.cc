@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/exit_codes.h"
@@ -53,19 +54,33 @@ bool Save(const ConfigFile& file, const std::string& path, const ConfigSettings&
   return false;
 }
 
-/// The whole content of `fd`, or nullopt when a read fails.
-std::optional<std::string> ReadAll(int fd) {
+/// What a read of a whole text gave: the text, or the system's reason.
+struct TextRead {
+  std::optional<std::string> text;
+  std::string reason;
+};
+
+/// The whole content of `fd`.
+TextRead ReadAll(int fd) {
   std::string text;
   std::array<char, 65536> buffer;
   while (true) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n == 0) return text;
+    if (n == 0) return {std::move(text), {}};
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return {std::nullopt, std::strerror(errno)};
     }
     text.append(buffer.data(), static_cast<std::size_t>(n));
   }
+}
+
+/// The whole text at `path`, or of `in_fd` for "-".
+TextRead ReadText(const std::string& path, int in_fd) {
+  if (path == kStandardInput) return ReadAll(in_fd);
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd) return {std::nullopt, std::strerror(errno)};
+  return ReadAll(fd.get());
 }
 
 int Finish(int err_fd, const std::string& errors, bool ok) {
@@ -202,16 +217,11 @@ int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
   }
   const std::string& text_path = args[1];
   const std::string& path = args[2];
-  std::optional<std::string> text;
-  if (text_path == kStandardInput) {
-    text = ReadAll(in_fd);
-  } else if (UniqueFd fd(::open(text_path.c_str(), O_RDONLY | O_CLOEXEC)); fd) {
-    text = ReadAll(fd.get());
+  const TextRead read = ReadText(text_path, in_fd);
+  if (!read.text) {
+    return Finish(err_fd, Format(kFileReason, text_path.c_str(), read.reason.c_str()), false);
   }
-  if (!text) {
-    return Finish(err_fd, Format(kFileReason, text_path.c_str(), std::strerror(errno)), false);
-  }
-  LoadedText loaded = LoadText(*text, text_path);
+  LoadedText loaded = LoadText(*read.text, text_path);
   if (!loaded.errors.empty()) return Finish(err_fd, loaded.errors, false);
   ConfigFile file;
   // The lock is tried first, so that a file another process holds is

@@ -7,15 +7,9 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
-#include <optional>
-#include <utility>
 
-#include "common/confrec.h"
 #include "common/exit_codes.h"
-#include "common/period_block.h"
-#include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/unique_fd.h"
 #include "editor/config_fields.h"
@@ -39,7 +33,7 @@ ShowResult Failure(const std::string& path, const char* reason) {
 }  // namespace
 
 std::string ConfigText(std::span<const unsigned char> bytes) {
-  ConfigSettings settings = SettingsOfFile(bytes);
+  const ConfigSettings settings = SettingsOfFile(bytes);
   std::string out;
   for (const ConfigField& field : ConfigFields()) {
     if (!HoldsField(settings, field)) continue;
