@@ -45,9 +45,6 @@ constexpr std::array<std::string_view, 30> kChartSequences = {
     "\x1b[1;5;32m", "\x1b[1;5;36m", "\x1b[1;5;31m", "\x1b[1;5;35m", "\x1b[1;5;33m", "\x1b[1;5;37m",
 };
 
-constexpr int kFirstChoice = 1;
-constexpr int kNoColorChoice = 31;  // stores the empty string
-
 struct ColorSlot {
   char key;             // its key in the colour menu
   const char* summary;  // its line in the colour menu; %s is the slot's string
@@ -119,8 +116,8 @@ constexpr auto kMenuKeys = [] {
 }  // namespace
 
 std::string_view ChartSequence(int number) {
-  if (number < kFirstChoice || number >= kNoColorChoice) return {};
-  return kChartSequences[static_cast<std::size_t>(number - kFirstChoice)];
+  if (number < kFirstChartNumber || number >= kNoColorNumber) return {};
+  return kChartSequences[static_cast<std::size_t>(number - kFirstChartNumber)];
 }
 
 Flow RunColorMenu(Session& session) {

@@ -26,9 +26,6 @@ constexpr char kBadColor[] = "not a colour number from 1 to 31";
 constexpr char kOtherSequence[] = "the text after %d is not that colour's sequence %s";
 constexpr char kBadRecordSize[] = "not 239 or 273";
 
-constexpr int kFirstChartNumber = 1;
-constexpr int kNoColor = 31;
-
 template <std::size_t N>
 std::span<char> Whole(TextField<N>& field) {
   return std::span<char>(field);
@@ -201,7 +198,7 @@ void SetText(std::span<char> field, std::string_view text) {
 
 /// The chart number whose sequence `color` is, or nullopt.
 std::optional<int> ChartNumberOf(std::string_view color) {
-  for (int number = kFirstChartNumber; number <= kNoColor; ++number) {
+  for (int number = kFirstChartNumber; number <= kNoColorNumber; ++number) {
     if (ChartSequence(number) == color) return number;
   }
   return std::nullopt;

@@ -8,8 +8,6 @@ namespace {
 
 constexpr std::int64_t kMinUsers = 1;
 constexpr std::int64_t kMaxUsers = 99;
-constexpr std::int64_t kFirstChartNumber = 1;
-constexpr std::int64_t kLastChartNumber = 31;  // no colour
 
 }  // namespace
 
@@ -30,7 +28,7 @@ std::optional<float> CheckedWeight(std::string_view answer, WeightRange range) {
 std::optional<int> CheckedChartNumber(std::string_view answer) {
   if (answer.size() > kInputLineMax) return std::nullopt;
   const std::int64_t value = ReadLeadingInteger(answer);
-  if (value < kFirstChartNumber || value > kLastChartNumber) return std::nullopt;
+  if (value < kFirstChartNumber || value > kNoColorNumber) return std::nullopt;
   return static_cast<int>(value);
 }
 

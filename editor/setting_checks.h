@@ -20,6 +20,10 @@ struct WeightRange {
 inline constexpr WeightRange kPointsGiven = {0.0, 100.0};
 inline constexpr WeightRange kPointsTaken = {-100.0, 0.0};
 
+/// The colour chart's numbers: 1 to 30 for its renditions, 31 for no colour.
+inline constexpr int kFirstChartNumber = 1;
+inline constexpr int kNoColorNumber = 31;
+
 /// A path holds at most 99 characters and a name 30, so that the NUL fits.
 inline constexpr std::size_t kPathMax = kPathWidth - 1;
 inline constexpr std::size_t kNameMax = kExcludedWidth - 1;
