@@ -36,7 +36,8 @@ struct ConfigSettings {
 };
 
 /// The settings of a file whose first bytes are `bytes` (at least the
-/// 691-byte record), the record size as its block names it, known or not.
+/// 691-byte record), the record size as its block names it, known or not (the editor's menu
+/// takes an unknown one as 239; --set keeps it unless it is set).
 ConfigSettings SettingsOfFile(std::span<const unsigned char> bytes);
 
 /// What a save of `settings` writes, by the editor's block rules.

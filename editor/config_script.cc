@@ -200,11 +200,8 @@ int RunSet(std::span<const std::string> args, int err_fd) {
   if (got < kConfrecSize) {
     return Finish(err_fd, Format(kNotAConfiguration, path.c_str(), got), false);
   }
+  // A record size that vexal does not know stays as it is, unless it is set.
   ConfigSettings settings = SettingsOfFile(std::span(image).first(got));
-  // The editor takes a size it does not know as the older one.
-  if (settings.user_record_size != kCurrentUserRecordSize) {
-    settings.user_record_size = kOlderUserRecordSize;
-  }
   std::string errors = ApplyAssignments(assignments, settings);
   const bool saved = errors.empty() && Save(file, path, settings, errors);
   return Finish(err_fd, errors, saved);

@@ -247,6 +247,12 @@ TEST(ConfigScript, SetChangesTheNamedFieldsAndNothingElse) {
                                    .Raw(903, std::string(1, '\0'))
                                    .str();
   EXPECT_EQ(ReadFile(path), expected);
+
+  // A record size that vexal does not know is another field: it stays.
+  const std::string unknown = ImageBytes(699).Raw(691, std::string("VXE1\x00\x02\0\0", 8)).str();
+  WriteFile(path, unknown);
+  ASSERT_EQ(RunProgram({kVexalcfg, "--set", "userstoshow=2", path}).exit_code, 0);
+  EXPECT_EQ(ReadFile(path), ImageBytes(699).Raw(0, unknown).U16(testing::kAtUsers, 2).str());
 }
 
 TEST(ConfigScript, NothingIsWrittenOnARefusalOrALock) {
