@@ -12,6 +12,7 @@
 #include "editor/console.h"
 #include "editor/editor.h"
 #include "editor/show_config.h"
+#include "editor/signal_notice.h"
 #include "editor/terminal.h"
 
 int main(int argc, char** argv) {
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     return vexal::RunEditor(args, console, vexal::WriteStandardError);
   }
   vexal::PipedConsole console(STDIN_FILENO, STDOUT_FILENO);
+  vexal::NothingSavedOnSignal notice;
   return vexal::RunEditor(args, console, vexal::WriteStandardError);
 }

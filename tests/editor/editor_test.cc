@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,7 @@
 #include "tests/editor/image_bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
+#include "tests/support/time_scale.h"
 
 namespace vexal {
 namespace {
@@ -467,6 +470,24 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
     EXPECT_TRUE(r.output.ends_with(c.last_shown)) << r.output;
     EXPECT_EQ(r.errors, "vexalcfg: nothing saved\n");
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.existing ? valid : "");
+  }
+}
+
+TEST(Editor, SignalOnAPipedSessionSaysNothingWasSaved) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::testing::Message() << "signal " << sig);
+    TempDir dir;
+    const std::string valid = ImageBytes().U16(testing::kAtUsers, 7).str();
+    WriteFile(dir.File("board.cfg"), valid);
+    testing::Child editor({kVexalcfg, "board.cfg"}, {.input_pipe = true, .dir = dir.path()});
+    ASSERT_TRUE(editor.WaitForOutput("0) Abort all changes and quit\n",
+                                     testing::Scaled(std::chrono::seconds(10))));
+    editor.Write("A");  // into a prompt, with a changed value not yet saved
+    ASSERT_TRUE(editor.WaitForOutput(Prompt('A'), testing::Scaled(std::chrono::seconds(10))));
+    ::kill(editor.pid(), sig);
+    EXPECT_EQ(editor.Wait(), 128 + sig);
+    EXPECT_EQ(editor.errors(), "vexalcfg: nothing saved\n");
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), valid);
   }
 }
 
