@@ -7,7 +7,7 @@
 
 #include "common/text_format.h"
 #include "editor/menu_loop.h"
-#include "editor/number_reading.h"
+#include "editor/setting_checks.h"
 
 namespace vexal {
 namespace {
@@ -45,9 +45,6 @@ constexpr std::array<std::string_view, 30> kChartSequences = {
     "\x1b[1;5;32m", "\x1b[1;5;36m", "\x1b[1;5;31m", "\x1b[1;5;35m", "\x1b[1;5;33m", "\x1b[1;5;37m",
 };
 
-constexpr int kFirstChoice = 1;
-constexpr int kNoColorChoice = 31;  // stores the empty string
-
 struct ColorSlot {
   char key;             // its key in the colour menu
   const char* summary;  // its line in the colour menu; %s is the slot's string
@@ -81,14 +78,6 @@ constexpr std::array<ColorSlot, 11> kSlots = {{
 }};
 static_assert(kSlots.size() == kColorSlots.size());
 
-/// The chart choice that `line` names, or nullopt when it names none.
-std::optional<int> ReadChoice(const std::string& line) {
-  if (line.size() > kInputLineMax) return std::nullopt;
-  std::int64_t value = ReadLeadingInteger(line);
-  if (value < kFirstChoice || value > kNoColorChoice) return std::nullopt;
-  return static_cast<int>(value);
-}
-
 /// Asks for slot `slot` (0-based) until a valid number has been stored.
 Flow RunColorPrompt(Session& session, std::size_t slot) {
   ColorField& field = session.record.*kColorSlots[slot];
@@ -98,7 +87,7 @@ Flow RunColorPrompt(Session& session, std::size_t slot) {
     session.console.Write(kSlots[slot].prompt);
     std::optional<std::string> line = session.console.ReadLine();
     if (!line) return Flow::kEndOfInput;
-    if (std::optional<int> choice = ReadChoice(*line)) {
+    if (std::optional<int> choice = CheckedChartNumber(*line)) {
       SetFieldText(field, ChartSequence(*choice));
       return Flow::kDone;
     }
@@ -127,8 +116,8 @@ constexpr auto kMenuKeys = [] {
 }  // namespace
 
 std::string_view ChartSequence(int number) {
-  if (number < kFirstChoice || number >= kNoColorChoice) return {};
-  return kChartSequences[static_cast<std::size_t>(number - kFirstChoice)];
+  if (number < kFirstChartNumber || number >= kNoColorNumber) return {};
+  return kChartSequences[static_cast<std::size_t>(number - kFirstChartNumber)];
 }
 
 Flow RunColorMenu(Session& session) {

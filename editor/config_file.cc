@@ -62,6 +62,15 @@ bool ConfigFile::Write(std::span<const unsigned char> image) {
   return true;
 }
 
+bool ConfigFile::Replace(std::span<const unsigned char> image) {
+  if (!Write(image)) return false;
+  if (IsRegularFile(fd_.get()) && ::ftruncate(fd_.get(), static_cast<off_t>(image.size())) != 0) {
+    error_ = FileError::FromErrno();
+    return false;
+  }
+  return true;
+}
+
 void ConfigFile::RemoveIfCreated() {
   if (!created_.empty() && fd_) {
     struct stat ours {};

@@ -47,6 +47,10 @@ class ConfigFile {
   /// reason kept in error()).
   bool Write(std::span<const unsigned char> image);
 
+  /// Writes `image` as the whole file: as Write, then cuts a regular file
+  /// after it, so that nothing of an older, longer content stays.
+  bool Replace(std::span<const unsigned char> image);
+
   /// Removes the file again when Create made it and it still names the file
   /// held, and closes it: an editor that ends without saving leaves no new
   /// file behind.

@@ -33,13 +33,19 @@ constexpr char kHelpAfterUsage[] =
     "listed, the point weights, the paths of the user file and of the\n"
     "bulletins, the colours and the excluded users. A new file is walked\n"
     "through every setting; S saves, 0 quits without saving. The editor\n"
-    "keeps no log: everything it says goes to standard output.\n"
+    "keeps no log: everything it says goes to standard output. (vexal's run\n"
+    "log is vexal.log in the folder of CFGFILE, or the file that VEXAL_LOG\n"
+    "names.)\n"
     "Exit codes: 0 saved or quit without saving; 1 no argument; 99 the file\n"
     "could not be opened, locked, read, created or written, is not a\n"
     "configuration, a damaged file was kept, or the input ended before S or 0.\n"
-    "  --help     show this text\n"
-    "  --version  show the program's name and version\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the program's name and version\n"
     "  --show CFGFILE  print the configuration as text; nothing is written\n"
+    "  --set NAME=VALUE... CFGFILE  change the named fields, as --show names\n"
+    "                  and writes them\n"
+    "  --load TEXTFILE CFGFILE  write the whole configuration from the text\n"
+    "                  that --show prints (TEXTFILE - is standard input)\n"
     "More in the manual page: man vexalcfg\n";
 constexpr char kVersionInfo[] = "vexalcfg %s\n";
 constexpr char kProgram[] = "vexalcfg";
@@ -112,7 +118,8 @@ Ending Edit(const std::string& path, Console& console) {
       }
       console.Write(Format(kDamagedFile, path.c_str()));
       Key key = console.ReadKey();
-      if (key.is_end() || key.Is('A')) return {Outcome::kDamagedFileKept};
+      if (key.is_end()) return {Outcome::kEndOfInput};
+      if (key.Is('A')) return {Outcome::kDamagedFileKept};
       break;
     }
   }
@@ -189,8 +196,10 @@ int RunEditor(std::span<const std::string> args, Console& console,
       console.Write(kUsage);
       code = kExitUsage;
       break;
-    case Outcome::kDamagedFileKept:
     case Outcome::kEndOfInput:
+      errors(kNothingSaved);
+      break;
+    case Outcome::kDamagedFileKept:
     case Outcome::kReadFailed:
     case Outcome::kNotAConfiguration:
       break;

@@ -13,6 +13,10 @@
 
 namespace vexal {
 
+/// Said on standard error when the editor ends at the end of its input, or
+/// by a signal, without having saved.
+inline constexpr std::string_view kNothingSaved = "vexalcfg: nothing saved\n";
+
 /// Runs the whole editor over `console`; `errors` is standard error. `args`
 /// are the arguments after the program name; the first is the configuration
 /// file's path, the others are ignored. A first argument "--help" or "-h", or
@@ -23,9 +27,10 @@ namespace vexal {
 /// argument, 99 when the file cannot be read, created, locked or written
 /// (after its console line, "vexalcfg: PATH: REASON" on `errors`), is not a
 /// configuration ("vexalcfg: PATH is not a configuration file (N bytes)" on
-/// `errors`), when the user keeps a damaged file, or at the end of input.
-/// Nothing is written to the file before S; a file that this start created
-/// is removed again when it ends without S.
+/// `errors`), when the user keeps a damaged file, or at the end of input
+/// (then with kNothingSaved on `errors`). Nothing is written to the file
+/// before S; a file that this start created is removed again when it ends
+/// without S.
 int RunEditor(std::span<const std::string> args, Console& console,
               const std::function<void(std::string_view)>& errors);
 

@@ -6,6 +6,7 @@
 
 #include "common/text_format.h"
 #include "editor/menu_loop.h"
+#include "editor/setting_checks.h"
 
 namespace vexal {
 namespace {
@@ -20,9 +21,6 @@ constexpr std::string_view kNamePrompt =
 // NUL included, which no "%s" carries, so it is written as it is.
 constexpr std::string_view kNameTooLongBefore = "Name ";
 constexpr std::string_view kNameTooLongAfter = " is longer than 30 characters! Please re-enter.\n";
-
-/// A name holds at most 30 characters, so that its NUL fits.
-constexpr std::size_t kNameMax = kExcludedWidth - 1;
 
 void DrawList(Session& session) {
   const auto& names = session.record.excluded;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <limits>
+#include <string>
 #include <system_error>
 
 namespace vexal {
@@ -56,7 +57,8 @@ double ReadLeadingDecimal(std::string_view text) {
   pos = SkipDigits(text, pos);
   const std::string_view int_digits = text.substr(number_start, pos - number_start);
   std::string_view frac_digits;
-  if (pos < text.size() && text[pos] == '.') {
+  // A decimal comma stands for the point, as many sysops type it.
+  if (pos < text.size() && (text[pos] == '.' || text[pos] == ',')) {
     const std::size_t frac_end = SkipDigits(text, pos + 1);
     if (!int_digits.empty() || frac_end > pos + 1) {
       frac_digits = text.substr(pos + 1, frac_end - pos - 1);
@@ -77,9 +79,11 @@ double ReadLeadingDecimal(std::string_view text) {
   // The characters have been checked against the grammar above, so
   // from_chars only converts them (correctly rounded, whatever the locale).
   // It takes no '+', so the sign is applied here, a '-' to a zero as well.
+  std::string number(text.substr(number_start, pos - number_start));
+  if (std::size_t comma = number.find(','); comma != std::string::npos) number[comma] = '.';
   double value = 0.0;
   const std::from_chars_result result =
-      std::from_chars(text.data() + number_start, text.data() + pos, value);
+      std::from_chars(number.data(), number.data() + number.size(), value);
   if (result.ec == std::errc::result_out_of_range) {
     // from_chars leaves the value alone when it lies beyond the doubles: it is
     // too large when its first significant digit stands left of the point.

@@ -21,7 +21,8 @@ std::int64_t ReadLeadingInteger(std::string_view text);
 
 /// The leading decimal number of `text`: white space is skipped, then an
 /// optional sign, digits with an optional point and fraction (at least one
-/// digit on either side of the point), and an optional exponent (e or E, an
+/// digit on either side of the point; a comma in the point's place reads as
+/// the point), and an optional exponent (e or E, an
 /// optional sign, at least one digit). No number there: 0.0. The value is the
 /// one the characters denote, correctly rounded to a double; a magnitude
 /// beyond the doubles reads as an infinity, which no range takes.

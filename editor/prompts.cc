@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "editor/number_reading.h"
+#include "editor/setting_checks.h"
 
 namespace vexal {
 namespace {
@@ -11,53 +11,78 @@ namespace {
 constexpr std::string_view kInvalidValue = "\nInvalid value!\n";
 constexpr std::string_view kNameTooLong = "\nName is too long!\n";
 
-/// A path field holds at most 99 characters, so that its NUL fits.
-constexpr std::size_t kPathMax = kPathWidth - 1;
-
 enum class AnswerKind { kUserCount, kWeight, kPath };
 
 struct SettingPrompt {
   char key;
   std::string_view text;
   AnswerKind kind;
-  double low = 0.0;  // inclusive bounds of a weight
-  double high = 0.0;
+  WeightRange range = {};  // of a weight
   float Confrec::*weight = nullptr;
   PathField Confrec::*path = nullptr;             // a path of the record, or
   PathField PeriodBlock::*period_path = nullptr;  // one of the period block
 };
 
-constexpr double kMaxWeight = 100.0;
-
 // In the order of kPromptKeys.
 constexpr std::array<SettingPrompt, kPromptKeys.size()> kPrompts = {{
     {'A', "How many users will be listed? [1-99]\n", AnswerKind::kUserCount},
     {'B', "\nHow many points should user get of each uploaded KB? [0.0-100.0]\n",
-     AnswerKind::kWeight, 0.0, kMaxWeight, &Confrec::kbuppoints},
+     AnswerKind::kWeight, kPointsGiven, &Confrec::kbuppoints},
     {'C', "\nHow many points should user get of each downloaded KB? [-100.0-0.0]\n",
-     AnswerKind::kWeight, -kMaxWeight, 0.0, &Confrec::kbdownpoints},
-    {'D', "\nHow many points should user get of each call? [0.0-100.0]\n", AnswerKind::kWeight, 0.0,
-     kMaxWeight, &Confrec::callpoints},
+     AnswerKind::kWeight, kPointsTaken, &Confrec::kbdownpoints},
+    {'D', "\nHow many points should user get of each call? [0.0-100.0]\n", AnswerKind::kWeight,
+     kPointsGiven, &Confrec::callpoints},
     {'E', "\nHow many points should user get of each uploaded file? [0.0-100.0]\n",
-     AnswerKind::kWeight, 0.0, kMaxWeight, &Confrec::fileuppoints},
+     AnswerKind::kWeight, kPointsGiven, &Confrec::fileuppoints},
     {'F', "\nHow many points should user get of each downloaded file? [-100.0-0.0]\n",
-     AnswerKind::kWeight, -kMaxWeight, 0.0, &Confrec::filedownpoints},
+     AnswerKind::kWeight, kPointsTaken, &Confrec::filedownpoints},
     {'G', "\nHow many points should user get of each written message? [0.0-100.0]\n",
-     AnswerKind::kWeight, 0.0, kMaxWeight, &Confrec::msgpoints},
-    {'H', "\nName and location of BBBS user file, max. 100 characters\n", AnswerKind::kPath, 0, 0,
-     nullptr, &Confrec::userfile},
-    {'I', "\nName and location of the apex bulletin file, max. 100 characters\n", AnswerKind::kPath,
-     0, 0, nullptr, &Confrec::toplistfile},
-    {'J', "\nName and location of the dregs bulletin file, max. 100 characters\n",
-     AnswerKind::kPath, 0, 0, nullptr, &Confrec::bottomlistfile},
-    {'K', "\nName and location of the tally bulletin file, max. 100 characters\n",
-     AnswerKind::kPath, 0, 0, nullptr, &Confrec::statsfile},
-    {'O', "\nName and location of the week bulletin file, max. 100 characters\n", AnswerKind::kPath,
-     0, 0, nullptr, nullptr, &PeriodBlock::weeklistfile},
-    {'P', "\nName and location of the month bulletin file, max. 100 characters\n",
-     AnswerKind::kPath, 0, 0, nullptr, nullptr, &PeriodBlock::monthlistfile},
-    {'Q', "\nFolder for the daily snapshots of WEEK and MONTH, max. 100 characters\n",
-     AnswerKind::kPath, 0, 0, nullptr, nullptr, &PeriodBlock::snapshotdir},
+     AnswerKind::kWeight, kPointsGiven, &Confrec::msgpoints},
+    {'H',
+     "\nName and location of BBBS user file, max. 100 characters\n",
+     AnswerKind::kPath,
+     {},
+     nullptr,
+     &Confrec::userfile},
+    {'I',
+     "\nName and location of the apex bulletin file, max. 100 characters\n",
+     AnswerKind::kPath,
+     {},
+     nullptr,
+     &Confrec::toplistfile},
+    {'J',
+     "\nName and location of the dregs bulletin file, max. 100 characters\n",
+     AnswerKind::kPath,
+     {},
+     nullptr,
+     &Confrec::bottomlistfile},
+    {'K',
+     "\nName and location of the tally bulletin file, max. 100 characters\n",
+     AnswerKind::kPath,
+     {},
+     nullptr,
+     &Confrec::statsfile},
+    {'O',
+     "\nName and location of the week bulletin file, max. 100 characters\n",
+     AnswerKind::kPath,
+     {},
+     nullptr,
+     nullptr,
+     &PeriodBlock::weeklistfile},
+    {'P',
+     "\nName and location of the month bulletin file, max. 100 characters\n",
+     AnswerKind::kPath,
+     {},
+     nullptr,
+     nullptr,
+     &PeriodBlock::monthlistfile},
+    {'Q',
+     "\nFolder for the daily snapshots of WEEK and MONTH, max. 100 characters\n",
+     AnswerKind::kPath,
+     {},
+     nullptr,
+     nullptr,
+     &PeriodBlock::snapshotdir},
 }};
 
 static_assert(
@@ -74,9 +99,6 @@ static_assert(
 constexpr std::array<char, 11> kWalkThroughOrder = {'A', 'B', 'C', 'D', 'G', 'E',
                                                     'F', 'H', 'I', 'J', 'K'};
 
-constexpr std::int64_t kMinUsers = 1;
-constexpr std::int64_t kMaxUsers = 99;
-
 /// Stores `line` when it is a valid answer to `prompt`. Returns the message
 /// of a refused answer, or an empty view for a stored one.
 std::string_view Store(const SettingPrompt& prompt, const std::string& line, Session& session) {
@@ -84,19 +106,18 @@ std::string_view Store(const SettingPrompt& prompt, const std::string& line, Ses
   std::string_view refused = prompt.kind == AnswerKind::kPath ? kNameTooLong : kInvalidValue;
   if (line.size() > kInputLineMax) return refused;
   switch (prompt.kind) {
-    case AnswerKind::kUserCount: {
-      std::int64_t value = ReadLeadingInteger(line);
-      if (value < kMinUsers || value > kMaxUsers) return refused;
-      record.userstoshow = static_cast<std::int16_t>(value);
-      return {};
-    }
-    case AnswerKind::kWeight: {
-      // The range is checked on the value read, before it is rounded to a float.
-      double value = ReadLeadingDecimal(line);
-      if (!(value >= prompt.low && value <= prompt.high)) return refused;
-      record.*prompt.weight = static_cast<float>(value);
-      return {};
-    }
+    case AnswerKind::kUserCount:
+      if (std::optional<std::int16_t> users = CheckedUserCount(line)) {
+        record.userstoshow = *users;
+        return {};
+      }
+      return refused;
+    case AnswerKind::kWeight:
+      if (std::optional<float> weight = CheckedWeight(line, prompt.range)) {
+        record.*prompt.weight = *weight;
+        return {};
+      }
+      return refused;
     case AnswerKind::kPath:
       if (line.size() > kPathMax) return refused;
       SetFieldText(prompt.path ? record.*prompt.path : session.period.*prompt.period_path, line);

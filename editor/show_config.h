@@ -4,20 +4,15 @@
 // is only read: it is opened read-only under a shared lock, so this works on a
 // read-only file and while vexal runs, but not while an editor holds the file.
 //
-// The text, line by line:
-//   - the record's fields in the record's order, by their own names:
-//     `userstoshow` as a decimal number; the six weights with "%.9g", enough
-//     digits to tell any two stored floats apart; the four paths and the five
-//     names (`excluded[0]` to `excluded[4]`) as stored, up to their NUL (the
-//     whole field when it has none); the eleven colours as their chart number,
-//     a blank and the sequence, "31" alone for an empty colour, and "?" in
-//     place of the number for a sequence that is not in the chart;
-//   - `recordsize`, the user file's record size that the block after the
-//     record names (239 without the block);
+// The text, line by line (editor/config_fields.h has the table of fields and
+// how each value is written):
+//   - the record's fields in the record's order, by their own names, the
+//     five names as `excluded[0]` to `excluded[4]`;
+//   - `recordsize`, the user file's record size, when the file has the block
+//     after the record that names it (a file without it has 239-byte records);
 //   - when the file has the period block, its three paths `weeklistfile`,
 //     `monthlistfile` and `snapshotdir`.
-// In paths, names and colours a byte below 32 or above 126 is written as
-// "\x" and two lower-case hex digits; every other byte stands for itself.
+// `vexalcfg --load` reads this text back into the same bytes.
 #pragma once
 
 #include <span>

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "common/unique_fd.h"
+#include "editor/editor.h"
 
 namespace vexal {
 namespace {
@@ -38,6 +39,11 @@ bool InForeground(int fd) { return ::tcgetpgrp(fd) == ::getpgrp(); }
 
 extern "C" void RestoreAndDie(int sig) {
   if (g_restore_set) ::tcsetattr(g_restore.fd, TCSANOW, &g_restore.settings);
+  // The dialogue saves only as its last step, so a signal comes before any
+  // save; one that falls within the save's own write and sync is told the
+  // same, though the file may then have been written.
+  ssize_t ignored = ::write(STDERR_FILENO, kNothingSaved.data(), kNothingSaved.size());
+  (void)ignored;
   // SA_RESETHAND has put back the default action; it takes effect once this
   // handler returns and the signal, raised again, is unblocked.
   ::raise(sig);

@@ -4,8 +4,9 @@
 // echo, so the terminal's own line editing works.
 //
 // The terminal's settings, as found at the start, are restored when the
-// console goes away, and also on SIGINT, SIGQUIT, SIGTERM and SIGHUP, after which the
-// program dies of the signal as it would have without the console.
+// console goes away, and also on SIGINT, SIGQUIT, SIGTERM and SIGHUP, after which
+// standard error gets "vexalcfg: nothing saved" and the program dies of the
+// signal as it would have without the console.
 //
 // Job control: on SIGTSTP (Ctrl-Z) the settings are restored before the
 // program stops, so the shell gets its terminal back as it was. When the

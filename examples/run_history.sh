@@ -20,7 +20,7 @@ status=0
 echo "vexal exited with $status."
 echo "Bulletins: $history/week.ans $history/month.ans (and apex.ans, dregs.ans, tally.ans)"
 echo "Snapshots: $history/snapshots/ (the run wrote today's and removed the oldest)"
-echo "Run log: $root/build-sample/generator/vexal.log"
+echo "Run log: $history/vexal.log"
 if [ "${1:-}" = --pictures ]; then
   bash "$root/examples/render_bulletins.sh" "$root/docs" "$history/week.ans" "$history/month.ans"
 fi

@@ -3,7 +3,8 @@
 // again gives the same record. Inputs shorter than 691 bytes are padded with
 // zero bytes (a file made by other means is read the same way into a cleared
 // record). The bytes after the 691st are decoded as a tail block. The whole
-// input, as vexalcfg --show prints it, is printable text of whole lines.
+// input, as vexalcfg --show prints it, is printable text of whole lines, and
+// when vexalcfg --load takes that text, the file it writes shows as the same.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,11 +13,13 @@
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "common/config_contents.h"
 #include "common/confrec.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
+#include "editor/config_script.h"
 #include "editor/show_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -66,7 +69,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
       }
     }
-    if (text.empty() || text.back() != '\n' || (lines != 28 && lines != 31)) std::abort();
+    // 27 lines for the record, one more for the record size, three more for
+    // the period block.
+    if (text.empty() || text.back() != '\n' || (lines != 27 && lines != 28 && lines != 31)) {
+      std::abort();
+    }
+    // A text that --load takes gives a file whose text is the same again;
+    // a weight that is no finite number (not one the editor stores) is taken
+    // as the prompt takes it, as 0.
+    const vexal::LoadedText loaded = vexal::LoadText(text, "fuzz");
+    bool finite_weights = true;
+    for (const char* value : {" = nan\n", " = -nan\n", " = inf\n", " = -inf\n"}) {
+      if (text.find(value) != std::string::npos) finite_weights = false;
+    }
+    if (loaded.errors.empty() && finite_weights) {
+      const std::vector<unsigned char> saved = vexal::SavedBytes(loaded.settings);
+      if (vexal::ConfigText(saved) != text) std::abort();
+    }
   }
   return 0;
 }

@@ -55,12 +55,13 @@ constexpr char kUsage[] = "Usage: vexal CFGFILE\n";
 constexpr char kHelpAfterUsage[] =
     "Writes the APEX, DREGS and TALLY bulletins of a BBBS board from its user\n"
     "file, as the configuration file CFGFILE (made with vexalcfg) says.\n"
-    "Each run appends a block to vexal.log in the directory of the vexal\n"
-    "executable. A successful run prints nothing.\n"
+    "Each run appends a block to vexal.log in the folder of CFGFILE, or to\n"
+    "the file that the environment variable VEXAL_LOG names when it is set\n"
+    "and not empty. A successful run prints nothing.\n"
     "Exit codes: 0 all three bulletins were written; 99 any failure (the\n"
     "console shows the message, the log its error line).\n"
-    "  --help     show this text\n"
-    "  --version  show the program's name and version\n"
+    "  -h, --help     show this text\n"
+    "  -V, --version  show the program's name and version\n"
     "More in the manual page: man vexal\n";
 constexpr char kVersionInfo[] = "vexal %s\n";
 constexpr char kProgram[] = "vexal";

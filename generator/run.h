@@ -19,7 +19,7 @@ struct GeneratorPlatform {
   /// Read at the start of the run, when the DREGS list begins and when the
   /// TALLY bulletin begins.
   std::function<ClockReading()> clock;
-  /// Full path of the run log, "vexal.log" in the program's directory.
+  /// Path of the run log (see generator/log_path.h).
   std::string log_path;
   /// Receives the console messages of a failed run ("\n" line ends).
   std::function<void(std::string_view)> console;

@@ -28,6 +28,7 @@ install(FILES "${vexal_changelog_gz}" DESTINATION "${vexal_doc}")
 install(FILES
   examples/sample.cfg examples/users.dat
   examples/vexal.service examples/vexal.timer examples/vexal-mail@.service
+  examples/vexal@.service examples/vexal@.timer
   examples/vexal.logrotate
   DESTINATION "${vexal_doc}/examples")
 install(FILES examples/current/sample.cfg examples/current/users.dat

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,7 @@
 #include "tests/editor/image_bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
+#include "tests/support/time_scale.h"
 
 namespace vexal {
 namespace {
@@ -427,6 +430,7 @@ TEST(Editor, DamagedFileKeptByAOrTheEndOfInput) {
     RunResult r = RunVexalcfg(dir, input);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.output, DamagedFileQuestion("board.cfg"));
+    EXPECT_EQ(r.errors, input.empty() ? "vexalcfg: nothing saved\n" : "");
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), damaged);
   }
 }
@@ -502,9 +506,28 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
     RunResult r = RunVexalcfg(dir, c.input);
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_TRUE(r.output.ends_with(c.last_shown)) << r.output;
+    EXPECT_EQ(r.errors, "vexalcfg: nothing saved\n");
     // A file that this start created is removed again.
     EXPECT_EQ(ReadFile(dir.File("board.cfg")),
               c.existing ? std::optional<std::string>(valid) : std::nullopt);
+  }
+}
+
+TEST(Editor, SignalOnAPipedSessionSaysNothingWasSaved) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(::testing::Message() << "signal " << sig);
+    TempDir dir;
+    const std::string valid = ImageBytes().U16(testing::kAtUsers, 7).str();
+    WriteFile(dir.File("board.cfg"), valid);
+    testing::Child editor({kVexalcfg, "board.cfg"}, {.input_pipe = true, .dir = dir.path()});
+    ASSERT_TRUE(editor.WaitForOutput("0) Abort all changes and quit\n",
+                                     testing::Scaled(std::chrono::seconds(10))));
+    editor.Write("A");  // into a prompt, with a changed value not yet saved
+    ASSERT_TRUE(editor.WaitForOutput(Prompt('A'), testing::Scaled(std::chrono::seconds(10))));
+    ::kill(editor.pid(), sig);
+    EXPECT_EQ(editor.Wait(), 128 + sig);
+    EXPECT_EQ(editor.errors(), "vexalcfg: nothing saved\n");
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), valid);
   }
 }
 
@@ -547,8 +570,15 @@ TEST(Editor, RefusedWhileAnotherProcessHoldsTheFile) {
 
 TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
   const std::vector<std::string> help = {
-      "Usage: vexalcfg CFGFILE\n", "keeps no log",
-      "Exit codes: 0 saved or quit without saving; 1 no argument; 99 ", "  --version  ",
+      "Usage: vexalcfg CFGFILE\n",
+      "keeps no log",
+      "vexal.log in the folder of CFGFILE",
+      "VEXAL_LOG",
+      "Exit codes: 0 saved or quit without saving; 1 no argument; 99 ",
+      "  -h, --help  ",
+      "  -V, --version  ",
+      "  --set NAME=VALUE... CFGFILE",
+      "  --load TEXTFILE CFGFILE",
       "man vexalcfg\n"};
   const struct {
     const char* arg;
@@ -596,7 +626,7 @@ TEST(Editor, AnyOtherFirstArgumentIsTheConfigurationPath) {
     RunResult r = RunVexalcfg(dir, "", {arg});
     EXPECT_EQ(r.exit_code, 99);  // the full pass of a new file met the end of input
     EXPECT_EQ(r.output, Prompt('A'));
-    EXPECT_EQ(r.errors, "");
+    EXPECT_EQ(r.errors, "vexalcfg: nothing saved\n");  // no refusal of an option
     EXPECT_EQ(ReadFile(dir.File(arg)), std::nullopt);  // created, and removed at the end
   }
 }

@@ -54,7 +54,15 @@ TEST(NumberReading, LeadingDecimal) {
       {"0.1", 0.1},  // the double nearest to 0.1, as a correctly rounded reader gives it
       {"100.00000000001", 100.00000000001},
       {"3 points", 3.0},
-      {"3,5", 3.0},
+      {"3,5", 3.5},  // a decimal comma reads as the point
+      {"0,02", 0.02},
+      {"-0,5", -0.5},
+      {",5", 0.5},
+      {"1,5e1", 15.0},
+      {"1,5,5", 1.5},  // only the first comma or point is the point
+      {"1.5,5", 1.5},
+      {"1,", 1.0},
+      {",", 0.0},
       {"1e", 1.0},  // an exponent needs a digit
       {"1e+", 1.0},
       {"1.5.5", 1.5},

@@ -76,8 +76,7 @@ TEST(ShowConfig, TheSampleConfigurationsWholeAndInOrder) {
            "excluded[1] = Guest\n"
            "excluded[2] = \n"
            "excluded[3] = \n"
-           "excluded[4] = \n"
-           "recordsize = 239\n"},
+           "excluded[4] = \n"},  // no block after the record: no record size
       {kExamples + "/current/sample.cfg",
        "userstoshow = 10\n"
        "kbuppoints = 9.99999975e-05\n"
@@ -117,6 +116,8 @@ TEST(ShowConfig, FieldValuesAsText) {
        "filedownpoints = nan"},
       {"bytes outside 32 to 126", 691, 26, "C:\\BBS\x01\x7f\xe9 ~\x1f",
        "userfile = C:\\BBS\\x01\\x7f\\xe9 ~\\x1f"},
+      {"a backslash before an x, so that it reads back as itself", 691, 326,
+       "C:\\xfer\\BBS\\x", "statsfile = C:\\x5cxfer\\BBS\\x5cx"},
       {"a path ends at its NUL", 691, 126, std::string("short\0rest of an older path", 27),
        "toplistfile = short"},
       {"a path without a NUL is its whole field", 691, 226, std::string(100, 'p') + "next",
@@ -133,8 +134,8 @@ TEST(ShowConfig, FieldValuesAsText) {
        "excluded[4] =  Sysop "},
       {"a name without a NUL", 691, AtExcluded(0), std::string(31, 'n'),
        "excluded[0] = " + std::string(31, 'n')},
-      {"no record-size block", 691, 690, std::string("\0", 1), "recordsize = 239"},
-      {"a block cut short", 698, 691, "VXE1\x11\x01\0", "recordsize = 239"},
+      {"a block naming the older size", 699, 691, std::string("VXE1\xef\x00\0\0", 8),
+       "recordsize = 239"},
       {"the current record size", 699, 691, std::string("VXE1\x11\x01\0\0", 8), "recordsize = 273"},
       {"a size vexal does not know", 699, 691, std::string("VXE1\x00\x02\0\0", 8),
        "recordsize = 512"},
@@ -143,6 +144,21 @@ TEST(ShowConfig, FieldValuesAsText) {
     SCOPED_TRACE(c.what);
     const std::string text = TextOf(ImageBytes(c.size).Raw(c.offset, c.raw).str());
     EXPECT_NE(("\n" + text).find("\n" + c.line + "\n"), std::string::npos) << text;
+  }
+  // Without the block the text has no record size: the file is read with
+  // 239-byte records, and --load writes it back without the block.
+  const struct {
+    const char* what;
+    std::size_t size;
+    std::string raw;  // at offset 691
+  } no_block[] = {
+      {"only the record", 691, ""},
+      {"a block cut short", 698, "VXE1\x11\x01\0"},
+  };
+  for (const auto& c : no_block) {
+    SCOPED_TRACE(c.what);
+    const std::string text = TextOf(ImageBytes(c.size).Raw(691, c.raw).str());
+    EXPECT_TRUE(text.ends_with("\nexcluded[4] = \n")) << text;
   }
 }
 
@@ -166,13 +182,14 @@ TEST(ShowConfig, PeriodBlockLinesFollowTheRecordSize) {
   const struct {
     const char* what;
     std::string bytes;
+    const char* last_line;
   } without[] = {
-      {"a byte short", block.substr(0, 1002)},
-      {"another mark", std::string(block).replace(699, 4, "VXH2")},
+      {"a byte short", block.substr(0, 1002), "\nrecordsize = 239\n"},
+      {"another mark", std::string(block).replace(699, 4, "VXH2"), "\nrecordsize = 239\n"},
   };
   for (const auto& c : without) {
     SCOPED_TRACE(c.what);
-    EXPECT_TRUE(TextOf(c.bytes).ends_with("\nrecordsize = 239\n")) << TextOf(c.bytes);
+    EXPECT_TRUE(TextOf(c.bytes).ends_with(c.last_line)) << TextOf(c.bytes);
   }
 }
 

@@ -194,7 +194,10 @@ class Terminal : public ::testing::Test {
     const std::string list_tail = OnTerminal("to return to main menu\n");
     ASSERT_TRUE(ReadUntil(0, list_tail).ends_with(list_tail));
     EXPECT_EQ(Settings().c_lflag & (ICANON | ECHO), 0u);
+    const std::size_t mark = shown_.size();
     ::kill(pid_, sig);
+    const std::string nothing_saved = OnTerminal("vexalcfg: nothing saved\n");
+    EXPECT_EQ(ReadUntil(mark, nothing_saved), nothing_saved);
     int status = Wait();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), sig);
@@ -275,7 +278,10 @@ TEST_F(Terminal, SettingsRestoredWhenASignalEndsTheEditor) {
   termios waiting = Settings();
   EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0u);
 
+  const std::size_t mark = shown_.size();
   Type("\x03");  // Ctrl-C
+  const std::string nothing_saved = OnTerminal("vexalcfg: nothing saved\n");
+  EXPECT_EQ(ReadUntil(mark, nothing_saved), nothing_saved);
   int status = Wait();
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGINT);

@@ -57,8 +57,8 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
   const Bulletins second_alone = ReadBulletins(board);
   ASSERT_NE(first_alone.apex, second_alone.apex);
 
-  // The second run is a copy of its own, so the two logs stay apart.
-  const std::string second_program = testing::CopyProgram(board.program, dir.File("bin2"));
+  // The second run logs elsewhere, so the two logs stay apart.
+  const std::vector<std::string> second_log = {"VEXAL_LOG=" + dir.File("second.log")};
 
   struct Point {
     const char* after;
@@ -77,7 +77,7 @@ TEST(ConcurrentRuns, SecondRunSucceedsOrFailsCleanlyOnALockedBulletin) {
     // The first run keeps reading the file it opened; the second opens this one.
     WriteFile(dir.File("users.new"), bravo);
     std::filesystem::rename(dir.File("users.new"), board.user_path);
-    RunResult second = RunProgram({second_program, board.config_path});
+    RunResult second = RunProgram({board.program, board.config_path}, {.env = second_log});
 
     EXPECT_EQ(first.Wait(), 0) << first.output();
     EXPECT_EQ(LastLine(ReadFile(board.log_path).value_or("")),

@@ -37,7 +37,7 @@ Board::Board(const TempDir& dir)
       dregs_path(dir.File("dregs.ans")),
       tally_path(dir.File("tally.ans")),
       program(testing::CopyProgram(VEXAL_PROGRAM, dir.File("bin"))),
-      log_path(dir.File("bin/vexal.log")) {
+      log_path(dir.File("vexal.log")) {
   config.userstoshow = 10;
   config.kbuppoints = 1.0f;
   config.kbdownpoints = -1.0f;

@@ -44,8 +44,8 @@ void GiveToNobody(const TempDir& dir);
 
 /// A board in a directory: its configuration record (paths into the
 /// directory, point weights of 1.0 and -1.0, plain colours, nothing excluded)
-/// and the paths of its files. The program is a copy of vexal in bin/, so its
-/// run log is bin/vexal.log.
+/// and the paths of its files. The program is a copy of vexal in bin/; its
+/// run log is vexal.log beside the configuration.
 struct Board {
   explicit Board(const TempDir& dir);
 

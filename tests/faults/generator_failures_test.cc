@@ -146,9 +146,12 @@ const Case kCases[] =
          "* ERROR: Can't read configuration file %s!" CRLF,
          "vexal: %s is not a configuration file (697 bytes)\n", L::kOld, L::kOld, L::kOld},
         {"configuration that cannot be read", Needs::kNothing,
-         [](auto&, Board& b, auto&) {
-           // Its start is no mapped address: every read of it fails.
-           return b.config_path = "/proc/self/mem";
+         [](const TempDir& dir, Board& b, auto&) {
+           // Its start is no mapped address: every read of it fails. A link to
+           // it keeps the run log in the board's folder.
+           b.config_path = dir.File("mem.cfg");
+           std::filesystem::create_symlink("/proc/self/mem", b.config_path);
+           return b.config_path;
          },
          "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
          "* ERROR: Can't read configuration file %s!" CRLF, "vexal: %s: Input/output error\n",
@@ -386,7 +389,12 @@ const Case kCases[] =
      L::kOld, L::kOld},
     {"run log in a read-only directory", Needs::kNothing,
          [](const TempDir& dir, Board& b, auto&) {
-           ::chmod(dir.File("bin").c_str(), 0555);
+           // The log lies beside the configuration, in a folder it cannot write.
+           MakeDirectory(dir.File("ro"), 0755);
+           b.config_path = dir.File("ro/board.cfg");
+           b.log_path = dir.File("ro/vexal.log");
+           b.WriteConfig();
+           ::chmod(dir.File("ro").c_str(), 0555);
            return b.log_path;
          },
          "Can't open file %s for at!\n", nullptr, "vexal: %s: Permission denied\n", L::kOld,
@@ -434,7 +442,8 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
 
   std::vector<std::string> args = {board.program};
   if (!board.config_path.empty()) args.push_back(board.config_path);
-  RunResult r = RunProgram(args, {.as_nobody = true});
+  // In the board's folder: a run without an argument logs there.
+  RunResult r = RunProgram(args, {.dir = dir.path(), .as_nobody = true});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, WithPath(c.console, path));
   EXPECT_EQ(r.errors, WithPath(c.reason, path));

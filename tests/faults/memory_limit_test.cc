@@ -27,8 +27,8 @@ TEST(MemoryLimit, AnAllocationThatFailsEndsTheRunWith99) {
   EXPECT_EQ(r.exit_code, 99) << r.errors;
   EXPECT_EQ(r.errors, "vexal: Cannot allocate memory\n");
   EXPECT_EQ(ReadFile(board.apex_path), "old APEX\r\n");
-  EXPECT_EQ(testing::FileNamesIn(dir.path()).size(), 5u)
-      << "bin, board.cfg, users.dat, apex.ans, snaps";
+  EXPECT_EQ(testing::FileNamesIn(dir.path()).size(), 6u)
+      << "bin, board.cfg, users.dat, apex.ans, snaps, vexal.log";
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ const EditorCase kEditorCases[] = {
      "x",
      "An error occured when reading VEXAL configuration file %s: Press A to\nabort, any other "
      "key to DELETE it and continue\n\x1b[2JHow many users will be listed? [1-99]\n",
-     ""},
+     "vexalcfg: nothing saved\n"},
 };
 
 TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {

@@ -82,8 +82,12 @@ TEST(Run, ABlockStartsOnALineOfItsOwnAfterATornLine) {
 
 TEST(Run, HelpAndVersionPrintAndTouchNothing) {
   const std::vector<std::string> help = {
-      "Usage: vexal CFGFILE\n", "vexal.log in the directory of the vexal\nexecutable",
-      "Exit codes: 0 all three bulletins were written; 99 any failure", "  --version  ",
+      "Usage: vexal CFGFILE\n",
+      "vexal.log in the folder of CFGFILE",
+      "VEXAL_LOG",
+      "Exit codes: 0 all three bulletins were written; 99 any failure",
+      "  -h, --help  ",
+      "  -V, --version  ",
       "man vexal\n"};
   const struct {
     const char* arg;

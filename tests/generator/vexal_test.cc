@@ -1,6 +1,6 @@
 // End-to-end runs of the built vexal executable, each in a directory of its
-// own into which the executable is copied, so that its vexal.log lands there:
-// where the log goes and what the program does with its standard streams.
+// own into which the executable is copied: where the log goes and what the
+// program does with its standard streams.
 // The failures of a run are tabled in tests/faults/generator_failures_test.cc.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -44,20 +44,24 @@ class VexalTest : public ::testing::Test {
   std::string exe_;
 };
 
-TEST_F(VexalTest, RunsAppendBlocksToTheLogBesideTheRealExecutable) {
-  // A symlink to the program: /proc/self/exe names the real file, so the log
-  // lies beside that, not beside the link.
+TEST_F(VexalTest, RunsAppendBlocksToTheLogInTheConfigurationsFolder) {
+  // The program lies in bin/, the configuration in board/, and the run starts
+  // in a third folder: the log lands beside the configuration only.
   fs::create_directory(File("bin"));
+  fs::create_directory(File("board"));
+  fs::create_directory(File("work"));
   fs::rename(exe_, File("bin/vexal"));
-  fs::create_symlink(File("bin/vexal"), File("vexal-link"));
   Confrec config = testing::PlainConfig(dir_.path(), 1);
-  WriteFile(File("cfg"), testing::EncodeConfig(config));
+  WriteFile(File("board/cfg"), testing::EncodeConfig(config));
   WriteFile(File("users.dat"), testing::UserFile({testing::UserWithCalls("Ann", 1)}));
 
-  ASSERT_EQ(RunIn(dir_.path(), File("vexal-link"), {"cfg"}).exit_code, 0);
-  ASSERT_EQ(RunIn(dir_.path(), File("vexal-link"), {"cfg"}).exit_code, 0);
-  EXPECT_FALSE(FileExists(File("vexal.log")));
-  std::string log = ReadFile(File("bin/vexal.log")).value_or("");
+  for (const char* cfg : {"../board/cfg", "../board/cfg"}) {
+    testing::RunResult r = RunIn(File("work"), File("bin/vexal"), {cfg});
+    ASSERT_EQ(r.exit_code, 0) << r.output << r.errors;
+  }
+  EXPECT_FALSE(FileExists(File("bin/vexal.log")));
+  EXPECT_FALSE(FileExists(File("work/vexal.log")));
+  std::string log = ReadFile(File("board/vexal.log")).value_or("");
   std::size_t first = log.find(kLogStart);
   ASSERT_NE(first, std::string::npos);
   std::size_t second = log.find(kLogStart, first + 1);
@@ -66,6 +70,21 @@ TEST_F(VexalTest, RunsAppendBlocksToTheLogBesideTheRealExecutable) {
   EXPECT_EQ(log.substr(log.size() - closing.size()), closing);
   EXPECT_EQ(log.find("--------------------  "), 0u);
   EXPECT_EQ(log.rfind("--------------------  "), log.rfind(closing, second) + closing.size());
+}
+
+TEST_F(VexalTest, RunWithoutAFolderInItsArgumentsLogsInTheCurrentFolder) {
+  // A bare file name, and no argument at all: the log is the current
+  // folder's vexal.log, not the one beside the executable.
+  fs::create_directory(File("bin"));
+  fs::create_directory(File("work"));
+  fs::rename(exe_, File("bin/vexal"));
+  const std::vector<std::string> no_argument, bare_name = {"missing.cfg"};
+  for (const auto& args : {no_argument, bare_name}) {
+    fs::remove(File("work/vexal.log"));
+    EXPECT_EQ(RunIn(File("work"), File("bin/vexal"), args).exit_code, 99);
+    EXPECT_NE(ReadFile(File("work/vexal.log")).value_or("").find(kLogStart), std::string::npos);
+    EXPECT_FALSE(FileExists(File("bin/vexal.log")));
+  }
 }
 
 TEST_F(VexalTest, LogNamedByTheEnvironment) {
@@ -83,7 +102,7 @@ TEST_F(VexalTest, LogNamedByTheEnvironment) {
        File("vexal.log")},
       {"relative: from the working directory", "VEXAL_LOG=logs/rel.log", File("logs/rel.log"),
        File("vexal.log")},
-      {"empty: beside the program", "VEXAL_LOG=", File("vexal.log"), File("logs/board.log")},
+      {"empty: beside the configuration", "VEXAL_LOG=", File("vexal.log"), File("logs/board.log")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -94,7 +113,7 @@ TEST_F(VexalTest, LogNamedByTheEnvironment) {
     EXPECT_NE(ReadFile(c.log).value_or("").find(kLogStart), std::string::npos);
     EXPECT_FALSE(FileExists(c.elsewhere));
   }
-  // One that cannot be opened fails as the log beside the program does.
+  // One that cannot be opened fails as the log beside the configuration does.
   testing::RunResult r = testing::RunProgram(
       {exe_, "cfg"}, {.dir = dir_.path(), .env = {"VEXAL_LOG=" + File("no/board.log")}});
   EXPECT_EQ(r.exit_code, 99);
@@ -104,7 +123,7 @@ TEST_F(VexalTest, LogNamedByTheEnvironment) {
 
 TEST_F(VexalTest, LogThatCannotBeOpened) {
   fs::create_directory(File("vexal.log"));
-  testing::RunResult outcome = RunVexal({});
+  testing::RunResult outcome = RunVexal({File("cfg")});
   EXPECT_EQ(outcome.exit_code, 99);
   EXPECT_EQ(outcome.output, "Can't open file " + File("vexal.log") + " for at!\n");
   EXPECT_EQ(outcome.errors, "vexal: " + File("vexal.log") + ": Is a directory\n");

@@ -119,7 +119,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const RunOptions& opt
 
 /// Copies `program` into `folder` (made, with its parents, when missing),
 /// under its own name. The folder and the copy get mode 0755, so that a child
-/// run as nobody can reach them, and vexal's run log lands in that folder.
+/// run as nobody can reach them.
 /// Returns the copy's path.
 std::string CopyProgram(const std::string& program, const std::string& folder);
 

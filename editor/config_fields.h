@@ -1,0 +1,89 @@
+// The fields of a configuration file by the names that `vexalcfg --show`
+// prints and `--set` / `--load` take: one table, in the order of the text,
+// that says for each field where it lives (the record, the block naming the
+// user file's record size, or the period block), how its value is written
+// and how a value is read back and checked.
+//
+// Values are written as --show has always written them: `userstoshow` and
+// `recordsize` in decimal, the weights with "%.9g" (enough digits to tell any
+// two floats apart), paths and names as stored up to their NUL, a colour as
+// its chart number, a blank and its sequence ("31" alone for no colour, "?"
+// for a sequence that is not in the chart). In texts a byte below 32 or above
+// 126, and a backslash that a lower-case x follows, is written as "\x" and two
+// lower-case hex digits, so that reading "\xNN" back gives the very bytes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/config_contents.h"
+#include "common/confrec.h"
+#include "common/period_block.h"
+#include "common/tail_block.h"
+#include "editor/saved_image.h"
+#include "editor/setting_checks.h"
+
+namespace vexal {
+
+/// Everything a configuration file holds, as the editor works on it.
+struct ConfigSettings {
+  Confrec record{};
+  std::uint16_t user_record_size = kOlderUserRecordSize;
+  PeriodBlock period{};
+  BlocksRead blocks{};  // the blocks after the record that the file holds
+};
+
+/// The settings of the configuration `contents`, the record size as its
+/// block names it, known or not (the editor's menu takes an unknown one as
+/// 239; --set keeps it unless it is set).
+ConfigSettings SettingsOf(const ConfigContents& contents);
+
+/// What a save of `settings` writes, by the editor's block rules.
+std::vector<unsigned char> SavedBytes(const ConfigSettings& settings);
+
+/// Where a field lives: it is part of the file's text only when the file has
+/// its block.
+enum class FieldBlock { kRecord, kTailBlock, kPeriodBlock };
+
+enum class FieldKind { kUserCount, kWeight, kPath, kColor, kName, kRecordSize };
+
+struct ConfigField {
+  std::string_view name;
+  FieldKind kind;
+  FieldBlock block = FieldBlock::kRecord;
+  /// A weight's member and range.
+  float Confrec::*weight = nullptr;
+  WeightRange range = {};
+  /// A text field (path, colour or name) of `settings`.
+  std::span<char> (*text)(ConfigSettings& settings) = nullptr;
+};
+
+/// Every field, in the order of the text.
+std::span<const ConfigField> ConfigFields();
+
+/// The field called `name`, or nullptr.
+const ConfigField* FindConfigField(std::string_view name);
+
+/// Whether `settings`' file holds `field` (its block is there).
+bool HoldsField(const ConfigSettings& settings, const ConfigField& field);
+
+/// The value of `field` as the text writes it.
+std::string FieldValue(const ConfigField& field, const ConfigSettings& settings);
+
+/// Reads `value`, written as FieldValue writes it, checks it as the editor's
+/// prompt for the field checks its answer and stores it into `settings`.
+/// Returns the reason for a refused value (and leaves `settings` alone), or
+/// an empty string for a stored one.
+std::string SetFieldValue(const ConfigField& field, std::string_view value,
+                          ConfigSettings& settings);
+
+/// `text` with bytes outside 32..126, and a backslash before an x, as "\xNN".
+std::string EscapedText(std::string_view text);
+
+/// `text` with every "\x" and two hex digits as the byte they name.
+std::string UnescapedText(std::string_view text);
+
+}  // namespace vexal

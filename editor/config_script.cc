@@ -1,0 +1,261 @@
+#include "editor/config_script.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "common/config_contents.h"
+#include "common/exit_codes.h"
+#include "common/file_open.h"
+#include "common/text_format.h"
+#include "common/unique_fd.h"
+#include "editor/config_file.h"
+
+namespace vexal {
+namespace {
+
+constexpr char kSetRefusal[] = "vexalcfg: %s: %s\n";
+constexpr char kLoadRefusal[] = "vexalcfg: %s:%zu: %s: %s\n";
+constexpr char kNotAnAssignment[] = "vexalcfg: %s: not NAME=VALUE\n";
+constexpr char kNotAFieldLine[] = "vexalcfg: %s:%zu: not a NAME = VALUE line\n";
+constexpr char kUnknownField[] = "no such field";
+constexpr char kRepeatedOnLine[] = "given twice (first on line %zu)";
+constexpr char kRepeated[] = "given twice";
+constexpr char kMissing[] = "missing";
+
+constexpr char kFileReason[] = "vexalcfg: %s: %s\n";
+constexpr char kNotAConfiguration[] = "vexalcfg: %s is not a configuration file (%llu bytes)\n";
+constexpr char kSetUsage[] =
+    "vexalcfg: --set needs assignments and a configuration file: vexalcfg --set NAME=VALUE... "
+    "CFGFILE\n";
+constexpr char kLoadUsage[] =
+    "vexalcfg: --load needs a text and a configuration file: vexalcfg --load TEXTFILE|- "
+    "CFGFILE\n";
+
+constexpr std::string_view kSeparator = " = ";
+constexpr std::string_view kEmptyValueEnd = " =";
+constexpr std::string_view kStandardInput = "-";
+
+std::string NameOf(const ConfigField& field) { return std::string(field.name); }
+
+/// The line that says why the file at `path` could not be used.
+std::string FileReason(const std::string& path, const FileError& error) {
+  return Format(kFileReason, path.c_str(), error.Reason().c_str());
+}
+
+/// Saves `settings` into the open `file` as the editor saves them (bytes after
+/// what a save writes are kept), or as the whole file when `whole`; or says
+/// why not on `errors`.
+bool Save(ConfigFile& file, const std::string& path, const ConfigSettings& settings, bool whole,
+          std::string& errors) {
+  const std::vector<unsigned char> bytes = SavedBytes(settings);
+  if (whole ? file.Replace(bytes) : file.Write(bytes)) return true;
+  errors += FileReason(path, file.error());
+  return false;
+}
+
+/// What a read of a whole text gave: the text, or the system's reason.
+struct TextRead {
+  std::optional<std::string> text;
+  std::string reason;
+};
+
+/// The whole content of `fd`.
+TextRead ReadAll(int fd) {
+  std::string text;
+  std::array<char, 65536> buffer;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n == 0) return {std::move(text), {}};
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return {std::nullopt, FileError::FromErrno().Reason()};
+    }
+    text.append(buffer.data(), static_cast<std::size_t>(n));
+  }
+}
+
+/// The whole text at `path`, or of `in_fd` for "-".
+TextRead ReadText(const std::string& path, int in_fd) {
+  if (path == kStandardInput) return ReadAll(in_fd);
+  FileError error;
+  UniqueFd fd = OpenFile(path, {.flags = O_RDONLY, .kind = FileKind::kNotDirectory}, error);
+  if (!fd) return {std::nullopt, error.Reason()};
+  return ReadAll(fd.get());
+}
+
+int Finish(int err_fd, const std::string& errors, bool ok) {
+  WriteFull(err_fd, errors);
+  return ok ? kExitSuccess : kExitFailure;
+}
+
+}  // namespace
+
+LoadedText LoadText(std::string_view text, std::string_view file_name) {
+  LoadedText loaded;
+  const std::string file(file_name);
+  std::vector<std::size_t> line_of(ConfigFields().size(), 0);  // 0: not given
+  std::size_t line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    std::string_view name, value;
+    if (const std::size_t sep = line.find(kSeparator); sep != std::string_view::npos) {
+      name = line.substr(0, sep);
+      value = line.substr(sep + kSeparator.size());
+    } else if (line.ends_with(kEmptyValueEnd)) {
+      name = line.substr(0, line.size() - kEmptyValueEnd.size());
+    } else {
+      loaded.errors += Format(kNotAFieldLine, file.c_str(), line_number);
+      continue;
+    }
+    const std::string shown_name(name);
+    const ConfigField* field = FindConfigField(name);
+    if (field == nullptr) {
+      loaded.errors +=
+          Format(kLoadRefusal, file.c_str(), line_number, shown_name.c_str(), kUnknownField);
+      continue;
+    }
+    std::size_t& first = line_of[static_cast<std::size_t>(field - ConfigFields().data())];
+    if (first != 0) {
+      loaded.errors += Format(kLoadRefusal, file.c_str(), line_number, shown_name.c_str(),
+                              Format(kRepeatedOnLine, first).c_str());
+      continue;
+    }
+    first = line_number;
+    if (field->block == FieldBlock::kTailBlock) loaded.settings.blocks.tail_block = true;
+    if (field->block == FieldBlock::kPeriodBlock) loaded.settings.blocks.period_block = true;
+    if (std::string reason = SetFieldValue(*field, value, loaded.settings); !reason.empty()) {
+      loaded.errors +=
+          Format(kLoadRefusal, file.c_str(), line_number, shown_name.c_str(), reason.c_str());
+    }
+  }
+  // Every field the text's blocks hold must be there; a missing one is
+  // reported where the text ends.
+  for (std::size_t i = 0; i < ConfigFields().size(); ++i) {
+    const ConfigField& field = ConfigFields()[i];
+    if (line_of[i] == 0 && HoldsField(loaded.settings, field)) {
+      loaded.errors +=
+          Format(kLoadRefusal, file.c_str(), line_number + 1, NameOf(field).c_str(), kMissing);
+    }
+  }
+  return loaded;
+}
+
+std::string ApplyAssignments(std::span<const std::string> assignments, ConfigSettings& settings) {
+  std::string errors;
+  std::vector<bool> given(ConfigFields().size(), false);
+  for (const std::string& assignment : assignments) {
+    const std::size_t eq = assignment.find('=');
+    if (eq == std::string::npos) {
+      errors += Format(kNotAnAssignment, assignment.c_str());
+      continue;
+    }
+    const std::string name = assignment.substr(0, eq);
+    const ConfigField* field = FindConfigField(name);
+    if (field == nullptr) {
+      errors += Format(kSetRefusal, name.c_str(), kUnknownField);
+      continue;
+    }
+    const std::size_t index = static_cast<std::size_t>(field - ConfigFields().data());
+    if (given[index]) {
+      errors += Format(kSetRefusal, name.c_str(), kRepeated);
+      continue;
+    }
+    given[index] = true;
+    const std::string_view value = std::string_view(assignment).substr(eq + 1);
+    if (std::string reason = SetFieldValue(*field, value, settings); !reason.empty()) {
+      errors += Format(kSetRefusal, name.c_str(), reason.c_str());
+    }
+  }
+  return errors;
+}
+
+int RunSet(std::span<const std::string> args, int err_fd) {
+  if (args.size() < 3) {
+    WriteFull(err_fd, kSetUsage);
+    return kExitUsage;
+  }
+  const std::string& path = args.back();
+  const std::span<const std::string> assignments = args.subspan(1, args.size() - 2);
+  // The values are checked before the file is touched.
+  ConfigSettings scratch;
+  if (std::string errors = ApplyAssignments(assignments, scratch); !errors.empty()) {
+    return Finish(err_fd, errors, false);
+  }
+  ConfigFile file;
+  if (file.OpenExisting(path) != ConfigFile::OpenResult::kOpened) {
+    return Finish(err_fd, FileReason(path, file.error()), false);
+  }
+  ConfigFileBytes image{};
+  const ReadResult got = file.Read(image);
+  if (got.error) return Finish(err_fd, FileReason(path, *got.error), false);
+  const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
+  const auto* contents = std::get_if<ConfigContents>(&decoded);
+  if (contents == nullptr) {
+    return Finish(err_fd,
+                  Format(kNotAConfiguration, path.c_str(), SizeOfRefusedFile(file.fd(), got.bytes)),
+                  false);
+  }
+  // A record size that vexal does not know stays as it is, unless it is set.
+  ConfigSettings settings = SettingsOf(*contents);
+  std::string errors = ApplyAssignments(assignments, settings);
+  const bool saved = errors.empty() && Save(file, path, settings, false, errors);
+  return Finish(err_fd, errors, saved);
+}
+
+int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
+  if (args.size() < 3) {
+    WriteFull(err_fd, kLoadUsage);
+    return kExitUsage;
+  }
+  const std::string& text_path = args[1];
+  const std::string& path = args[2];
+  const TextRead read = ReadText(text_path, in_fd);
+  if (!read.text) {
+    return Finish(err_fd, Format(kFileReason, text_path.c_str(), read.reason.c_str()), false);
+  }
+  LoadedText loaded = LoadText(*read.text, text_path);
+  if (!loaded.errors.empty()) return Finish(err_fd, loaded.errors, false);
+  // An existing file is held locked from the check of what it holds to the
+  // save; a file that is no configuration (a user file named by mistake) is
+  // never overwritten, a damaged one is.
+  ConfigFile file;
+  switch (file.OpenExisting(path)) {
+    case ConfigFile::OpenResult::kLocked:
+      return Finish(err_fd, FileReason(path, file.error()), false);
+    case ConfigFile::OpenResult::kNotOpened:
+      if (!file.Create(path)) return Finish(err_fd, FileReason(path, file.error()), false);
+      break;
+    case ConfigFile::OpenResult::kOpened: {
+      ConfigFileBytes image{};
+      const ReadResult got = file.Read(image);
+      if (got.error) return Finish(err_fd, FileReason(path, *got.error), false);
+      const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
+      const auto* refused = std::get_if<NotAConfiguration>(&decoded);
+      if (refused != nullptr && refused->why == NotAConfiguration::Why::kForeign) {
+        return Finish(
+            err_fd,
+            Format(kNotAConfiguration, path.c_str(), SizeOfRefusedFile(file.fd(), got.bytes)),
+            false);
+      }
+      break;
+    }
+  }
+  std::string errors;
+  const bool saved = Save(file, path, loaded.settings, true, errors);
+  if (!saved) file.RemoveIfCreated();
+  return Finish(err_fd, errors, saved);
+}
+
+}  // namespace vexal

@@ -1,0 +1,52 @@
+// `vexalcfg --set NAME=VALUE... CFGFILE` and `vexalcfg --load TEXTFILE
+// CFGFILE`: a configuration changed or written from a script, in the text
+// that `vexalcfg --show` prints (editor/config_fields.h). Every value is
+// checked as the editor's prompt for its field checks an answer. Any refusal
+// is reported on standard error as "vexalcfg: NAME: REASON" (--set) or
+// "vexalcfg: FILE:LINE: NAME: REASON" (--load), every one found, and nothing
+// is written. The file is locked as the editor locks it and saved as the
+// editor saves it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "editor/config_fields.h"
+
+namespace vexal {
+
+inline constexpr std::string_view kSetOption = "--set";
+inline constexpr std::string_view kLoadOption = "--load";
+
+/// The settings that a whole text gives, or the lines of its refusals.
+struct LoadedText {
+  ConfigSettings settings;
+  std::string errors;  // empty when the text was taken
+};
+
+/// Reads a configuration's text, `text`, named `file_name` in the refusals.
+/// Every field that --show prints for a file of the record alone must be
+/// there once; `recordsize` stands for the block after the record, and the
+/// period block's three paths come all together or not at all (with
+/// `recordsize` then). Lines end in "\n" (a "\r" before it is dropped); a
+/// line is "NAME = VALUE", or "NAME =" for an empty value; empty lines are
+/// passed over.
+LoadedText LoadText(std::string_view text, std::string_view file_name);
+
+/// Applies `assignments` ("NAME=VALUE" each) to `settings`; returns the lines
+/// of the refusals (then `settings` may be partly changed), or "" when all
+/// were taken. A name may come once.
+std::string ApplyAssignments(std::span<const std::string> assignments, ConfigSettings& settings);
+
+/// `vexalcfg --set` with `args` (args[0] is "--set"): returns the exit code,
+/// 0 when the file was saved, 99 on a refusal or when the file cannot be
+/// opened, locked, read or written, 1 without an assignment and a file.
+int RunSet(std::span<const std::string> args, int err_fd);
+
+/// `vexalcfg --load` with `args` (args[0] is "--load"); TEXTFILE "-" is
+/// `in_fd`. The file is created when missing and replaced whole. Exit codes
+/// as RunSet.
+int RunLoad(std::span<const std::string> args, int in_fd, int err_fd);
+
+}  // namespace vexal
