@@ -113,7 +113,7 @@ std::optional<FailedWrite> WritePeriodBulletins(const Snapshot& reading, Userrec
     {
       BulletinFile file(std::move(bulletin.fd));
       TextOut out(file);
-      WritePeriodBulletin(reading, period, *kind.layout, config, colors, since, start, out,
+      WritePeriodBulletin(reading, period, *kind.layout, config, colors, since, start, layout, out,
                           log.text());
       if (!file.Close()) return FailedWrite{bulletin.path, file.error()};
     }

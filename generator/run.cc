@@ -293,10 +293,11 @@ std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, Userre
 /// bulletin at `path`, its totals line dated `when`.
 std::optional<Failure> WriteListBulletin(const ListSelection& selection, const ClockReading& when,
                                          const Confrec& config, const BulletinColors& colors,
-                                         UniqueFd fd, const std::string& path, RunLog& log) {
+                                         UserrecLayout records, UniqueFd fd,
+                                         const std::string& path, RunLog& log) {
   BulletinFile file(std::move(fd));
   TextOut out(file);
-  BuildList(selection, config, colors, when, out, log.text());
+  BuildList(selection, config, colors, when, records, out, log.text());
   if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, path, file.error());
   return std::nullopt;
 }
@@ -370,7 +371,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 
   log.Milestone(kApexBegins);
   if (std::optional<Failure> failure =
-          WriteListBulletin(reading.apex, start, config, colors, std::move(bulletins.apex),
+          WriteListBulletin(reading.apex, start, config, colors, layout, std::move(bulletins.apex),
                             bulletins.apex_path, log)) {
     return failure;
   }
@@ -378,7 +379,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 
   log.Milestone(kDregsBegins);
   if (std::optional<Failure> failure =
-          WriteListBulletin(reading.dregs, platform.clock(), config, colors,
+          WriteListBulletin(reading.dregs, platform.clock(), config, colors, layout,
                             std::move(bulletins.dregs), bulletins.dregs_path, log)) {
     return failure;
   }
