@@ -26,7 +26,7 @@ constexpr std::size_t kNameMax = kExcludedWidth - 1;
 
 void DrawList(Session& session) {
   const auto& names = session.record.excluded;
-  session.console.Write(kClearScreen);
+  ClearScreen(session);
   session.console.Write(kHeading);
   session.console.Write(Format(kList, FieldString(names[0]).c_str(), FieldString(names[1]).c_str(),
                                FieldString(names[2]).c_str(), FieldString(names[3]).c_str(),
@@ -41,9 +41,10 @@ Flow EditEntry(Session& session, std::size_t index) {
   std::optional<std::string> line = session.console.ReadLine();
   if (!line) return Flow::kEndOfInput;
   if (line->size() > kNameMax) {
-    session.console.Write(kNameTooLongBefore);
-    session.console.Write(*line);
-    session.console.Write(kNameTooLongAfter);
+    // Shown above the list that comes back.
+    session.next_screen_message.assign(kNameTooLongBefore);
+    session.next_screen_message += *line;
+    session.next_screen_message += kNameTooLongAfter;
   } else {
     SetFieldText(session.record.excluded[index], *line);
   }

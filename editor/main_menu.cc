@@ -43,7 +43,7 @@ constexpr std::string_view kExitCommands =
 void DrawMainMenu(Session& session) {
   const Confrec& r = session.record;
   Console& out = session.console;
-  out.Write(kClearScreen);
+  ClearScreen(session);
   out.Write(kHeading);
   out.Write(Format(kUsersListed, r.userstoshow));
   out.Write(Format(kKbUpPoints, static_cast<double>(r.kbuppoints)));

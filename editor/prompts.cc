@@ -117,13 +117,13 @@ std::optional<std::size_t> PromptForKey(const Key& key) {
 Flow RunPrompt(Session& session, std::size_t index) {
   const SettingPrompt& prompt = kPrompts[index];
   while (true) {
-    session.console.Write(kClearScreen);
+    ClearScreen(session);
     session.console.Write(prompt.text);
     std::optional<std::string> line = session.console.ReadLine();
     if (!line) return Flow::kEndOfInput;
     std::string_view refused = Store(prompt, *line, session);
     if (refused.empty()) return Flow::kDone;
-    session.console.Write(refused);
+    session.next_screen_message = refused;
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/confrec.h"
 #include "common/period_block.h"
@@ -21,7 +22,18 @@ struct Session {
   /// in the period block after the tail block: as the file's block holds them,
   /// or all empty when it has none.
   PeriodBlock period{};
+  /// A message for the next screen: one that the dialogue says just before a
+  /// screen is cleared is shown right after the clear instead, above the
+  /// prompt or list that comes back, so that it is seen.
+  std::string next_screen_message{};
 };
+
+/// Starts a new screen: kClearScreen, then the message held for it.
+inline void ClearScreen(Session& session) {
+  session.console.Write(kClearScreen);
+  session.console.Write(session.next_screen_message);
+  session.next_screen_message.clear();
+}
 
 /// How a dialogue step ended: it did its work, or the input ran out.
 enum class Flow { kDone, kEndOfInput };

@@ -5,7 +5,8 @@
 //
 // The terminal's settings, as found at the start, are restored when the
 // console goes away, and also on SIGINT, SIGQUIT, SIGTERM and SIGHUP, after which the
-// program dies of the signal as it would have without the console.
+// program dies of the signal as it would have without the console. Either way
+// kEndColors follows the restored settings.
 //
 // Job control: on SIGTSTP (Ctrl-Z) the settings are restored before the
 // program stops, so the shell gets its terminal back as it was. When the

@@ -80,7 +80,7 @@ std::string MenuEndBeforeSave(std::string_view week, std::string_view month,
   return "O) WEEK bulletin name: " + std::string(week) +
          "\nP) MONTH bulletin name: " + std::string(month) +
          "\nQ) Snapshot folder: " + std::string(snapshots) +
-         "\nS) Save configuration and quit\n0) Abort all changes and quit\n\x1b[0;37m\n\n\x1b[2J";
+         "\nS) Save configuration and quit\n0) Abort all changes and quit\n\x1b[0;37m\n\n\x1b[H\x1b[2J";
 }
 
 /// The bytes of `file` after the record (none when it is shorter).

@@ -10,9 +10,17 @@
 namespace vexal::dialogue {
 
 #define ESC "\x1b"
-#define CLS ESC "[2J"
+#define CLS ESC "[H" ESC "[2J"
 
 inline constexpr std::string_view kCls = CLS;
+/// The last output of every run of the dialogue, however it ends.
+inline constexpr std::string_view kEndColors = ESC "[0m";
+
+/// `screen`, which starts with its clear, with `message` shown right after
+/// the clear: where a message said just before a clear stands.
+inline std::string WithMessage(std::string_view message, const std::string& screen) {
+  return std::string(kCls) + std::string(message) + screen.substr(kCls.size());
+}
 
 // ---- start and the configuration file
 inline std::string DamagedFileQuestion(std::string_view path) {

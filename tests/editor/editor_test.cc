@@ -34,11 +34,16 @@ using testing::WriteFile;
 
 const std::string kVexalcfg = VEXALCFG_PATH;
 
-/// Runs the built vexalcfg in `dir` with `input` piped to it.
+/// Runs the built vexalcfg in `dir` with `input` piped to it. However the run
+/// ends, its output must end with kEndColors, which the output returned leaves
+/// out, so that each test compares the dialogue itself.
 RunResult RunVexalcfg(const TempDir& dir, std::string_view input,
                       std::vector<std::string> args = {"board.cfg"}) {
   args.insert(args.begin(), kVexalcfg);
-  return RunProgram(args, {.input = input, .dir = dir.path()});
+  RunResult r = RunProgram(args, {.input = input, .dir = dir.path()});
+  EXPECT_TRUE(r.output.ends_with(kEndColors)) << r.output;
+  if (r.output.ends_with(kEndColors)) r.output.resize(r.output.size() - kEndColors.size());
+  return r;
 }
 
 const std::array<std::string_view, 31> kChartNumber = {
@@ -82,14 +87,15 @@ const std::string kSettingsInput =
 const std::string kColorsInput = "32\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n31\n";
 const std::string kWalkThroughInput = kSettingsInput + kColorsInput;
 
-std::string WalkThroughTranscript() {
-  std::string t = Prompt('A') + std::string(kInvalidValue);
-  for (char key : std::string_view("ABCDGEFHIJK")) t += Prompt(key);
-  t += kAnsiWarning;
-  t += ColorPrompt(1) + std::string(kInvalidColor);
-  for (int slot = 1; slot <= 11; ++slot) t += ColorPrompt(slot);
-  t += kColorPassDone;
-  return t;
+/// The walk-through of kWalkThroughInput, then the main menu with `values`.
+/// Each message stands right after the clear of the screen that follows it.
+std::string WalkThroughThenMenu(const MenuValues& values) {
+  std::string t = Prompt('A') + WithMessage(kInvalidValue, Prompt('A'));
+  for (char key : std::string_view("BCDGEFHIJK")) t += Prompt(key);
+  t += WithMessage(kAnsiWarning, ColorPrompt(1));
+  t += WithMessage(kInvalidColor, ColorPrompt(1));
+  for (int slot = 2; slot <= 11; ++slot) t += ColorPrompt(slot);
+  return t + WithMessage(kColorPassDone, MainMenu(values));
 }
 
 const MenuValues kWalkThroughValues = {"5",        "1.5",       "-0.5",     "2.0",
@@ -100,7 +106,7 @@ TEST(Editor, NewFileWalkThroughThenSave) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, kWalkThroughInput + "S");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.output, WalkThroughTranscript() + MainMenu(kWalkThroughValues) + std::string(kCls));
+  EXPECT_EQ(r.output, WalkThroughThenMenu(kWalkThroughValues) + std::string(kCls));
   EXPECT_EQ(r.errors, "");
 
   ImageBytes expected;
@@ -373,7 +379,7 @@ TEST(Editor, NewFileWalkThroughAsksNoRecordSizeAndKeyNSavesTheBlock) {
   RunResult r = RunVexalcfg(dir, kWalkThroughInput + "NS");
   EXPECT_EQ(r.exit_code, 0);
   MenuValues shown = kWalkThroughValues;
-  std::string t = WalkThroughTranscript() + MainMenu(shown) + std::string(kCls);
+  std::string t = WalkThroughThenMenu(shown) + std::string(kCls);
   shown.record_size = "273";
   EXPECT_EQ(r.output, t + MainMenu(shown) + std::string(kCls));
   const std::string saved = ReadFile(dir.File("board.cfg")).value_or("");
@@ -412,10 +418,9 @@ TEST(Editor, DamagedFileDeletedStartsTheWalkThroughWithWhatTheReadDelivered) {
   // that the short read delivered; 0 aborts.
   RunResult r = RunVexalcfg(dir, "x" + kWalkThroughInput + "M00");
   EXPECT_EQ(r.exit_code, 0);
-  std::string t = DamagedFileQuestion("board.cfg") + WalkThroughTranscript() +
-                  MainMenu(kWalkThroughValues) + std::string(kCls) +
-                  ExclusionList({"Old Name", "", "", "", ""}) + std::string(kCls) +
-                  MainMenu(kWalkThroughValues) + std::string(kCls);
+  std::string t = DamagedFileQuestion("board.cfg") + WalkThroughThenMenu(kWalkThroughValues) +
+                  std::string(kCls) + ExclusionList({"Old Name", "", "", "", ""}) +
+                  std::string(kCls) + MainMenu(kWalkThroughValues) + std::string(kCls);
   EXPECT_EQ(r.output, t);
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), "");  // created anew, left empty by the abort
 }
@@ -446,8 +451,9 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
     std::string last_shown;  // what the output ends with: the read that met the end
   } cases[] = {
       {"first prompt of a new file", false, "", Prompt('A')},
-      {"a prompt asked again", false, "0\n", std::string(kInvalidValue) + Prompt('A')},
-      {"first colour of a new file", false, kSettingsInput, ColorPrompt(1)},
+      {"a prompt asked again", false, "0\n", WithMessage(kInvalidValue, Prompt('A'))},
+      {"first colour of a new file", false, kSettingsInput,
+       WithMessage(kAnsiWarning, ColorPrompt(1))},
       {"last colour of a new file", false, kSettingsInput + kColorsInput.substr(0, 24),
        ColorPrompt(11)},
       {"main menu", true, "", menu},

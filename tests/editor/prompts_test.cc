@@ -41,7 +41,7 @@ Stored Answer(char key, const std::string& answer, const std::string& fallback, 
   EXPECT_EQ(RunPrompt(session, *PromptForKey(Key::Byte(static_cast<unsigned char>(key)))),
             Flow::kDone);
   std::string expected = Prompt(key);
-  if (refused) expected += std::string(message) + Prompt(key);
+  if (refused) expected += dialogue::WithMessage(message, Prompt(key));
   EXPECT_EQ(console.output(), expected);
   stored.period = session.period;
   return stored;

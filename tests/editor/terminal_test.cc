@@ -259,10 +259,12 @@ TEST_F(Terminal, KeysAreNotEchoedLinesAreAndACursorKeyIsOneKey) {
     EXPECT_EQ(ReadUntil(mark, menu42), OnTerminal(std::string(kCls)) + menu42);
   }
 
+  // Leaving: the screen cleared, then the terminal's own colours back.
   mark = shown_.size();
   Type("0");
   int status = Wait();
-  EXPECT_EQ(ReadUntil(mark, kCls), kCls);
+  const std::string end = std::string(kCls) + std::string(dialogue::kEndColors);
+  EXPECT_EQ(ReadUntil(mark, end), end);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(SameSettings(Settings(), before_));
@@ -275,11 +277,14 @@ TEST_F(Terminal, SettingsRestoredWhenASignalEndsTheEditor) {
   termios waiting = Settings();
   EXPECT_EQ(waiting.c_lflag & (ICANON | ECHO), 0u);
 
+  const std::size_t mark = shown_.size();
   Type("\x03");  // Ctrl-C
   int status = Wait();
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGINT);
   EXPECT_TRUE(SameSettings(Settings(), before_));
+  // Ended by a signal too, the editor gives the shell its colours back.
+  EXPECT_EQ(ReadUntil(mark, dialogue::kEndColors), dialogue::kEndColors);
 }
 
 TEST_F(Terminal, SettingsRestoredOnTerm) { EndBySignalInTheExclusionList(SIGTERM); }

@@ -95,7 +95,7 @@ TEST(ConfigLock, EditorIsRefusedWhileAReaderHoldsTheFile) {
 
     RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "x"});
     EXPECT_EQ(r.exit_code, 99);
-    EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
+    EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n\x1b[0m");
     EXPECT_EQ(ReadFile(board.config_path), before);
   }
 }
@@ -132,7 +132,7 @@ TEST(ConfigLock, EditorIsRefusedWhileVexalRuns) {
   RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "S"});
   EXPECT_TRUE(run.Running()) << "vexal ended while its APEX file was full";
   EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
+  EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n\x1b[0m");
   EXPECT_EQ(ReadFile(board.config_path), before);
 
   // Reading the FIFO lets the run go on to its end.

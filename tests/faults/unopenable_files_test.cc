@@ -75,7 +75,7 @@ TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {
     for (std::size_t at; (at = expected.find("%s")) != std::string::npos;) {
       expected.replace(at, 2, path);
     }
-    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(r.output, expected + "\x1b[0m");  // the end colours, however the editor ends
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
     EXPECT_EQ(ReadFile(path), before);
