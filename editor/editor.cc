@@ -11,6 +11,7 @@
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
+#include "common/web_block.h"
 #include "editor/color_config.h"
 #include "editor/config_file.h"
 #include "editor/main_menu.h"
@@ -67,11 +68,12 @@ enum class Outcome {
 /// The whole dialogue after the argument check; returns how it ended.
 Outcome Edit(const std::string& path, Console& console) {
   ConfigFile file;
-  // The record and the two blocks that may follow it.
-  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image{};
+  // The record and the three blocks that may follow it.
+  std::array<unsigned char, kConfigFileWithWebBlockSize> image{};
   bool loaded = false;
   std::optional<std::uint16_t> tail_size;
   std::optional<PeriodBlock> period;
+  std::optional<WebBlock> web;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
@@ -84,6 +86,7 @@ Outcome Edit(const std::string& path, Console& console) {
         const auto after_record = std::span(image).subspan(kTailBlockAt, got - kTailBlockAt);
         tail_size = DecodeTailBlock(after_record);
         period = DecodePeriodBlock(after_record);
+        web = DecodeWebBlock(after_record);
         break;
       }
       console.Write(Format(kDamagedFile, path.c_str()));
@@ -103,6 +106,7 @@ Outcome Edit(const std::string& path, Console& console) {
   // A block naming an unknown size is shown, and saved, as the older size.
   if (tail_size == kCurrentUserRecordSize) session.user_record_size = kCurrentUserRecordSize;
   if (period) session.period = *period;
+  if (web) session.web = *web;
   if (!loaded) {
     if (RunSettingPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
     if (RunColorPass(session) == Flow::kEndOfInput) return Outcome::kEndOfInput;
@@ -115,8 +119,10 @@ Outcome Edit(const std::string& path, Console& console) {
     case MenuExit::kSave:
       break;
   }
-  const BlocksRead read{.tail_block = tail_size.has_value(), .period_block = period.has_value()};
-  return file.Write(SavedImage(record, session.user_record_size, session.period, read))
+  const BlocksRead read{.tail_block = tail_size.has_value(),
+                        .period_block = period.has_value(),
+                        .web_block = web.has_value()};
+  return file.Write(SavedImage(record, session.user_record_size, session.period, session.web, read))
              ? Outcome::kSaved
              : Outcome::kWriteFailed;
 }

@@ -24,7 +24,8 @@ struct SettingPrompt {
   double high = 0.0;
   float Confrec::*weight = nullptr;
   PathField Confrec::*path = nullptr;             // a path of the record, or
-  PathField PeriodBlock::*period_path = nullptr;  // one of the period block
+  PathField PeriodBlock::*period_path = nullptr;  // one of the period block, or
+  PathField WebBlock::*web_path = nullptr;        // that of the web block
 };
 
 constexpr double kMaxWeight = 100.0;
@@ -58,6 +59,8 @@ constexpr std::array<SettingPrompt, kPromptKeys.size()> kPrompts = {{
      AnswerKind::kPath, 0, 0, nullptr, nullptr, &PeriodBlock::monthlistfile},
     {'Q', "\nFolder for the daily snapshots of WEEK and MONTH, max. 100 characters\n",
      AnswerKind::kPath, 0, 0, nullptr, nullptr, &PeriodBlock::snapshotdir},
+    {'R', "\nFolder for the web page of the bulletins, max. 100 characters\n", AnswerKind::kPath, 0,
+     0, nullptr, nullptr, nullptr, &WebBlock::webfolder},
 }};
 
 static_assert(
@@ -70,12 +73,19 @@ static_assert(
     "the prompts stand in the order of their keys");
 
 // The walk-through asks the message weight G before the file weights E and F,
-// and leaves the period block's paths O, P and Q alone.
+// and leaves the period block's paths O, P and Q and the web folder R alone.
 constexpr std::array<char, 11> kWalkThroughOrder = {'A', 'B', 'C', 'D', 'G', 'E',
                                                     'F', 'H', 'I', 'J', 'K'};
 
 constexpr std::int64_t kMinUsers = 1;
 constexpr std::int64_t kMaxUsers = 99;
+
+/// The path field that `prompt` (a path prompt) sets.
+PathField& PathOf(const SettingPrompt& prompt, Session& session) {
+  if (prompt.path) return session.record.*prompt.path;
+  if (prompt.period_path) return session.period.*prompt.period_path;
+  return session.web.*prompt.web_path;
+}
 
 /// Stores `line` when it is a valid answer to `prompt`. Returns the message
 /// of a refused answer, or an empty view for a stored one.
@@ -99,7 +109,7 @@ std::string_view Store(const SettingPrompt& prompt, const std::string& line, Ses
     }
     case AnswerKind::kPath:
       if (line.size() > kPathMax) return refused;
-      SetFieldText(prompt.path ? record.*prompt.path : session.period.*prompt.period_path, line);
+      SetFieldText(PathOf(prompt, session), line);
       return {};
   }
   return refused;

@@ -18,6 +18,7 @@
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/unique_fd.h"
+#include "common/web_block.h"
 #include "editor/color_config.h"
 
 namespace vexal {
@@ -133,6 +134,9 @@ std::string ConfigText(std::span<const unsigned char> bytes) {
     AppendText(out, "monthlistfile", period->monthlistfile);
     AppendText(out, "snapshotdir", period->snapshotdir);
   }
+  if (std::optional<WebBlock> web = DecodeWebBlock(bytes.subspan(kTailBlockAt))) {
+    AppendText(out, "webfolder", web->webfolder);
+  }
   return out;
 }
 
@@ -147,7 +151,7 @@ ShowResult ShowConfig(const std::string& path) {
     if (errno == EWOULDBLOCK) return Failure(path, kLockedReason);
     if (errno != EINTR) return Failure(path, std::strerror(errno));
   }
-  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image{};
+  std::array<unsigned char, kConfigFileWithWebBlockSize> image{};
   const std::size_t got = ReadFullAt(fd.get(), image, 0);
   // A read that stopped short on an error, not at the end of the file.
   if (got < kConfrecSize && errno != 0) return Failure(path, std::strerror(errno));

@@ -15,7 +15,8 @@
 //   - `recordsize`, the user file's record size that the block after the
 //     record names (239 without the block);
 //   - when the file has the period block, its three paths `weeklistfile`,
-//     `monthlistfile` and `snapshotdir`.
+//     `monthlistfile` and `snapshotdir`;
+//   - when the file has the web block, its folder `webfolder`.
 // In paths, names and colours a byte below 32 or above 126 is written as
 // "\x" and two lower-case hex digits; every other byte stands for itself.
 #pragma once
@@ -55,7 +56,7 @@ bool AsksToShow(std::span<const std::string> args);
 int RunShow(std::span<const std::string> args, int out_fd, int err_fd);
 
 /// The text of a configuration file whose first bytes are `bytes`: at least
-/// the 691-byte record, and what follows it up to the end of the period block.
+/// the 691-byte record, and what follows it up to the end of the web block.
 std::string ConfigText(std::span<const unsigned char> bytes);
 
 }  // namespace vexal

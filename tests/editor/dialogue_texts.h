@@ -45,6 +45,7 @@ struct MenuValues {
   std::string userfile, apex, dregs, tally;
   std::string record_size = "239";
   std::string week{}, month{}, snapshots{};  // the period block's paths
+  std::string web{};                         // the web block's folder
 };
 
 inline std::string MainMenu(const MenuValues& v) {
@@ -64,6 +65,7 @@ inline std::string MainMenu(const MenuValues& v) {
          "N) BBBS user file record size: " +
          v.record_size + " bytes\nO) WEEK bulletin name: " + v.week +
          "\nP) MONTH bulletin name: " + v.month + "\nQ) Snapshot folder: " + v.snapshots +
+         "\nR) Web page folder: " + v.web +
          "\nS) Save configuration and quit\n0) Abort all changes and quit\n" ESC "[0;37m\n\n";
 }
 
@@ -98,6 +100,8 @@ inline std::string Prompt(char key) {
       return CLS "\nName and location of the month bulletin file, max. 100 characters\n";
     case 'Q':
       return CLS "\nFolder for the daily snapshots of WEEK and MONTH, max. 100 characters\n";
+    case 'R':
+      return CLS "\nFolder for the web page of the bulletins, max. 100 characters\n";
   }
   return "no such prompt";
 }

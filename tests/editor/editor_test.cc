@@ -374,6 +374,71 @@ TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
   }
 }
 
+/// The web block as the file holds it: "VXW1" and the folder, NUL-filled.
+std::string WebBlockBytes(std::string_view folder) {
+  return "VXW1" + std::string(folder) + std::string(100 - folder.size(), '\0');
+}
+
+TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
+  using std::string_literals::operator""s;
+  const std::string period = PeriodBlockBytes("week.ans", "", "snaps");
+  const std::string no_period = PeriodBlockBytes("", "", "");
+  const std::string old_web = WebBlockBytes("/var/www/bbs");
+  struct Case {
+    const char* what;
+    std::string after_record;  // the file's bytes after the record, before the run
+    std::string shown;         // line R at first
+    std::string keys;          // typed at the main menu before S
+    std::string shown_last;    // line R when S is pressed
+    std::string saved_after;   // the file's bytes after the record, after the save
+  } cases[] = {
+      {"no blocks, R set and emptied again", "", "", "R/w\nr\n", "", ""},
+      {"no blocks, R: all three written, new ones zero-filled", "", "", "r/www\n", "/www",
+       kBlock239 + no_period + WebBlockBytes("/www")},
+      {"a period block, R", kBlock273 + period, "", "R<b>&\"\n", "<b>&\"",
+       kBlock273 + period + WebBlockBytes("<b>&\"")},
+      {"a period block, no folder: written as before", kBlock239 + period, "", "", "",
+       kBlock239 + period},
+      {"block kept unchanged", kBlock239 + period + old_web, "/var/www/bbs", "", "/var/www/bbs",
+       kBlock239 + period + old_web},
+      {"block kept when the folder is emptied, the bytes after its NUL too",
+       kBlock239 + period + old_web + "AFTER", "/var/www/bbs", "R\n", "",
+       kBlock239 + period + WebBlockBytes("\0var/www/bbs"s) + "AFTER"},
+      {"a shorter folder keeps the rest of the field", kBlock239 + period + old_web, "/var/www/bbs",
+       "R/x\n", "/x", kBlock239 + period + WebBlockBytes("/x\0r/www/bbs"s)},
+      {"without a counting period block the block does not count",
+       kBlock239 + std::string(304, 'x') + old_web, "", "", "",
+       kBlock239 + std::string(304, 'x') + old_web},
+      {"an incomplete block does not count", kBlock239 + period + old_web.substr(0, 103), "", "",
+       "", kBlock239 + period + old_web.substr(0, 103)},
+      {"an incomplete block is replaced by a new one", kBlock239 + period + old_web.substr(0, 103),
+       "", "R/w\n", "/w", kBlock239 + period + WebBlockBytes("/w")},
+  };
+  const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File("board.cfg"), record + c.after_record);
+    RunResult r = RunVexalcfg(dir, c.keys + "S");
+    EXPECT_EQ(r.exit_code, 0);
+    const auto menu = [&](const std::string& web, std::string_view after_record) {
+      MenuValues v;
+      v.users = "7";
+      v.record_size = after_record.starts_with(kBlock273) ? "273" : "239";
+      if (after_record.size() > 8 && after_record.substr(8).starts_with(period)) {
+        v.week = "week.ans";
+        v.snapshots = "snaps";
+      }
+      v.web = web;
+      return MainMenu(v);
+    };
+    EXPECT_TRUE(r.output.starts_with(menu(c.shown, c.after_record))) << r.output;
+    EXPECT_TRUE(r.output.ends_with(menu(c.shown_last, c.saved_after) + std::string(kCls)))
+        << r.output;
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), record + c.saved_after);
+  }
+}
+
 TEST(Editor, NewFileWalkThroughAsksNoRecordSizeAndKeyNSavesTheBlock) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, kWalkThroughInput + "NS");
