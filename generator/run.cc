@@ -14,6 +14,7 @@
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
+#include "common/web_block.h"
 #include "generator/board_reading.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
@@ -27,6 +28,7 @@
 #include "generator/tally.h"
 #include "generator/text_out.h"
 #include "generator/user_scan.h"
+#include "generator/web_folder.h"
 
 namespace vexal {
 namespace {
@@ -137,6 +139,7 @@ struct RunConfiguration {
   Confrec record;
   UserrecLayout layout = UserrecLayout::kOlder;
   PeriodBlock periods;
+  WebBlock web;
 };
 
 /// Opens and reads the configuration file at `path` into `configuration`:
@@ -147,7 +150,7 @@ std::optional<Failure> ReadConfiguration(const std::string& path, RunConfigurati
   FileError error;
   configuration.fd = OpenConfigFile(path, error);
   if (!configuration.fd) return FileFailure(kConsoleConfigOpen, kLogConfigOpen, path, error);
-  std::array<unsigned char, kConfigFileWithPeriodBlockSize> image;
+  std::array<unsigned char, kConfigFileWithWebBlockSize> image;
   const std::size_t got = ReadFullAt(configuration.fd.get(), image, 0);
   if (got < kConfrecSize && errno != 0) {
     return FileFailure(kConsoleConfigRead, kLogConfigRead, path, FileError::FromErrno());
@@ -161,6 +164,7 @@ std::optional<Failure> ReadConfiguration(const std::string& path, RunConfigurati
   if (!layout) return FailureOf(kConsoleRecordSize, kLogRecordSize, record_size, path.c_str());
   configuration.layout = *layout;
   configuration.periods = DecodePeriodBlock(after_record).value_or(PeriodBlock{});
+  configuration.web = DecodeWebBlock(after_record).value_or(WebBlock{});
   return std::nullopt;
 }
 
@@ -313,16 +317,47 @@ std::optional<Failure> WriteTallyBulletin(const TallySums& sums, const ClockRead
   return std::nullopt;
 }
 
+/// With a web folder in `configuration`, writes the page of each bulletin
+/// that the run wrote (at the paths in `bulletins`) and the index page, dated
+/// `when`. Returns the failure of a page that cannot be written.
+std::optional<Failure> WriteTheWebPages(const RunConfiguration& configuration,
+                                        const EmptiedBulletins& bulletins,
+                                        const ClockReading& when) {
+  const std::string folder(FieldText(configuration.web.webfolder));
+  if (folder.empty()) return std::nullopt;
+  std::vector<WrittenBulletin> written = {{"APEX", bulletins.apex_path},
+                                          {"DREGS", bulletins.dregs_path},
+                                          {"TALLY", bulletins.tally_path}};
+  // WEEK, then MONTH, each when the run made it (see PeriodBulletinsOf).
+  if (MakesPeriodBulletins(configuration.periods)) {
+    const PeriodBlock& periods = configuration.periods;
+    if (!FieldText(periods.weeklistfile).empty()) {
+      written.push_back({"WEEK", std::string(FieldText(periods.weeklistfile))});
+    }
+    if (!FieldText(periods.monthlistfile).empty()) {
+      written.push_back({"MONTH", std::string(FieldText(periods.monthlistfile))});
+    }
+  }
+  std::string failed_path;
+  FileError error;
+  if (!WriteWebPages(folder, written, when, failed_path, error)) {
+    return FileFailure(kConsoleWrite, kLogWrite, failed_path, error);
+  }
+  return std::nullopt;
+}
+
 /// The run after the log's banner and version line: reads the configuration
 /// named by `args[0]`, opens the user file (and the snapshot folder of the
 /// period bulletins), opens and locks all bulletins, reads the user file and
 /// only then empties the bulletins, and writes APEX, DREGS and TALLY in that
-/// order, then WEEK and MONTH when they are made, logging as it goes. A run
+/// order, then WEEK and MONTH when they are made, logging as it goes, and
+/// with a web folder last the web pages of the bulletins written. A run
 /// that fails before the bulletins are emptied (a read of the user file that
 /// fails included) leaves every bulletin as it was (one that it created is
 /// removed again). A bulletin that cannot be written ends the run at once:
 /// the ones written before it are complete, it holds what was written before
-/// the failure, and the ones after it stay empty. Returns the failure that
+/// the failure, and the ones after it stay empty. A web page that cannot be
+/// written ends the run too, with every bulletin written. Returns the failure that
 /// ended the run, or nullopt when every bulletin was written and the success
 /// line logged. Every file opened here is closed by the time it returns.
 std::optional<Failure> Generate(std::span<const std::string> args,
@@ -403,6 +438,9 @@ std::optional<Failure> Generate(std::span<const std::string> args,
             *reading.snapshot, layout, *folder, bulletins.periods, config, colors, start, log)) {
       return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
     }
+  }
+  if (std::optional<Failure> failure = WriteTheWebPages(configuration, bulletins, start)) {
+    return failure;
   }
 
   log.Milestone(kSuccess);
