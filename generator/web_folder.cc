@@ -17,15 +17,18 @@ namespace {
 constexpr std::string_view kPageSuffix = ".html";
 constexpr char kIndexFileName[] = "index.html";
 
-/// The whole content of the file at `path` into `bytes`; false, with `error`
-/// set, when it cannot be read.
+/// The whole content of the bulletin at `path` into `bytes`; false, with
+/// `error` set, when it cannot be read. A bulletin written to a device (such
+/// as /dev/null) has nothing to read back: its page shows no line.
 bool ReadWholeFile(const std::string& path, std::string& bytes, FileError& error) {
+  bytes.clear();
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) {
+  struct stat st {};
+  if (!fd || ::fstat(fd.get(), &st) != 0) {
     error = FileError::FromErrno();
     return false;
   }
-  bytes.clear();
+  if (!S_ISREG(st.st_mode)) return true;
   char buffer[64 * 1024];
   while (true) {
     const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);

@@ -25,7 +25,8 @@ struct WrittenBulletin {
 /// The file name of the page of the bulletin `name`: "apex.html" for "APEX".
 std::string PageFileName(std::string_view name);
 
-/// Reads each of `bulletins` back from its file and writes its page into the
+/// Reads each of `bulletins` back from its file (one that is no regular file,
+/// a device, as empty) and writes its page into the
 /// folder `folder`, in their order, then index.html, which links them and
 /// shows `when`, the date and time of the run. Returns false at the first
 /// page that cannot be written, with `failed_path` (the page's path: the

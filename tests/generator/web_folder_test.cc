@@ -179,6 +179,12 @@ TEST(WebFolder, WriterNamesThePageThatFailed) {
   // The page before it is in place, the index is not written.
   EXPECT_EQ(testing::FileNamesIn(dir.File("web")), std::vector<std::string>{"apex.html"});
   EXPECT_EQ(PageFileName("MONTH"), "month.html");
+
+  // A bulletin written to a device has an empty page.
+  const WrittenBulletin device[] = {{"TALLY", "/dev/null"}};
+  EXPECT_TRUE(WriteWebPages(dir.File("web"), device, ClockReading{}, failed, error));
+  const std::string page = ReadFile(dir.File("web/tally.html")).value_or("");
+  EXPECT_NE(page.find("<pre>\n</pre>"), std::string::npos) << page;
 }
 
 }  // namespace
