@@ -77,7 +77,7 @@ bool SnapshotFolder::Read(const CalendarDate& date, std::string& bytes) const {
 bool SnapshotFolder::Write(const CalendarDate& date, std::string_view bytes,
                            FileError& error) const {
   TempFile temp(fd_.get(), SnapshotFileName(date));
-  if (!temp.Commit(bytes, error)) return false;
+  if (!temp.Commit(bytes, TempFile::Durability::kFlushedToDisk, error)) return false;
   // The rename reaches the disk with the folder; a failure here leaves a
   // whole snapshot in place either way.
   ::fsync(fd_.get());

@@ -29,12 +29,13 @@ TempFile::~TempFile() {
   if (!renamed_) ::unlinkat(dir_fd_, name_.c_str(), 0);
 }
 
-bool TempFile::Commit(std::string_view bytes, FileError& error) {
+bool TempFile::Commit(std::string_view bytes, Durability durability, FileError& error) {
   if (!fd_) {
     error = FileError::Of(open_errno_);
     return false;
   }
-  if (!WriteFull(fd_.get(), bytes) || ::fsync(fd_.get()) != 0 || !fd_.Reset() ||
+  const bool flush = durability == Durability::kFlushedToDisk;
+  if (!WriteFull(fd_.get(), bytes) || (flush && ::fsync(fd_.get()) != 0) || !fd_.Reset() ||
       ::renameat(dir_fd_, name_.c_str(), dir_fd_, final_name_.c_str()) != 0) {
     error = FileError::FromErrno();
     return false;

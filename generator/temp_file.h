@@ -16,6 +16,11 @@ namespace vexal {
 
 class TempFile {
  public:
+  /// Whether Commit flushes the bytes to disk before the rename: a file that
+  /// must survive a crash of the machine whole (a snapshot) is; one that the
+  /// next run writes anew anyway (a web page) need not pay for it.
+  enum class Durability { kFlushedToDisk, kReplacedOnly };
+
   /// Creates the temporary file for `final_name` in the folder open as
   /// `dir_fd` (mode 0644 before the umask). A failure shows in Commit.
   TempFile(int dir_fd, const std::string& final_name);
@@ -24,10 +29,10 @@ class TempFile {
   /// Removes the temporary file unless it was renamed into place.
   ~TempFile();
 
-  /// Writes `bytes`, flushes them to disk, closes the file and renames it to
-  /// its final name. Returns false and sets `error` when any of these steps
-  /// fails (the creation included).
-  bool Commit(std::string_view bytes, FileError& error);
+  /// Writes `bytes`, flushes them to disk when `durability` says so, closes
+  /// the file and renames it to its final name. Returns false and sets `error`
+  /// when any of these steps fails (the creation included).
+  bool Commit(std::string_view bytes, Durability durability, FileError& error);
 
  private:
   int dir_fd_;

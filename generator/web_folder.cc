@@ -16,6 +16,10 @@ namespace {
 
 constexpr std::string_view kPageSuffix = ".html";
 constexpr char kIndexFileName[] = "index.html";
+// Every run writes the pages anew, so they are not flushed to disk: a crash of
+// the machine costs at most the pages of that run, and a run on a disk costs
+// a few milliseconds less for each page.
+constexpr TempFile::Durability kPageDurability = TempFile::Durability::kReplacedOnly;
 
 /// The whole content of the bulletin at `path` into `bytes`; false, with
 /// `error` set, when it cannot be read. A bulletin written to a device (such
@@ -72,14 +76,13 @@ bool WriteWebPages(const std::string& folder, std::span<const WrittenBulletin> b
     failed_path = prefix + links[i].file;
     if (!ReadWholeFile(bulletins[i].path, bytes, error)) return false;
     TempFile page(dir.get(), links[i].file);
-    if (!page.Commit(BulletinPage(bytes, bulletins[i].name), error)) return false;
+    if (!page.Commit(BulletinPage(bytes, bulletins[i].name), kPageDurability, error)) {
+      return false;
+    }
   }
   failed_path = prefix + kIndexFileName;
   TempFile index(dir.get(), kIndexFileName);
-  if (!index.Commit(IndexPage(links, when), error)) return false;
-  // The renames reach the disk with the folder; a failure here leaves whole
-  // pages in place either way.
-  ::fsync(dir.get());
+  if (!index.Commit(IndexPage(links, when), kPageDurability, error)) return false;
   failed_path.clear();
   return true;
 }

@@ -2,7 +2,8 @@
 // web_page.h) after it has written them. Each page is written whole under a
 // temporary name and renamed into place (see temp_file.h), so a web server
 // never serves half a page and a page that cannot be written leaves the old
-// one as it was. The folder is made (one level, mode 0755 before the umask)
+// one as it was. The pages are not flushed to disk: the next run writes them
+// anew. The folder is made (one level, mode 0755 before the umask)
 // when it does not exist. Nothing else in it is touched.
 #pragma once
 

@@ -47,10 +47,13 @@ constexpr std::string_view kPreStart = "<pre>\n";
 constexpr std::string_view kPreEnd = "</pre>\n";
 constexpr std::string_view kPageEnd = "</body>\n</html>\n";
 
-constexpr char kSpanStart[] = "<span class=\"%s\">";
+// A span's start is kSpanStart, its classes and kSpanStartEnd; the classes
+// are made of the texts below and a colour's number.
+constexpr std::string_view kSpanStart = "<span class=\"";
+constexpr std::string_view kSpanStartEnd = "\">";
 constexpr std::string_view kSpanEnd = "</span>";
-constexpr char kForeground[] = "f%d";
-constexpr char kBackground[] = " b%d";
+constexpr std::string_view kForeground = "f";
+constexpr std::string_view kBackground = " b";
 constexpr std::string_view kBlink = " k";
 
 constexpr std::string_view kIndexHeading = "<pre>\n<span class=\"f15\">VEXAL bulletins</span>\n\n";
@@ -117,8 +120,12 @@ void ApplySgr(std::string_view params, Rendition& r) {
 /// The classes of a cell in rendition `r`, empty for the default one.
 std::string ClassesOf(const Rendition& r) {
   if (r == Rendition{}) return {};
-  std::string classes = Format(kForeground, r.foreground + (r.bold ? kBright : 0));
-  if (r.background != kDefaultBackground) AppendFormat(classes, kBackground, r.background);
+  std::string classes(kForeground);
+  classes += std::to_string(r.foreground + (r.bold ? kBright : 0));
+  if (r.background != kDefaultBackground) {
+    classes += kBackground;
+    classes += std::to_string(r.background);
+  }
   if (r.blink) classes += kBlink;
   return classes;
 }
@@ -154,7 +161,9 @@ class PreText {
       Close();
       const std::string classes = ClassesOf(r);
       if (!classes.empty()) {
-        AppendFormat(out_, kSpanStart, classes.c_str());
+        out_ += kSpanStart;
+        out_ += classes;
+        out_ += kSpanStartEnd;
         in_span_ = true;
       }
       shown_ = r;
