@@ -9,13 +9,17 @@
 //                 with high bits 1 the tail starts with a tail block "VXE1"
 //                 whose record size is taken from the input; with high bits 2
 //                 the file is 1010 bytes, a tail block "VXE1" and a period
-//                 block "VXH1" whose paths are taken from the input
+//                 block "VXH1" whose paths are taken from the input; with high
+//                 bits 3 the file is 1114 bytes, those two blocks and a web
+//                 block "VXW1" whose folder is taken from the input
 // The rest of the input is typed at the editor, keys and lines alike.
 // Afterwards the file must hold what the run allows: when the last thing read
 // was the key S and the editor ended with 0, a record at offset 0 followed by
-// a valid tail block and a period block holding the paths that the last main
+// a valid tail block, a period block holding the paths that the last main
 // menu showed (always when the file had a period block, or when that menu
-// showed a period path), by a valid tail block alone (always when the file had
+// showed a period path or a web folder) and a web block holding the folder
+// that menu showed (always when the file had one, or when the menu showed a
+// folder), by a valid tail block alone (always when the file had
 // one), or by nothing new, with the bytes after what was written kept;
 // otherwise its old bytes, or nothing when the editor created it (or deleted a
 // damaged one and created it anew). Any violation aborts.
@@ -108,9 +112,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<std::string> before;
   if (variant != 0) {
-    const bool period_block = variant == 3 && parameter == 2;
+    const bool web_block = variant == 3 && parameter == 3;
+    const bool period_block = variant == 3 && (parameter == 2 || web_block);
     std::size_t length = variant == 1   ? vexal::kConfrecSize
                          : variant == 2 ? parameter * 10
+                         : web_block    ? 1114
                          : period_block ? 1010
                                         : 700;
     before = std::string(rest.substr(0, length));
@@ -120,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       before->replace(vexal::kTailBlockAt, 4, "VXE1");
     }
     if (period_block) before->replace(vexal::kPeriodBlockAt, 4, "VXH1");
+    if (web_block) before->replace(vexal::kWebBlockAt, 4, "VXW1");
   }
 
   vexal::testing::TempDir dir;
