@@ -246,7 +246,8 @@ def main():
         return 2
     vexal, examples, out = sys.argv[1:]
     if shutil.which(CHROMIUM) is None:
-        print("skipped: %s is not installed (apt-get install -y chromium)" % CHROMIUM)
+        print("skipped: %s is not installed (apt-get install -y --no-install-recommends "
+              "chromium fonts-dejavu-core)" % CHROMIUM)
         return SKIP
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as board, tempfile.TemporaryDirectory() as profile:
