@@ -1,6 +1,7 @@
 // vexal_mkboard DIR USERS USERSTOSHOW [DAYS]: writes DIR/users.dat, USERS
 // records of deterministic made-up figures, and DIR/board.cfg, a configuration
-// whose paths name that user file and three bulletins in DIR. With DAYS, also
+// whose paths name that user file and three bulletins in DIR, and
+// DIR/board-web.cfg, the same with the web folder DIR/web. With DAYS, also
 // DIR/board-periods.cfg, the same with the WEEK and MONTH bulletins in DIR and
 // the snapshot folder DIR/snapshots, which gets the snapshots of the DAYS days
 // before today (by the local clock), each user's figures growing day by day
@@ -112,8 +113,10 @@ int main(int argc, char** argv) {
   vexal::SetFieldText(c.excluded[0], "User 7");
   vexal::ConfrecImage image = vexal::EncodeConfrec(c);
 
+  const std::string web = vexal::testing::EncodeConfigWithWebFolder(c, {}, dir + "/web");
   if (!WriteAll(dir + "/users.dat", bytes.data(), bytes.size()) ||
-      !WriteAll(dir + "/board.cfg", image.data(), image.size())) {
+      !WriteAll(dir + "/board.cfg", image.data(), image.size()) ||
+      !WriteAll(dir + "/board-web.cfg", web.data(), web.size())) {
     std::fprintf(stderr, "vexal_mkboard: cannot write into %s\n", dir.c_str());
     return 1;
   }

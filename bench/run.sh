@@ -6,6 +6,8 @@
 # snapshots (the 31 days before today). For each board it runs, interleaved
 # and VEXAL_BENCH_REPEATS times (default 100):
 #   vexal          the whole run;
+#   +web           the whole run with the web pages of the three bulletins as
+#                  well (each page and the index written whole and renamed);
 #   +periods       the whole run with the WEEK and MONTH bulletins as well, on
 #                  a day whose snapshot is already written (the first run of
 #                  the day writes it; that run is timed apart, below);
@@ -78,14 +80,16 @@ for users in 32767 100; do
   cp -a "$dir/snapshots" "$work/month"  # the folder as the first run of a day finds it
   "$vexal" "$dir/board.cfg"
   "$vexal" "$dir/board-periods.cfg"  # writes the day's snapshot
+  "$vexal" "$dir/board-web.cfg"  # makes the web folder
   sizes=()
   for b in apex dregs tally; do sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
-  programs=(vexal periods)
+  programs=(vexal web periods)
   [ -n "$other" ] && programs+=(other otherperiods)
   programs+=(floor1 floor3)
   for p in "${programs[@]}"; do : >"$work/$p"; done
   for _ in $(seq "$repeats"); do
     timed "$vexal" "$dir/board.cfg" >>"$work/vexal"
+    timed "$vexal" "$dir/board-web.cfg" >>"$work/web"
     timed "$vexal" "$dir/board-periods.cfg" >>"$work/periods"
     if [ -n "$other" ]; then
       timed "$other" "$dir/board.cfg" >>"$work/other"
@@ -99,17 +103,18 @@ for users in 32767 100; do
     read -r s med worst cpu kib < <(stats "$work/$p")
     best[$p]=$s
     case $p in
-      vexal) label=vexal ;; periods) label=+periods ;; other) label="other vexal" ;;
+      vexal) label=vexal ;; web) label=+web ;; periods) label=+periods ;;
+      other) label="other vexal" ;;
       otherperiods) label="other +periods" ;;
       floor1) label="floor, 1 read" ;; floor3) label="floor, 3 reads" ;;
     esac
     row "$([ "$p" = vexal ] && echo "$users users")" "$label" "$s" "$med" "$worst" "$cpu" "$kib"
   done
   awk -v r="${best[vexal]}" -v f1="${best[floor1]}" -v f3="${best[floor3]}" -v o="${best[other]:-}" \
-    -v p="${best[periods]}" -v op="${best[otherperiods]:-}" \
+    -v p="${best[periods]}" -v op="${best[otherperiods]:-}" -v w="${best[web]}" \
     'BEGIN { printf "%-12s vexal/floor 1 read %.2f, vexal/floor 3 reads %.2f", "", r / f1, r / f3
              if (o != "") printf ", vexal/other vexal %.2f", r / o
-             printf ", +periods/vexal %.2f", p / r
+             printf ", +web/vexal %.2f, +periods/vexal %.2f", w / r, p / r
              if (op != "") printf ", +periods/other +periods %.2f, other: +periods/vexal %.2f", p / op, op / o
              printf "\n" }'
   unset best

@@ -28,6 +28,7 @@ std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(
   const std::span<const unsigned char> after_record = bytes.subspan(kTailBlockAt);
   contents.record_size = DecodeTailBlock(after_record);
   contents.periods = DecodePeriodBlock(after_record);
+  contents.web = DecodeWebBlock(after_record);
   return contents;
 }
 

@@ -1,6 +1,6 @@
 // A configuration file's bytes as both programs read them: the 691-byte
-// record, the record-size block that may follow it and the period block that
-// may follow that; or why the bytes are not a configuration. A file of
+// record, the record-size block that may follow it, the period block that
+// may follow that and the web block after it; or why the bytes are not a configuration. A file of
 // exactly 691 bytes is a configuration of the oldest form; a longer one is a
 // configuration only when its record-size block's "VXE1" follows the record,
 // so that another file named by mistake (a user file, a bulletin) is never
@@ -16,11 +16,12 @@
 #include "common/confrec.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
+#include "common/web_block.h"
 
 namespace vexal {
 
 /// Room for every byte of a configuration file that the programs read.
-using ConfigFileBytes = std::array<unsigned char, kConfigFileWithPeriodBlockSize>;
+using ConfigFileBytes = std::array<unsigned char, kConfigFileWithWebBlockSize>;
 
 /// What a configuration file says.
 struct ConfigContents {
@@ -30,6 +31,9 @@ struct ConfigContents {
   std::optional<std::uint16_t> record_size;
   /// The period block, or none without it.
   std::optional<PeriodBlock> periods;
+  /// The web block, or none without it (it counts only after a counting
+  /// period block).
+  std::optional<WebBlock> web;
 };
 
 /// Bytes that are no configuration, and why.
@@ -47,7 +51,7 @@ struct NotAConfiguration {
 unsigned long long SizeOfRefusedFile(int fd, std::size_t bytes_read);
 
 /// Decodes `bytes`, the first bytes of a configuration file (as many as it
-/// has, up to the end of the period block).
+/// has, up to the end of the web block).
 std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(
     std::span<const unsigned char> bytes);
 

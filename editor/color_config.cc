@@ -82,7 +82,7 @@ static_assert(kSlots.size() == kColorSlots.size());
 Flow RunColorPrompt(Session& session, std::size_t slot) {
   ColorField& field = session.record.*kColorSlots[slot];
   while (true) {
-    session.console.Write(kClearScreen);
+    ClearScreen(session);
     for (std::string_view line : kChart) session.console.Write(line);
     session.console.Write(kSlots[slot].prompt);
     std::optional<std::string> line = session.console.ReadLine();
@@ -91,12 +91,12 @@ Flow RunColorPrompt(Session& session, std::size_t slot) {
       SetFieldText(field, ChartSequence(*choice));
       return Flow::kDone;
     }
-    session.console.Write(kInvalidColor);
+    session.next_screen_message = kInvalidColor;
   }
 }
 
 void DrawColorMenu(Session& session) {
-  session.console.Write(kClearScreen);
+  ClearScreen(session);
   session.console.Write(kMenuHeading);
   for (std::size_t i = 0; i < kSlots.size(); ++i) {
     session.console.Write(
@@ -125,11 +125,11 @@ Flow RunColorMenu(Session& session) {
 }
 
 Flow RunColorPass(Session& session) {
-  session.console.Write(kAnsiWarning);
+  session.next_screen_message = kAnsiWarning;
   for (std::size_t i = 0; i < kSlots.size(); ++i) {
     if (RunColorPrompt(session, i) == Flow::kEndOfInput) return Flow::kEndOfInput;
   }
-  session.console.Write(kPassCompleted);
+  session.next_screen_message = kPassCompleted;
   return Flow::kDone;
 }
 

@@ -39,6 +39,7 @@ template <auto member>
 std::span<char> PeriodText(ConfigSettings& s) {
   return s.period.*member;
 }
+std::span<char> WebFolder(ConfigSettings& s) { return s.web.webfolder; }
 
 constexpr ConfigField Weight(std::string_view name, float Confrec::*weight, WeightRange range) {
   return {name, FieldKind::kWeight, FieldBlock::kRecord, weight, range};
@@ -50,7 +51,7 @@ constexpr ConfigField Text(std::string_view name, FieldKind kind,
 }
 
 // In the order of the text: the record's fields in the record's order, then
-// the record size, then the period block.
+// the record size, then the period block, then the web block.
 constexpr ConfigField kFields[] = {
     {"userstoshow", FieldKind::kUserCount},
     Weight("kbuppoints", &Confrec::kbuppoints, kPointsGiven),
@@ -86,6 +87,7 @@ constexpr ConfigField kFields[] = {
          FieldBlock::kPeriodBlock),
     Text("snapshotdir", FieldKind::kPath, &PeriodText<&PeriodBlock::snapshotdir>,
          FieldBlock::kPeriodBlock),
+    Text("webfolder", FieldKind::kPath, &WebFolder, FieldBlock::kWebBlock),
 };
 
 /// A text field's string: up to its NUL, or the whole field without one.
@@ -158,13 +160,16 @@ ConfigSettings SettingsOf(const ConfigContents& contents) {
   settings.record = contents.record;
   if (contents.record_size) settings.user_record_size = *contents.record_size;
   if (contents.periods) settings.period = *contents.periods;
+  if (contents.web) settings.web = *contents.web;
   settings.blocks = {.tail_block = contents.record_size.has_value(),
-                     .period_block = contents.periods.has_value()};
+                     .period_block = contents.periods.has_value(),
+                     .web_block = contents.web.has_value()};
   return settings;
 }
 
 std::vector<unsigned char> SavedBytes(const ConfigSettings& settings) {
-  return SavedImage(settings.record, settings.user_record_size, settings.period, settings.blocks);
+  return SavedImage(settings.record, settings.user_record_size, settings.period, settings.web,
+                    settings.blocks);
 }
 
 std::span<const ConfigField> ConfigFields() { return kFields; }
@@ -183,7 +188,9 @@ bool HoldsField(const ConfigSettings& settings, const ConfigField& field) {
     case FieldBlock::kTailBlock:
       return settings.blocks.tail_block || settings.blocks.period_block;
     case FieldBlock::kPeriodBlock:
-      return settings.blocks.period_block;
+      return settings.blocks.period_block || settings.blocks.web_block;
+    case FieldBlock::kWebBlock:
+      return settings.blocks.web_block;
   }
   return false;
 }

@@ -1,7 +1,7 @@
 // The fields of a configuration file by the names that `vexalcfg --show`
 // prints and `--set` / `--load` take: one table, in the order of the text,
 // that says for each field where it lives (the record, the block naming the
-// user file's record size, or the period block), how its value is written
+// user file's record size, the period block or the web block), how its value is written
 // and how a value is read back and checked.
 //
 // Values are written as --show has always written them: `userstoshow` and
@@ -23,6 +23,7 @@
 #include "common/confrec.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
+#include "common/web_block.h"
 #include "editor/saved_image.h"
 #include "editor/setting_checks.h"
 
@@ -33,6 +34,7 @@ struct ConfigSettings {
   Confrec record{};
   std::uint16_t user_record_size = kOlderUserRecordSize;
   PeriodBlock period{};
+  WebBlock web{};
   BlocksRead blocks{};  // the blocks after the record that the file holds
 };
 
@@ -46,7 +48,7 @@ std::vector<unsigned char> SavedBytes(const ConfigSettings& settings);
 
 /// Where a field lives: it is part of the file's text only when the file has
 /// its block.
-enum class FieldBlock { kRecord, kTailBlock, kPeriodBlock };
+enum class FieldBlock { kRecord, kTailBlock, kPeriodBlock, kWebBlock };
 
 enum class FieldKind { kUserCount, kWeight, kPath, kColor, kName, kRecordSize };
 

@@ -25,6 +25,11 @@ std::optional<std::string> ByteStreamConsole::DoReadLine() {
   return ReadLineOfBytes([this] { return NextByte(); });
 }
 
+PipedConsole::~PipedConsole() {
+  pending_.append(kEndColors);
+  Flush();
+}
+
 void PipedConsole::Flush() {
   WriteFull(out_fd_, pending_);  // when the console is gone, the dialogue goes on unseen
   pending_.clear();

@@ -59,8 +59,14 @@ class Console {
   virtual std::optional<std::string> DoReadLine() = 0;
 };
 
-/// The clear-screen sequence that starts every screen of the dialogue.
-inline constexpr std::string_view kClearScreen = "\x1b[2J";
+/// The sequence that starts every screen of the dialogue: the cursor home, then
+/// the screen cleared. A clear alone leaves the cursor where it was on most
+/// terminals, so each screen would be drawn from there.
+inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
+
+/// Written last when the editor ends, however it ends, so that the shell's
+/// next text is in the terminal's own colours, not in the dialogue's last.
+inline constexpr std::string_view kEndColors = "\x1b[0m";
 
 /// The longest answer line that a prompt takes, in bytes. A longer line is
 /// read to its end and refused by its prompt.
@@ -117,7 +123,8 @@ class ByteStreamConsole : public Console {
 class PipedConsole : public ByteStreamConsole {
  public:
   PipedConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
-  ~PipedConsole() override { Flush(); }
+  /// Flushes the output and writes kEndColors.
+  ~PipedConsole() override;
   PipedConsole(const PipedConsole&) = delete;
   PipedConsole& operator=(const PipedConsole&) = delete;
 

@@ -13,6 +13,7 @@
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
+#include "common/web_block.h"
 #include "editor/color_config.h"
 #include "editor/config_file.h"
 #include "editor/main_menu.h"
@@ -87,12 +88,13 @@ struct Ending {
 /// again unless S saves it.
 Ending Edit(const std::string& path, Console& console) {
   ConfigFile file;
-  // The record and the two blocks that may follow it.
+  // The record and the three blocks that may follow it.
   ConfigFileBytes image{};
   bool opened = false;
   bool loaded = false;
   std::optional<std::uint16_t> tail_size;
   std::optional<PeriodBlock> period;
+  std::optional<WebBlock> web;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
@@ -110,6 +112,7 @@ Ending Edit(const std::string& path, Console& console) {
         loaded = true;
         tail_size = contents->record_size;
         period = contents->periods;
+        web = contents->web;
         break;
       }
       if (std::get<NotAConfiguration>(decoded).why == NotAConfiguration::Why::kForeign) {
@@ -134,6 +137,7 @@ Ending Edit(const std::string& path, Console& console) {
   // A block naming an unknown size is shown, and saved, as the older size.
   if (tail_size == kCurrentUserRecordSize) session.user_record_size = kCurrentUserRecordSize;
   if (period) session.period = *period;
+  if (web) session.web = *web;
   Outcome outcome = Outcome::kSaved;
   if (!loaded && (RunSettingPass(session) == Flow::kEndOfInput ||
                   RunColorPass(session) == Flow::kEndOfInput)) {
@@ -154,8 +158,11 @@ Ending Edit(const std::string& path, Console& console) {
     file.RemoveIfCreated();
     return {outcome};
   }
-  const BlocksRead read{.tail_block = tail_size.has_value(), .period_block = period.has_value()};
-  if (!file.Write(SavedImage(record, session.user_record_size, session.period, read))) {
+  const BlocksRead read{.tail_block = tail_size.has_value(),
+                        .period_block = period.has_value(),
+                        .web_block = web.has_value()};
+  if (!file.Write(
+          SavedImage(record, session.user_record_size, session.period, session.web, read))) {
     return {Outcome::kWriteFailed, Format(kReason, path.c_str(), file.error().Reason().c_str())};
   }
   return {Outcome::kSaved};

@@ -24,7 +24,7 @@ constexpr std::string_view kNameTooLongAfter = " is longer than 30 characters! P
 
 void DrawList(Session& session) {
   const auto& names = session.record.excluded;
-  session.console.Write(kClearScreen);
+  ClearScreen(session);
   session.console.Write(kHeading);
   session.console.Write(Format(kList, FieldString(names[0]).c_str(), FieldString(names[1]).c_str(),
                                FieldString(names[2]).c_str(), FieldString(names[3]).c_str(),
@@ -39,9 +39,10 @@ Flow EditEntry(Session& session, std::size_t index) {
   std::optional<std::string> line = session.console.ReadLine();
   if (!line) return Flow::kEndOfInput;
   if (line->size() > kNameMax) {
-    session.console.Write(kNameTooLongBefore);
-    session.console.Write(*line);
-    session.console.Write(kNameTooLongAfter);
+    // Shown above the list that comes back.
+    session.next_screen_message.assign(kNameTooLongBefore);
+    session.next_screen_message += *line;
+    session.next_screen_message += kNameTooLongAfter;
   } else {
     SetFieldText(session.record.excluded[index], *line);
   }

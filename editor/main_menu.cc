@@ -35,6 +35,7 @@ constexpr char kRecordSize[] = "N) BBBS user file record size: %d bytes\n";
 constexpr char kWeekFile[] = "O) WEEK bulletin name: %s\n";
 constexpr char kMonthFile[] = "P) MONTH bulletin name: %s\n";
 constexpr char kSnapshotFolder[] = "Q) Snapshot folder: %s\n";
+constexpr char kWebFolder[] = "R) Web page folder: %s\n";
 constexpr std::string_view kExitCommands =
     "S) Save configuration and quit\n"
     "0) Abort all changes and quit\n\x1b[0;37m"
@@ -43,7 +44,7 @@ constexpr std::string_view kExitCommands =
 void DrawMainMenu(Session& session) {
   const Confrec& r = session.record;
   Console& out = session.console;
-  out.Write(kClearScreen);
+  ClearScreen(session);
   out.Write(kHeading);
   out.Write(Format(kUsersListed, r.userstoshow));
   out.Write(Format(kKbUpPoints, static_cast<double>(r.kbuppoints)));
@@ -61,6 +62,7 @@ void DrawMainMenu(Session& session) {
   out.Write(Format(kWeekFile, FieldString(session.period.weeklistfile).c_str()));
   out.Write(Format(kMonthFile, FieldString(session.period.monthlistfile).c_str()));
   out.Write(Format(kSnapshotFolder, FieldString(session.period.snapshotdir).c_str()));
+  out.Write(Format(kWebFolder, FieldString(session.web.webfolder).c_str()));
   out.Write(kExitCommands);
 }
 
@@ -78,7 +80,7 @@ Flow SwitchRecordSize(Session& session, std::size_t) {
 constexpr char kSaveKey = 'S';
 constexpr char kAbortKey = '0';
 
-// The main menu's keys: the setting prompts (A to K, O to Q), L, M, N, and
+// The main menu's keys: the setting prompts (A to K, O to R), L, M, N, and
 // the two ways out.
 constexpr auto kMenuKeys = [] {
   std::array<MenuKey, kPromptKeys.size() + 5> keys{};

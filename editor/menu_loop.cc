@@ -10,7 +10,7 @@ std::optional<char> RunMenu(Session& session, void (*draw)(Session& session),
     draw(session);
     const Key key = session.console.ReadKey();
     if (key.is_end()) return std::nullopt;
-    session.console.Write(kClearScreen);
+    ClearScreen(session);
     const auto entry =
         std::find_if(keys.begin(), keys.end(), [&key](const MenuKey& k) { return key.Is(k.key); });
     if (entry == keys.end()) continue;

@@ -20,7 +20,8 @@ struct SettingPrompt {
   WeightRange range = {};  // of a weight
   float Confrec::*weight = nullptr;
   PathField Confrec::*path = nullptr;             // a path of the record, or
-  PathField PeriodBlock::*period_path = nullptr;  // one of the period block
+  PathField PeriodBlock::*period_path = nullptr;  // one of the period block, or
+  PathField WebBlock::*web_path = nullptr;        // that of the web block
 };
 
 // In the order of kPromptKeys.
@@ -83,6 +84,14 @@ constexpr std::array<SettingPrompt, kPromptKeys.size()> kPrompts = {{
      nullptr,
      nullptr,
      &PeriodBlock::snapshotdir},
+    {'R',
+     "\nFolder for the web page of the bulletins, max. 100 characters\n",
+     AnswerKind::kPath,
+     {},
+     nullptr,
+     nullptr,
+     nullptr,
+     &WebBlock::webfolder},
 }};
 
 static_assert(
@@ -95,9 +104,16 @@ static_assert(
     "the prompts stand in the order of their keys");
 
 // The walk-through asks the message weight G before the file weights E and F,
-// and leaves the period block's paths O, P and Q alone.
+// and leaves the period block's paths O, P and Q and the web folder R alone.
 constexpr std::array<char, 11> kWalkThroughOrder = {'A', 'B', 'C', 'D', 'G', 'E',
                                                     'F', 'H', 'I', 'J', 'K'};
+
+/// The path field that `prompt` (a path prompt) sets.
+PathField& PathOf(const SettingPrompt& prompt, Session& session) {
+  if (prompt.path) return session.record.*prompt.path;
+  if (prompt.period_path) return session.period.*prompt.period_path;
+  return session.web.*prompt.web_path;
+}
 
 /// Stores `line` when it is a valid answer to `prompt`. Returns the message
 /// of a refused answer, or an empty view for a stored one.
@@ -120,7 +136,7 @@ std::string_view Store(const SettingPrompt& prompt, const std::string& line, Ses
       return refused;
     case AnswerKind::kPath:
       if (line.size() > kPathMax) return refused;
-      SetFieldText(prompt.path ? record.*prompt.path : session.period.*prompt.period_path, line);
+      SetFieldText(PathOf(prompt, session), line);
       return {};
   }
   return refused;
@@ -138,13 +154,13 @@ std::optional<std::size_t> PromptForKey(const Key& key) {
 Flow RunPrompt(Session& session, std::size_t index) {
   const SettingPrompt& prompt = kPrompts[index];
   while (true) {
-    session.console.Write(kClearScreen);
+    ClearScreen(session);
     session.console.Write(prompt.text);
     std::optional<std::string> line = session.console.ReadLine();
     if (!line) return Flow::kEndOfInput;
     std::string_view refused = Store(prompt, *line, session);
     if (refused.empty()) return Flow::kDone;
-    session.console.Write(refused);
+    session.next_screen_message = refused;
   }
 }
 

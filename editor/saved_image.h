@@ -7,7 +7,10 @@
 //   273-byte layout or the file had the block;
 // - the period block, with the tail block before it (1003 bytes in all), when
 //   any of the period block's paths is set or the file had the block (as vexal
-//   reads it: "VXH1" after a tail block, whatever size that names).
+//   reads it: "VXH1" after a tail block, whatever size that names);
+// - the web block, with the two blocks before it (1107 bytes in all), when
+//   its folder is set or the file had the block (as vexal reads it: "VXW1"
+//   after a counting period block).
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 
 #include "common/confrec.h"
 #include "common/period_block.h"
+#include "common/web_block.h"
 
 namespace vexal {
 
@@ -22,12 +26,14 @@ namespace vexal {
 struct BlocksRead {
   bool tail_block = false;
   bool period_block = false;
+  bool web_block = false;
 };
 
 /// The bytes of a save, as above. `period` is the block as the file held it
 /// (the bytes after each path's NUL kept) or, when it held none, a zero-filled
-/// block with the paths set since.
+/// block with the paths set since; `web` likewise.
 std::vector<unsigned char> SavedImage(const Confrec& record, std::uint16_t user_record_size,
-                                      const PeriodBlock& period, BlocksRead read);
+                                      const PeriodBlock& period, const WebBlock& web,
+                                      BlocksRead read);
 
 }  // namespace vexal

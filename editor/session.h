@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "common/confrec.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
+#include "common/web_block.h"
 #include "editor/console.h"
 
 namespace vexal {
@@ -21,7 +23,21 @@ struct Session {
   /// in the period block after the tail block: as the file's block holds them,
   /// or all empty when it has none.
   PeriodBlock period{};
+  /// The folder of the web pages, saved in the web block after the period
+  /// block: as the file's block holds it, or empty when it has none.
+  WebBlock web{};
+  /// A message for the next screen: one that the dialogue says just before a
+  /// screen is cleared is shown right after the clear instead, above the
+  /// prompt or list that comes back, so that it is seen.
+  std::string next_screen_message{};
 };
+
+/// Starts a new screen: kClearScreen, then the message held for it.
+inline void ClearScreen(Session& session) {
+  session.console.Write(kClearScreen);
+  session.console.Write(session.next_screen_message);
+  session.next_screen_message.clear();
+}
 
 /// How a dialogue step ended: it did its work, or the input ran out.
 enum class Flow { kDone, kEndOfInput };

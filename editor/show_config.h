@@ -11,7 +11,8 @@
 //   - `recordsize`, the user file's record size, when the file has the block
 //     after the record that names it (a file without it has 239-byte records);
 //   - when the file has the period block, its three paths `weeklistfile`,
-//     `monthlistfile` and `snapshotdir`.
+//     `monthlistfile` and `snapshotdir`;
+//   - when the file has the web block, its folder `webfolder`.
 // `vexalcfg --load` reads this text back into the same bytes.
 #pragma once
 
@@ -52,7 +53,7 @@ bool AsksToShow(std::span<const std::string> args);
 int RunShow(std::span<const std::string> args, int out_fd, int err_fd);
 
 /// The text of a configuration file whose first bytes are `bytes`: at least
-/// the 691-byte record, and what follows it up to the end of the period block.
+/// the 691-byte record, and what follows it up to the end of the web block.
 std::string ConfigText(std::span<const unsigned char> bytes);
 
 /// The text of the configuration `contents`.

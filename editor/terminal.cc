@@ -28,6 +28,7 @@ constexpr int kContinueIndex = 5;
 struct RestoreOnSignal {
   int fd;
   termios settings;
+  int out_fd;  // where kEndColors goes after the settings
 };
 RestoreOnSignal g_restore;
 volatile sig_atomic_t g_restore_set = 0;
@@ -38,12 +39,16 @@ volatile sig_atomic_t g_resumed = 0;
 bool InForeground(int fd) { return ::tcgetpgrp(fd) == ::getpgrp(); }
 
 extern "C" void RestoreAndDie(int sig) {
-  if (g_restore_set) ::tcsetattr(g_restore.fd, TCSANOW, &g_restore.settings);
+  if (g_restore_set) {
+    ::tcsetattr(g_restore.fd, TCSANOW, &g_restore.settings);
+    // Best effort: the program dies next whatever the write does.
+    [[maybe_unused]] ssize_t n = ::write(g_restore.out_fd, kEndColors.data(), kEndColors.size());
+  }
   // The dialogue saves only as its last step, so a signal comes before any
   // save; one that falls within the save's own write and sync is told the
   // same, though the file may then have been written.
-  ssize_t ignored = ::write(STDERR_FILENO, kNothingSaved.data(), kNothingSaved.size());
-  (void)ignored;
+  [[maybe_unused]] ssize_t ignored =
+      ::write(STDERR_FILENO, kNothingSaved.data(), kNothingSaved.size());
   // SA_RESETHAND has put back the default action; it takes effect once this
   // handler returns and the signal, raised again, is unblocked.
   ::raise(sig);
@@ -87,6 +92,7 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
   if (!have_settings_) return;
   g_restore.fd = in_fd_;
   g_restore.settings = saved_;
+  g_restore.out_fd = out_fd_;
   g_restore_set = 1;
   g_resumed = 0;
   // Job control's signals wait for a read (see NextByte); a read that they
@@ -106,6 +112,7 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
 TerminalConsole::~TerminalConsole() {
   Flush();
   SetMode(Mode::kAsFound);
+  WriteFull(out_fd_, kEndColors);
   for (int i = 0; i < kSignalCount; ++i) {
     if (installed_[i]) ::sigaction(kSignals[i], &old_actions_[i], nullptr);
   }

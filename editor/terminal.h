@@ -5,8 +5,10 @@
 //
 // The terminal's settings, as found at the start, are restored when the
 // console goes away, and also on SIGINT, SIGQUIT, SIGTERM and SIGHUP, after which
-// standard error gets "vexalcfg: nothing saved" and the program dies of the
-// signal as it would have without the console.
+// kEndColors follows the restored settings, standard error gets "vexalcfg:
+// nothing saved" and the program dies of the signal as it would have without
+// the console. When the console goes away, kEndColors follows the restored
+// settings too.
 //
 // Job control: on SIGTSTP (Ctrl-Z) the settings are restored before the
 // program stops, so the shell gets its terminal back as it was. When the

@@ -10,13 +10,17 @@
 //                 with high bits 1 the tail starts with a tail block "VXE1"
 //                 whose record size is taken from the input; with high bits 2
 //                 the file is 1010 bytes, a tail block "VXE1" and a period
-//                 block "VXH1" whose paths are taken from the input
+//                 block "VXH1" whose paths are taken from the input; with high
+//                 bits 3 the file is 1114 bytes, those two blocks and a web
+//                 block "VXW1" whose folder is taken from the input
 // The rest of the input is typed at the editor, keys and lines alike.
 // Afterwards the file must hold what the run allows: when the last thing read
 // was the key S and the editor ended with 0, a record at offset 0 followed by
-// a valid tail block and a period block holding the paths that the last main
+// a valid tail block, a period block holding the paths that the last main
 // menu showed (always when the file had a period block, or when that menu
-// showed a period path), by a valid tail block alone (always when the file had
+// showed a period path or a web folder) and a web block holding the folder
+// that menu showed (always when the file had one, or when the menu showed a
+// folder), by a valid tail block alone (always when the file had
 // one), or by nothing new, with the bytes after what was written kept;
 // otherwise its old bytes, or no file when the editor created it. A file
 // that is no configuration is refused on standard error and kept. Any
@@ -36,6 +40,7 @@
 #include "common/confrec.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
+#include "common/web_block.h"
 #include "editor/console.h"
 #include "editor/editor.h"
 #include "tests/support/files.h"
@@ -75,14 +80,16 @@ class WatchedConsole : public vexal::ScriptedConsole {
   bool last_was_key_ = false;
 };
 
-/// The end of the main menu with these period paths, followed by the screen
-/// clear of its key S.
+/// The end of the main menu with these period paths and web folder, followed
+/// by the screen clear of its key S.
 std::string MenuEndBeforeSave(std::string_view week, std::string_view month,
-                              std::string_view snapshots) {
+                              std::string_view snapshots, std::string_view web) {
   return "O) WEEK bulletin name: " + std::string(week) +
          "\nP) MONTH bulletin name: " + std::string(month) +
          "\nQ) Snapshot folder: " + std::string(snapshots) +
-         "\nS) Save configuration and quit\n0) Abort all changes and quit\n\x1b[0;37m\n\n\x1b[2J";
+         "\nR) Web page folder: " + std::string(web) +
+         "\nS) Save configuration and quit\n0) Abort all changes and "
+         "quit\n\x1b[0;37m\n\n\x1b[H\x1b[2J";
 }
 
 /// The bytes of `file` after the record (none when it is shorter).
@@ -107,9 +114,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<std::string> before;
   if (variant != 0) {
-    const bool period_block = variant == 3 && parameter == 2;
+    const bool web_block = variant == 3 && parameter == 3;
+    const bool period_block = variant == 3 && (parameter == 2 || web_block);
     std::size_t length = variant == 1   ? vexal::kConfrecSize
                          : variant == 2 ? parameter * 10
+                         : web_block    ? 1114
                          : period_block ? 1010
                                         : 700;
     before = std::string(rest.substr(0, length));
@@ -119,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       before->replace(vexal::kTailBlockAt, 4, "VXE1");
     }
     if (period_block) before->replace(vexal::kPeriodBlockAt, 4, "VXH1");
+    if (web_block) before->replace(vexal::kWebBlockAt, 4, "VXW1");
   }
 
   vexal::testing::TempDir dir;
@@ -149,18 +159,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool had_block = before && old_size >= vexal::kConfrecSize && TailBlockAt(*before);
     const bool had_period =
         before && old_size >= vexal::kConfrecSize && vexal::DecodePeriodBlock(AfterRecord(*before));
+    const bool had_web =
+        before && old_size >= vexal::kConfrecSize && vexal::DecodeWebBlock(AfterRecord(*before));
     const std::optional<vexal::PeriodBlock> period = vexal::DecodePeriodBlock(AfterRecord(*after));
+    const std::optional<vexal::WebBlock> web = vexal::DecodeWebBlock(AfterRecord(*after));
     // A block that the file did not have is written only for a path that is
     // set. Typed paths hold no line end, so only a file's own block could make
-    // the menu look as if it showed three empty paths.
-    const bool shown_empty = console.output().ends_with(MenuEndBeforeSave("", "", ""));
-    const bool wrote_period = had_period || !shown_empty;
+    // the menu look as if it showed empty paths.
+    const bool shown_empty = console.output().ends_with(MenuEndBeforeSave("", "", "", ""));
+    const std::string no_web_folder =
+        MenuEndBeforeSave("", "", "", "").substr(MenuEndBeforeSave("", "", "", "").find("R) "));
+    const bool wrote_web = had_web || !console.output().ends_with(no_web_folder);
+    const bool wrote_period = had_period || !shown_empty || wrote_web;
     Check(!wrote_period || period, "no period block saved");
+    Check(!wrote_web || web, "no web block saved");
     if (wrote_period) {
-      Check(console.output().ends_with(MenuEndBeforeSave(vexal::FieldText(period->weeklistfile),
-                                                         vexal::FieldText(period->monthlistfile),
-                                                         vexal::FieldText(period->snapshotdir))),
-            "the period block saved holds other paths than the menu showed");
+      Check(
+          console.output().ends_with(MenuEndBeforeSave(
+              vexal::FieldText(period->weeklistfile), vexal::FieldText(period->monthlistfile),
+              vexal::FieldText(period->snapshotdir), web ? vexal::FieldText(web->webfolder) : "")),
+          "the blocks saved hold other paths than the menu showed");
     }
     const std::optional<std::uint16_t> block = TailBlockAt(*after);
     const bool wrote_block =
@@ -171,9 +189,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string reserved = after->substr(vexal::kTailBlockAt + 6, 2);
       Check(reserved == std::string(2, '\0'), "a tail block's reserved bytes are not 0");
     }
-    const std::size_t written = wrote_period  ? vexal::kConfigFileWithPeriodBlockSize
-                                : wrote_block ? vexal::kConfigFileReadSize
-                                              : vexal::kConfrecSize;
+    const std::size_t written = wrote_web      ? vexal::kConfigFileWithWebBlockSize
+                                : wrote_period ? vexal::kConfigFileWithPeriodBlockSize
+                                : wrote_block  ? vexal::kConfigFileReadSize
+                                               : vexal::kConfrecSize;
     Check(after->size() == std::max(old_size, written), "a save left a file of the wrong size");
     if (old_size > written) {
       Check(after->substr(written) == before->substr(written),

@@ -141,6 +141,12 @@ def main():
           + b"kept..." + b"O/w\nP\nQ" + b"q" * 100 + b"\nq/s\nNS")
     write("fuzz_editor", "period_paths_set_save",
           b"\1" + valid + b"O/bbs/week.ans\nQ/bbs/snapshots\nS")
+    # The web folder set on a file without blocks; and a web block (1114
+    # bytes in all) whose folder is changed.
+    write("fuzz_editor", "web_folder_set_save", b"\1" + valid + b"R/var/www/bbs\nS")
+    write("fuzz_editor", "web_block_edit_save",
+          bytes([3 + 4 * 3]) + valid + tail_block(239) + period_block("week.ans", "", "snaps")
+          + b"VXW1" + b"/old/www\0junk".ljust(100, b"\0") + b"kept..." + b"r/w\nS")
 
 
 if __name__ == "__main__":

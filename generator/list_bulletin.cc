@@ -18,8 +18,8 @@ constexpr char kUserAdded[] = "User added to bulletin\n";
 /// `write_header`.
 template <typename WriteHeader>
 void WriteList(const ListSelection& selection, const ListLayout& layout, const Confrec& config,
-               const BulletinColors& colors, WriteHeader&& write_header, TextOut& bulletin,
-               TextOut& log) {
+               const BulletinColors& colors, WriteHeader&& write_header, UserrecLayout records,
+               TextOut& bulletin, TextOut& log) {
   log.Printf(kUserstoshowLine, config.userstoshow);
   log.Printf(kUsercounterLine, 0);
   if (config.userstoshow > 0) {
@@ -31,7 +31,7 @@ void WriteList(const ListSelection& selection, const ListLayout& layout, const C
     int usercounter = 0;
     selection.ForEachBestFirst([&](const ListRow& row) {
       ++usercounter;
-      WriteListRow(bulletin, layout, colors, usercounter, row);
+      WriteListRow(bulletin, layout, colors, usercounter, row, records);
       progress += kUserAdded;
       AppendFormat(progress, kUsercounterLine, usercounter);
     });
@@ -62,19 +62,21 @@ ListRow RowOf(const Userrec& user, std::int32_t points) {
 }
 
 void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
-               const ClockReading& when, TextOut& bulletin, TextOut& log) {
+               const ClockReading& when, UserrecLayout records, TextOut& bulletin, TextOut& log) {
   const ListLayout& layout = ListLayoutOf(selection.list());
   WriteList(
       selection, layout, config, colors,
-      [&] { WriteListHeader(bulletin, layout, colors, selection.counts(), when); }, bulletin, log);
+      [&] { WriteListHeader(bulletin, layout, colors, selection.counts(), when); }, records,
+      bulletin, log);
 }
 
 void BuildPeriodList(const ListSelection& selection, const ListLayout& layout,
                      const Confrec& config, const BulletinColors& colors,
-                     const PeriodTotals& totals, TextOut& bulletin, TextOut& log) {
+                     const PeriodTotals& totals, UserrecLayout records, TextOut& bulletin,
+                     TextOut& log) {
   WriteList(
       selection, layout, config, colors,
-      [&] { WritePeriodListHeader(bulletin, layout, colors, totals); }, bulletin, log);
+      [&] { WritePeriodListHeader(bulletin, layout, colors, totals); }, records, bulletin, log);
 }
 
 }  // namespace vexal

@@ -68,14 +68,16 @@ struct PeriodTotals;
 /// progress as a row counter: "usercounter=0" first, then "User added to
 /// bulletin" and the next count for each row. A `userstoshow` of 0 or less
 /// writes the footer alone. The totals line shows the selection's counters and
-/// the date and time `when`.
+/// the date and time `when`. The rows are spaced for `records`, the layout of
+/// the user file they come from (see WriteListRow).
 void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
-               const ClockReading& when, TextOut& bulletin, TextOut& log);
+               const ClockReading& when, UserrecLayout records, TextOut& bulletin, TextOut& log);
 
 /// Writes a period list (WEEK or MONTH, by `layout`) that `selection` kept, as
 /// BuildList writes APEX, with the totals line of `totals`.
 void BuildPeriodList(const ListSelection& selection, const ListLayout& layout,
                      const Confrec& config, const BulletinColors& colors,
-                     const PeriodTotals& totals, TextOut& bulletin, TextOut& log);
+                     const PeriodTotals& totals, UserrecLayout records, TextOut& bulletin,
+                     TextOut& log);
 
 }  // namespace vexal

@@ -47,6 +47,7 @@ constexpr std::size_t kCallsCellWidth = 6;
 constexpr std::size_t kKbDownCellWidth = 9;
 constexpr std::size_t kMsgsCellWidth = 6;
 constexpr std::string_view kRowEnd = "\n";
+constexpr std::string_view kFigureGap = " ";
 
 constexpr char kFooterTitle[] =
     "\n                               \x1b[1;31mPoints given:                                 \n\n";
@@ -97,6 +98,14 @@ void AppendCell(std::string& out, std::string_view color, std::string_view text,
   out += color;
   out += text;
   if (text.size() < width) out.append(width - text.size(), ' ');
+}
+
+/// Appends a figure's cell as AppendCell does; with `gap`, a figure that
+/// leaves no blank in its cell gets one after it.
+void AppendFigure(std::string& out, std::string_view color, std::string_view text,
+                  std::size_t width, bool gap) {
+  AppendCell(out, color, text, width);
+  if (gap && text.size() >= width) out += kFigureGap;
 }
 
 /// The title block and the empty line after it.
@@ -167,8 +176,9 @@ void WritePeriodListHeader(TextOut& out, const ListLayout& layout, const Bulleti
 }
 
 void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& c, int rank,
-                  const ListRow& row) {
+                  const ListRow& row, UserrecLayout records) {
   const RowWidths& widths = layout.row_widths;
+  const bool gap = records == UserrecLayout::kCurrent;
   std::string text;
   text.reserve(256);
   text += c.rank;
@@ -177,12 +187,12 @@ void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& 
   if (rank >= 1 && rank <= 9) text += kRankFiller;
   const ShownName name = ShowName(row.name());
   AppendCell(text, c.name, name.text().substr(0, kNameShownBytes), kNameCellWidth);
-  AppendCell(text, c.calls, Decimal(row.calls).text(), kCallsCellWidth);
-  AppendCell(text, c.files_down, Decimal(row.filesdown).text(), widths.files_down);
-  AppendCell(text, c.kb_down, Decimal(row.kbdown).text(), kKbDownCellWidth);
-  AppendCell(text, c.files_up, Decimal(row.filesup).text(), widths.files_up);
-  AppendCell(text, c.kb_up, Decimal(row.kbup).text(), widths.kb_up);
-  AppendCell(text, c.msgs, Decimal(row.msgsleft).text(), kMsgsCellWidth);
+  AppendFigure(text, c.calls, Decimal(row.calls).text(), kCallsCellWidth, gap);
+  AppendFigure(text, c.files_down, Decimal(row.filesdown).text(), widths.files_down, gap);
+  AppendFigure(text, c.kb_down, Decimal(row.kbdown).text(), kKbDownCellWidth, gap);
+  AppendFigure(text, c.files_up, Decimal(row.filesup).text(), widths.files_up, gap);
+  AppendFigure(text, c.kb_up, Decimal(row.kbup).text(), widths.kb_up, gap);
+  AppendFigure(text, c.msgs, Decimal(row.msgsleft).text(), kMsgsCellWidth, gap);
   AppendCell(text, c.points, Decimal(row.points).text());
   text += c.end;
   text += kRowEnd;

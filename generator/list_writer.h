@@ -12,6 +12,7 @@
 #include "generator/clock.h"
 #include "generator/list_bulletin.h"
 #include "generator/text_out.h"
+#include "generator/userrec.h"
 
 namespace vexal {
 
@@ -60,9 +61,13 @@ void WritePeriodListHeader(TextOut& out, const ListLayout& layout, const Bulleti
                            const PeriodTotals& totals);
 
 /// One row. Control bytes of the name (0x01 to 0x1F, 0x7F) are shown as '?' so
-/// that a name cannot send escape sequences to the callers' terminals.
+/// that a name cannot send escape sequences to the callers' terminals. A figure
+/// wider than its cell is written whole; with the current layout's records
+/// (`records`), whose 32-bit figures often are, one that fills or overflows its
+/// cell is followed by one blank, so that it never runs into the next figure.
+/// The older layout's rows are written as they always were.
 void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& colors, int rank,
-                  const ListRow& row);
+                  const ListRow& row, UserrecLayout records);
 
 /// The footer with the six weights; the same for both lists.
 void WriteListFooter(TextOut& out, const Confrec& config, const BulletinColors& colors);

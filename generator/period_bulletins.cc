@@ -117,7 +117,7 @@ std::optional<FailedWrite> WritePeriodBulletins(const Snapshot& reading, Userrec
       if (!fd) return FailedWrite{bulletin.path, error};
       BulletinFile file(std::move(fd));
       TextOut out(file);
-      WritePeriodBulletin(reading, period, *kind.layout, config, colors, since, start, out,
+      WritePeriodBulletin(reading, period, *kind.layout, config, colors, since, start, layout, out,
                           log.text());
       if (!file.Close()) return FailedWrite{bulletin.path, file.error()};
       if (!bulletin.file->Replace(error)) return FailedWrite{bulletin.path, error};

@@ -10,7 +10,8 @@ namespace vexal {
 void WritePeriodBulletin(const Snapshot& reading, const PeriodFigures& period,
                          const ListLayout& layout, const Confrec& config,
                          const BulletinColors& colors, const ClockReading& since,
-                         const ClockReading& when, TextOut& bulletin, TextOut& log) {
+                         const ClockReading& when, UserrecLayout records, TextOut& bulletin,
+                         TextOut& log) {
   const Exclusions exclusions(config);
   const Weights weights = WeightsOf(config);
   ListSelection selection(layout.list, config.userstoshow);
@@ -30,7 +31,7 @@ void WritePeriodBulletin(const Snapshot& reading, const PeriodFigures& period,
     selection.Offer(user, false, PointsOf(user, weights));
   }
   BuildPeriodList(selection, layout, config, colors,
-                  {.active_users = active, .since = since, .when = when}, bulletin, log);
+                  {.active_users = active, .since = since, .when = when}, records, bulletin, log);
 }
 
 }  // namespace vexal

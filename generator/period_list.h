@@ -20,10 +20,12 @@ namespace vexal {
 /// Writes the list of `layout` (kWeekLayout or kMonthLayout) to `bulletin` and
 /// its progress lines to `log`, as an APEX list of the active users of
 /// `reading` with their figures of `period`. The totals line shows their
-/// number, the date `since` and the run's date and time `when`.
+/// number, the date `since` and the run's date and time `when`; the rows are
+/// spaced for `records`, the layout of the user file.
 void WritePeriodBulletin(const Snapshot& reading, const PeriodFigures& period,
                          const ListLayout& layout, const Confrec& config,
                          const BulletinColors& colors, const ClockReading& since,
-                         const ClockReading& when, TextOut& bulletin, TextOut& log);
+                         const ClockReading& when, UserrecLayout records, TextOut& bulletin,
+                         TextOut& log);
 
 }  // namespace vexal

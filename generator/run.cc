@@ -20,6 +20,7 @@
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
+#include "common/web_block.h"
 #include "generator/board_reading.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
@@ -32,6 +33,7 @@
 #include "generator/tally.h"
 #include "generator/text_out.h"
 #include "generator/user_scan.h"
+#include "generator/web_folder.h"
 
 namespace vexal {
 namespace {
@@ -157,6 +159,7 @@ struct RunConfiguration {
   Confrec record;
   UserrecLayout layout = UserrecLayout::kOlder;
   PeriodBlock periods;
+  WebBlock web;
 };
 
 /// Opens and reads the configuration file at `path` into `configuration`:
@@ -186,6 +189,7 @@ std::optional<Failure> ReadConfiguration(const std::string& path, RunConfigurati
   if (!layout) return FailureOf(kConsoleRecordSize, kLogRecordSize, record_size, path.c_str());
   configuration.layout = *layout;
   configuration.periods = contents->periods.value_or(PeriodBlock{});
+  configuration.web = contents->web.value_or(WebBlock{});
   return std::nullopt;
 }
 
@@ -298,14 +302,34 @@ std::optional<Failure> WriteBulletin(BulletinEntry& entry,
   return std::nullopt;
 }
 
+/// With a web folder in `configuration`, writes the page of each bulletin
+/// of `table` (all of them written by now) and the index page, dated `when`.
+/// Returns the failure of a page that cannot be written.
+std::optional<Failure> WriteTheWebPages(const RunConfiguration& configuration,
+                                        std::span<const BulletinEntry> table,
+                                        const ClockReading& when) {
+  const std::string folder(FieldText(configuration.web.webfolder));
+  if (folder.empty()) return std::nullopt;
+  std::vector<WrittenBulletin> written;
+  for (const BulletinEntry& entry : table) written.push_back({entry.name, entry.path});
+  std::string failed_path;
+  FileError error;
+  if (!WriteWebPages(folder, written, when, failed_path, error)) {
+    return FileFailure(kConsoleWrite, kLogWrite, failed_path, error);
+  }
+  return std::nullopt;
+}
+
 /// The run after the log's banner and version line: reads the configuration
 /// named by `args[0]`, opens the user file (and the snapshot folder of the
 /// period bulletins), holds all bulletins, reads the user file, and writes
 /// APEX, DREGS and TALLY in that order, then WEEK and MONTH when they are
-/// made, logging as it goes; each bulletin replaces its old text once it is
-/// written whole. A bulletin that cannot be written ends the run at once:
-/// the ones written before it are new and complete, it and the ones after it
-/// keep their old text. Returns the failure that ended the run, or nullopt
+/// made, logging as it goes, and with a web folder last the web pages of the
+/// bulletins written; each bulletin replaces its old text once it is written
+/// whole. A bulletin that cannot be written ends the run at once: the ones
+/// written before it are new and complete, it and the ones after it keep
+/// their old text. A web page that cannot be written ends the run too, with
+/// every bulletin written. Returns the failure that ended the run, or nullopt
 /// when every bulletin was written and the success line logged. Every file
 /// opened here is closed, and every temporary file removed, by the time it
 /// returns.
@@ -354,7 +378,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 
   log.Milestone(kApexBegins);
   if (std::optional<Failure> failure = WriteBulletin(table[0], [&](TextOut& out) {
-        BuildList(reading.apex, config, colors, start, out, log.text());
+        BuildList(reading.apex, config, colors, start, layout, out, log.text());
       })) {
     return failure;
   }
@@ -363,7 +387,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   log.Milestone(kDregsBegins);
   const ClockReading dregs_time = platform.clock();
   if (std::optional<Failure> failure = WriteBulletin(table[1], [&](TextOut& out) {
-        BuildList(reading.dregs, config, colors, dregs_time, out, log.text());
+        BuildList(reading.dregs, config, colors, dregs_time, layout, out, log.text());
       })) {
     return failure;
   }
@@ -384,6 +408,9 @@ std::optional<Failure> Generate(std::span<const std::string> args,
             *reading.snapshot, layout, *folder, periods, config, colors, start, log)) {
       return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
     }
+  }
+  if (std::optional<Failure> failure = WriteTheWebPages(configuration, table, start)) {
+    return failure;
   }
 
   log.Milestone(kSuccess);

@@ -9,51 +9,9 @@
 #include <cerrno>
 #include <span>
 
-#include "common/text_format.h"
+#include "generator/temp_file.h"
 
 namespace vexal {
-namespace {
-
-/// The temporary name of a snapshot being written: the file name with the
-/// writer's process id, so that two processes never share one. It is not a
-/// snapshot's name, so a file left by a killed run is never taken for one.
-constexpr char kTempNameFormat[] = "%s.%ld.tmp";
-
-/// A file being written in the folder under a temporary name; removed when
-/// the object goes away unless it was renamed into place.
-class TempFile {
- public:
-  TempFile(int dir_fd, std::string name) : dir_fd_(dir_fd), name_(std::move(name)) {
-    fd_ = UniqueFd(::openat(dir_fd_, name_.c_str(),
-                            O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644));
-  }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
-  ~TempFile() {
-    fd_.Reset();
-    if (!renamed_) ::unlinkat(dir_fd_, name_.c_str(), 0);
-  }
-
-  /// Writes `bytes`, flushes them to disk, closes the file and renames it to
-  /// `final_name`. Returns false and sets `error` when any of these steps fails.
-  bool Commit(std::string_view bytes, const std::string& final_name, FileError& error) {
-    if (!fd_ || !WriteFull(fd_.get(), bytes) || ::fsync(fd_.get()) != 0 || !fd_.Reset() ||
-        ::renameat(dir_fd_, name_.c_str(), dir_fd_, final_name.c_str()) != 0) {
-      error = FileError::FromErrno();
-      return false;
-    }
-    renamed_ = true;
-    return true;
-  }
-
- private:
-  int dir_fd_;
-  std::string name_;
-  UniqueFd fd_;
-  bool renamed_ = false;
-};
-
-}  // namespace
 
 std::optional<SnapshotFolder> SnapshotFolder::Open(const std::string& path, FileError& error) {
   UniqueFd fd;
@@ -118,9 +76,8 @@ bool SnapshotFolder::Read(const CalendarDate& date, std::string& bytes) const {
 
 bool SnapshotFolder::Write(const CalendarDate& date, std::string_view bytes,
                            FileError& error) const {
-  const std::string name = SnapshotFileName(date);
-  TempFile temp(fd_.get(), Format(kTempNameFormat, name.c_str(), static_cast<long>(::getpid())));
-  if (!temp.Commit(bytes, name, error)) return false;
+  TempFile temp(fd_.get(), SnapshotFileName(date));
+  if (!temp.Commit(bytes, TempFile::Durability::kFlushedToDisk, error)) return false;
   // The rename reaches the disk with the folder; a failure here leaves a
   // whole snapshot in place either way.
   ::fsync(fd_.get());

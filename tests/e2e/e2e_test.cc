@@ -125,6 +125,26 @@ TEST(EndToEnd, KeyNMakesVexalReadTheCurrentLayout) {
   EXPECT_EQ(ReadFile(dir.File("vexal.log")).value_or("").find("WARNING"), std::string::npos);
 }
 
+TEST(EndToEnd, KeyRGivesTheRunItsWebPages) {
+  TempDir dir;
+  WriteFile(dir.File("users.dat"), UserFile({{.username = "Bob", .calls = 1}}));
+  std::string session = kSession;
+  session.insert(session.size() - 1, "rsite\n");
+  RunResult edit = RunProgram({kVexalcfg, "board.cfg"}, {.input = session, .dir = dir.path()});
+  ASSERT_EQ(edit.exit_code, 0) << edit.output;
+  EXPECT_NE(edit.output.find("Q) Snapshot folder: \nR) Web page folder: site\nS) "),
+            std::string::npos)
+      << edit.output;
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")).value_or("").size(), 1107u);
+
+  RunResult run =
+      RunProgram({testing::CopyProgram(VEXAL_PATH, dir.path()), "board.cfg"}, {.dir = dir.path()});
+  ASSERT_EQ(run.exit_code, 0) << run.output << run.errors;
+  EXPECT_EQ(testing::FileNamesIn(dir.File("site")),
+            (std::vector<std::string>{"apex.html", "dregs.html", "index.html", "tally.html"}));
+  EXPECT_NE(ReadFile(dir.File("site/apex.html")).value_or("").find("Bob"), std::string::npos);
+}
+
 TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {
   TempDir dir;
   WriteFile(dir.File("users.dat"), UserFile({{.username = "Bob", .calls = 1}}));

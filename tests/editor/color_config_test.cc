@@ -50,7 +50,7 @@ TEST(ColorConfig, AnswersToOneSlot) {
     std::array<std::string, 11> shown{};
     shown[2] = "\x1b[1;5;33m";
     std::string expected = ColorMenu(shown) + std::string(kCls) + ColorPrompt(3);
-    if (c.field.empty()) expected += std::string(kInvalidColor) + ColorPrompt(3);
+    if (c.field.empty()) expected += dialogue::WithMessage(kInvalidColor, ColorPrompt(3));
     shown[2] = c.field.empty() ? "\x1b[0;35m" : std::string(c.field.c_str());
     expected += ColorMenu(shown) + std::string(kCls);
     EXPECT_EQ(console.output(), expected);
@@ -96,11 +96,13 @@ TEST(ColorConfig, PassAsksEverySlotOnceWithOneWarning) {
   ScriptedConsole console("1\n2\n3\n4\n5\n6\n7\n8\n9\n0\n10\n31\n");
   Session session{console, record};
   EXPECT_EQ(RunColorPass(session), Flow::kDone);
-  std::string expected(dialogue::kAnsiWarning);
-  for (int slot = 1; slot <= 10; ++slot) expected += ColorPrompt(slot);
-  expected += std::string(kInvalidColor) + ColorPrompt(10) + ColorPrompt(11);
-  expected += dialogue::kColorPassDone;
+  // The warning stands on the first prompt's screen; the closing message is
+  // held for the main menu's screen, which clears next.
+  std::string expected = dialogue::WithMessage(dialogue::kAnsiWarning, ColorPrompt(1));
+  for (int slot = 2; slot <= 10; ++slot) expected += ColorPrompt(slot);
+  expected += dialogue::WithMessage(kInvalidColor, ColorPrompt(10)) + ColorPrompt(11);
   EXPECT_EQ(console.output(), expected);
+  EXPECT_EQ(session.next_screen_message, dialogue::kColorPassDone);
   EXPECT_EQ(FieldText(record.pointscolor), "\x1b[1;32m");
   EXPECT_EQ(FieldText(record.endcolor), "");
 }

@@ -10,9 +10,17 @@
 namespace vexal::dialogue {
 
 #define ESC "\x1b"
-#define CLS ESC "[2J"
+#define CLS ESC "[H" ESC "[2J"
 
 inline constexpr std::string_view kCls = CLS;
+/// The last output of every run of the dialogue, however it ends.
+inline constexpr std::string_view kEndColors = ESC "[0m";
+
+/// `screen`, which starts with its clear, with `message` shown right after
+/// the clear: where a message said just before a clear stands.
+inline std::string WithMessage(std::string_view message, const std::string& screen) {
+  return std::string(kCls) + std::string(message) + screen.substr(kCls.size());
+}
 
 // ---- start and the configuration file
 inline std::string DamagedFileQuestion(std::string_view path) {
@@ -37,6 +45,7 @@ struct MenuValues {
   std::string userfile, apex, dregs, tally;
   std::string record_size = "239";
   std::string week{}, month{}, snapshots{};  // the period block's paths
+  std::string web{};                         // the web block's folder
 };
 
 inline std::string MainMenu(const MenuValues& v) {
@@ -56,6 +65,7 @@ inline std::string MainMenu(const MenuValues& v) {
          "N) BBBS user file record size: " +
          v.record_size + " bytes\nO) WEEK bulletin name: " + v.week +
          "\nP) MONTH bulletin name: " + v.month + "\nQ) Snapshot folder: " + v.snapshots +
+         "\nR) Web page folder: " + v.web +
          "\nS) Save configuration and quit\n0) Abort all changes and quit\n" ESC "[0;37m\n\n";
 }
 
@@ -90,6 +100,8 @@ inline std::string Prompt(char key) {
       return CLS "\nName and location of the month bulletin file, max. 100 characters\n";
     case 'Q':
       return CLS "\nFolder for the daily snapshots of WEEK and MONTH, max. 100 characters\n";
+    case 'R':
+      return CLS "\nFolder for the web page of the bulletins, max. 100 characters\n";
   }
   return "no such prompt";
 }

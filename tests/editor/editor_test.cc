@@ -37,11 +37,16 @@ using testing::WriteFile;
 
 const std::string kVexalcfg = VEXALCFG_PATH;
 
-/// Runs the built vexalcfg in `dir` with `input` piped to it.
+/// Runs the built vexalcfg in `dir` with `input` piped to it. However the run
+/// ends, its output must end with kEndColors, which the output returned leaves
+/// out, so that each test compares the dialogue itself.
 RunResult RunVexalcfg(const TempDir& dir, std::string_view input,
                       std::vector<std::string> args = {"board.cfg"}) {
   args.insert(args.begin(), kVexalcfg);
-  return RunProgram(args, {.input = input, .dir = dir.path()});
+  RunResult r = RunProgram(args, {.input = input, .dir = dir.path()});
+  EXPECT_TRUE(r.output.ends_with(kEndColors)) << r.output;
+  if (r.output.ends_with(kEndColors)) r.output.resize(r.output.size() - kEndColors.size());
+  return r;
 }
 
 const std::array<std::string_view, 31> kChartNumber = {
@@ -85,14 +90,15 @@ const std::string kSettingsInput =
 const std::string kColorsInput = "32\n1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n31\n";
 const std::string kWalkThroughInput = kSettingsInput + kColorsInput;
 
-std::string WalkThroughTranscript() {
-  std::string t = Prompt('A') + std::string(kInvalidValue);
-  for (char key : std::string_view("ABCDGEFHIJK")) t += Prompt(key);
-  t += kAnsiWarning;
-  t += ColorPrompt(1) + std::string(kInvalidColor);
-  for (int slot = 1; slot <= 11; ++slot) t += ColorPrompt(slot);
-  t += kColorPassDone;
-  return t;
+/// The walk-through of kWalkThroughInput, then the main menu with `values`.
+/// Each message stands right after the clear of the screen that follows it.
+std::string WalkThroughThenMenu(const MenuValues& values) {
+  std::string t = Prompt('A') + WithMessage(kInvalidValue, Prompt('A'));
+  for (char key : std::string_view("BCDGEFHIJK")) t += Prompt(key);
+  t += WithMessage(kAnsiWarning, ColorPrompt(1));
+  t += WithMessage(kInvalidColor, ColorPrompt(1));
+  for (int slot = 2; slot <= 11; ++slot) t += ColorPrompt(slot);
+  return t + WithMessage(kColorPassDone, MainMenu(values));
 }
 
 const MenuValues kWalkThroughValues = {"5",        "1.5",       "-0.5",     "2.0",
@@ -103,7 +109,7 @@ TEST(Editor, NewFileWalkThroughThenSave) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, kWalkThroughInput + "S");
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.output, WalkThroughTranscript() + MainMenu(kWalkThroughValues) + std::string(kCls));
+  EXPECT_EQ(r.output, WalkThroughThenMenu(kWalkThroughValues) + std::string(kCls));
   EXPECT_EQ(r.errors, "");
 
   ImageBytes expected;
@@ -227,7 +233,7 @@ TEST(Editor, AFileThatIsNotAConfigurationIsNeitherEditedNorShown) {
     EXPECT_EQ(r.exit_code, 99);
     EXPECT_EQ(r.output, "");
     EXPECT_EQ(r.errors, refusal);
-    RunResult shown = RunVexalcfg(dir, "", {"--show", "board.cfg"});
+    RunResult shown = RunProgram({kVexalcfg, "--show", "board.cfg"}, {.dir = dir.path()});
     EXPECT_EQ(shown.exit_code, 99);
     EXPECT_EQ(shown.errors, refusal);
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), c.bytes);
@@ -400,12 +406,77 @@ TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
   }
 }
 
+/// The web block as the file holds it: "VXW1" and the folder, NUL-filled.
+std::string WebBlockBytes(std::string_view folder) {
+  return "VXW1" + std::string(folder) + std::string(100 - folder.size(), '\0');
+}
+
+TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
+  using std::string_literals::operator""s;
+  const std::string period = PeriodBlockBytes("week.ans", "", "snaps");
+  const std::string no_period = PeriodBlockBytes("", "", "");
+  const std::string old_web = WebBlockBytes("/var/www/bbs");
+  struct Case {
+    const char* what;
+    std::string after_record;  // the file's bytes after the record, before the run
+    std::string shown;         // line R at first
+    std::string keys;          // typed at the main menu before S
+    std::string shown_last;    // line R when S is pressed
+    std::string saved_after;   // the file's bytes after the record, after the save
+  } cases[] = {
+      {"no blocks, R set and emptied again", "", "", "R/w\nr\n", "", ""},
+      {"no blocks, R: all three written, new ones zero-filled", "", "", "r/www\n", "/www",
+       kBlock239 + no_period + WebBlockBytes("/www")},
+      {"a period block, R", kBlock273 + period, "", "R<b>&\"\n", "<b>&\"",
+       kBlock273 + period + WebBlockBytes("<b>&\"")},
+      {"a period block, no folder: written as before", kBlock239 + period, "", "", "",
+       kBlock239 + period},
+      {"block kept unchanged", kBlock239 + period + old_web, "/var/www/bbs", "", "/var/www/bbs",
+       kBlock239 + period + old_web},
+      {"block kept when the folder is emptied, the bytes after its NUL too",
+       kBlock239 + period + old_web + "AFTER", "/var/www/bbs", "R\n", "",
+       kBlock239 + period + WebBlockBytes("\0var/www/bbs"s) + "AFTER"},
+      {"a shorter folder keeps the rest of the field", kBlock239 + period + old_web, "/var/www/bbs",
+       "R/x\n", "/x", kBlock239 + period + WebBlockBytes("/x\0r/www/bbs"s)},
+      {"without a counting period block the block does not count",
+       kBlock239 + std::string(304, 'x') + old_web, "", "", "",
+       kBlock239 + std::string(304, 'x') + old_web},
+      {"an incomplete block does not count", kBlock239 + period + old_web.substr(0, 103), "", "",
+       "", kBlock239 + period + old_web.substr(0, 103)},
+      {"an incomplete block is replaced by a new one", kBlock239 + period + old_web.substr(0, 103),
+       "", "R/w\n", "/w", kBlock239 + period + WebBlockBytes("/w")},
+  };
+  const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File("board.cfg"), record + c.after_record);
+    RunResult r = RunVexalcfg(dir, c.keys + "S");
+    EXPECT_EQ(r.exit_code, 0);
+    const auto menu = [&](const std::string& web, std::string_view after_record) {
+      MenuValues v;
+      v.users = "7";
+      v.record_size = after_record.starts_with(kBlock273) ? "273" : "239";
+      if (after_record.size() > 8 && after_record.substr(8).starts_with(period)) {
+        v.week = "week.ans";
+        v.snapshots = "snaps";
+      }
+      v.web = web;
+      return MainMenu(v);
+    };
+    EXPECT_TRUE(r.output.starts_with(menu(c.shown, c.after_record))) << r.output;
+    EXPECT_TRUE(r.output.ends_with(menu(c.shown_last, c.saved_after) + std::string(kCls)))
+        << r.output;
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")), record + c.saved_after);
+  }
+}
+
 TEST(Editor, NewFileWalkThroughAsksNoRecordSizeAndKeyNSavesTheBlock) {
   TempDir dir;
   RunResult r = RunVexalcfg(dir, kWalkThroughInput + "NS");
   EXPECT_EQ(r.exit_code, 0);
   MenuValues shown = kWalkThroughValues;
-  std::string t = WalkThroughTranscript() + MainMenu(shown) + std::string(kCls);
+  std::string t = WalkThroughThenMenu(shown) + std::string(kCls);
   shown.record_size = "273";
   EXPECT_EQ(r.output, t + MainMenu(shown) + std::string(kCls));
   const std::string saved = ReadFile(dir.File("board.cfg")).value_or("");
@@ -445,10 +516,9 @@ TEST(Editor, DamagedFileStaysUntilSSavesTheWalkThroughThatStartsWithWhatTheReadD
   // read delivered; 0 aborts, and the damaged file is as it was.
   RunResult r = RunVexalcfg(dir, "x" + kWalkThroughInput + "M00");
   EXPECT_EQ(r.exit_code, 0);
-  std::string t = DamagedFileQuestion("board.cfg") + WalkThroughTranscript() +
-                  MainMenu(kWalkThroughValues) + std::string(kCls) +
-                  ExclusionList({"Old Name", "", "", "", ""}) + std::string(kCls) +
-                  MainMenu(kWalkThroughValues) + std::string(kCls);
+  std::string t = DamagedFileQuestion("board.cfg") + WalkThroughThenMenu(kWalkThroughValues) +
+                  std::string(kCls) + ExclusionList({"Old Name", "", "", "", ""}) +
+                  std::string(kCls) + MainMenu(kWalkThroughValues) + std::string(kCls);
   EXPECT_EQ(r.output, t);
   EXPECT_EQ(ReadFile(dir.File("board.cfg")), damaged.str());
 
@@ -488,8 +558,9 @@ TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
     std::string last_shown;  // what the output ends with: the read that met the end
   } cases[] = {
       {"first prompt of a new file", false, "", Prompt('A')},
-      {"a prompt asked again", false, "0\n", std::string(kInvalidValue) + Prompt('A')},
-      {"first colour of a new file", false, kSettingsInput, ColorPrompt(1)},
+      {"a prompt asked again", false, "0\n", WithMessage(kInvalidValue, Prompt('A'))},
+      {"first colour of a new file", false, kSettingsInput,
+       WithMessage(kAnsiWarning, ColorPrompt(1))},
       {"last colour of a new file", false, kSettingsInput + kColorsInput.substr(0, 24),
        ColorPrompt(11)},
       {"main menu", true, "", menu},
@@ -657,7 +728,7 @@ TEST(Editor, ADeviceThatReadsEndlessZerosIsNoConfiguration) {
   RunResult r = RunVexalcfg(dir, "S", {"full"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, "");
-  EXPECT_EQ(r.errors, "vexalcfg: full is not a configuration file (1003 bytes)\n");
+  EXPECT_EQ(r.errors, "vexalcfg: full is not a configuration file (1107 bytes)\n");
 }
 
 }  // namespace

@@ -40,9 +40,11 @@ TEST(ExclusionEditor, NamesAsTyped) {
 
     std::array<std::string, 5> shown = {"", "", "Old Name", "", ""};
     std::string expected = ExclusionList(shown) + std::string(kCls) + std::string(kNamePrompt);
-    if (!c.stored) expected += dialogue::NameLongerThan30(c.line);
     if (c.stored) shown[2] = c.line;
-    expected += ExclusionList(shown) + std::string(kCls);
+    expected +=
+        c.stored ? ExclusionList(shown)
+                 : dialogue::WithMessage(dialogue::NameLongerThan30(c.line), ExclusionList(shown));
+    expected += std::string(kCls);
     EXPECT_EQ(console.output(), expected);
     EXPECT_EQ(FieldText(record.excluded[2]), c.stored ? c.line : "Old Name");
   }

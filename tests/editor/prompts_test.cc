@@ -23,27 +23,29 @@ using dialogue::Prompt;
 struct Stored {
   Confrec record;
   PeriodBlock period;
+  WebBlock web;
 };
 
 /// Answers prompt `key` with `answer`, then (if it is asked again) with
 /// `fallback`. Checks the transcript; returns what is stored afterwards. The
-/// record starts empty, the period block's paths hold "old".
+/// record starts empty, the paths of the period and web blocks hold "old".
 Stored Answer(char key, const std::string& answer, const std::string& fallback, bool refused,
               std::string_view message) {
   Stored stored;
   Confrec& record = stored.record;
   ScriptedConsole console(answer + "\n" + fallback + "\n");
   Session session{console, record};
-  for (PathField* field :
-       {&session.period.weeklistfile, &session.period.monthlistfile, &session.period.snapshotdir}) {
+  for (PathField* field : {&session.period.weeklistfile, &session.period.monthlistfile,
+                           &session.period.snapshotdir, &session.web.webfolder}) {
     SetFieldText(*field, "old");
   }
   EXPECT_EQ(RunPrompt(session, *PromptForKey(Key::Byte(static_cast<unsigned char>(key)))),
             Flow::kDone);
   std::string expected = Prompt(key);
-  if (refused) expected += std::string(message) + Prompt(key);
+  if (refused) expected += dialogue::WithMessage(message, Prompt(key));
   EXPECT_EQ(console.output(), expected);
   stored.period = session.period;
+  stored.web = session.web;
   return stored;
 }
 
@@ -146,6 +148,11 @@ TEST(Prompts, Paths) {
       {'Q', "", true},
       {'Q', std::string(99, 'q'), true},
       {'Q', std::string(100, 'q'), false},
+      // The web block's folder, which starts as "old" too.
+      {'R', "/var/www/bbs <b>", true},
+      {'R', "", true},
+      {'R', std::string(99, 'r'), true},
+      {'R', std::string(100, 'r'), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("prompt ") + c.key + ", " + std::to_string(c.answer.size()) +
@@ -157,12 +164,14 @@ TEST(Prompts, Paths) {
                              : c.key == 'K' ? s.record.statsfile
                              : c.key == 'O' ? s.period.weeklistfile
                              : c.key == 'P' ? s.period.monthlistfile
-                                            : s.period.snapshotdir;
+                             : c.key == 'Q' ? s.period.snapshotdir
+                                            : s.web.webfolder;
     EXPECT_EQ(FieldText(field), c.stored ? c.answer : "fallback");
     // A prompt writes its own field and no other.
     EXPECT_TRUE(c.key == 'O' || FieldText(s.period.weeklistfile) == "old") << "weeklistfile";
     EXPECT_TRUE(c.key == 'P' || FieldText(s.period.monthlistfile) == "old") << "monthlistfile";
     EXPECT_TRUE(c.key == 'Q' || FieldText(s.period.snapshotdir) == "old") << "snapshotdir";
+    EXPECT_TRUE(c.key == 'R' || FieldText(s.web.webfolder) == "old") << "webfolder";
   }
 }
 
@@ -189,12 +198,12 @@ TEST(Prompts, WalkThroughOrder) {
   EXPECT_EQ(FieldText(record.statsfile), "k");
 }
 
-TEST(Prompts, OnlyKeysAToKAndOToQInEitherCase) {
-  for (char key : std::string_view("ABCDEFGHIJKOPQ")) {
+TEST(Prompts, OnlyKeysAToKAndOToRInEitherCase) {
+  for (char key : std::string_view("ABCDEFGHIJKOPQR")) {
     EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key)))) << key;
     EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key - 'A' + 'a')))) << key;
   }
-  for (char key : std::string_view("LMNRSZ0 1\n\x01")) {
+  for (char key : std::string_view("LMNSZ0 1\n\x01")) {
     EXPECT_FALSE(PromptForKey(Key::Byte(static_cast<unsigned char>(key)))) << key;
   }
   EXPECT_FALSE(PromptForKey(Key::Other()));

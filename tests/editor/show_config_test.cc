@@ -208,6 +208,38 @@ TEST(ShowConfig, PeriodBlockIsReadFromTheFile) {
       << shown.out;
 }
 
+// The web block's line follows snapshotdir, read from the file itself (1107
+// bytes: ShowConfig must read that far), and only when the block counts.
+TEST(ShowConfig, WebFolderFollowsTheSnapshotFolderWhenItsBlockCounts) {
+  const std::string file = ImageBytes(1107)
+                               .Raw(691, std::string("VXE1\xef\x00\0\0", 8))
+                               .Raw(699, "VXH1")
+                               .Raw(903, "snaps")
+                               .Raw(1003, "VXW1")
+                               .Raw(1007, std::string("/var/www/<bbs>\0old", 19))
+                               .str();
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string end;
+  } cases[] = {
+      {"the block", file, "snapshotdir = snaps\nwebfolder = /var/www/<bbs>\n"},
+      {"bytes after it", file + "more", "snapshotdir = snaps\nwebfolder = /var/www/<bbs>\n"},
+      {"a byte short", file.substr(0, 1106), "snapshotdir = snaps\n"},
+      {"another mark", std::string(file).replace(1003, 4, "VXW2"), "snapshotdir = snaps\n"},
+      {"no period block before it", std::string(file).replace(699, 4, "VXH0"),
+       "\nrecordsize = 239\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File("board.cfg"), c.bytes);
+    const ShowResult shown = ShowConfig(dir.File("board.cfg"));
+    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_TRUE(shown.out.ends_with(c.end)) << shown.out;
+  }
+}
+
 TEST(ShowConfig, FilesThatCannotBeShown) {
   TempDir dir;
   WriteFile(dir.File("empty.cfg"), "");

@@ -196,8 +196,10 @@ class Terminal : public ::testing::Test {
     EXPECT_EQ(Settings().c_lflag & (ICANON | ECHO), 0u);
     const std::size_t mark = shown_.size();
     ::kill(pid_, sig);
-    const std::string nothing_saved = OnTerminal("vexalcfg: nothing saved\n");
-    EXPECT_EQ(ReadUntil(mark, nothing_saved), nothing_saved);
+    // The shell's colours back after the settings, then the notice.
+    const std::string ending =
+        std::string(dialogue::kEndColors) + OnTerminal("vexalcfg: nothing saved\n");
+    EXPECT_EQ(ReadUntil(mark, ending), ending);
     int status = Wait();
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), sig);
@@ -262,10 +264,12 @@ TEST_F(Terminal, KeysAreNotEchoedLinesAreAndACursorKeyIsOneKey) {
     EXPECT_EQ(ReadUntil(mark, menu42), OnTerminal(std::string(kCls)) + menu42);
   }
 
+  // Leaving: the screen cleared, then the terminal's own colours back.
   mark = shown_.size();
   Type("0");
   int status = Wait();
-  EXPECT_EQ(ReadUntil(mark, kCls), kCls);
+  const std::string end = std::string(kCls) + std::string(dialogue::kEndColors);
+  EXPECT_EQ(ReadUntil(mark, end), end);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(SameSettings(Settings(), before_));
@@ -280,8 +284,11 @@ TEST_F(Terminal, SettingsRestoredWhenASignalEndsTheEditor) {
 
   const std::size_t mark = shown_.size();
   Type("\x03");  // Ctrl-C
-  const std::string nothing_saved = OnTerminal("vexalcfg: nothing saved\n");
-  EXPECT_EQ(ReadUntil(mark, nothing_saved), nothing_saved);
+  // Ended by a signal too, the editor gives the shell its colours back, and
+  // then says that nothing was saved.
+  const std::string ending =
+      std::string(dialogue::kEndColors) + OnTerminal("vexalcfg: nothing saved\n");
+  EXPECT_EQ(ReadUntil(mark, ending), ending);
   int status = Wait();
   ASSERT_TRUE(WIFSIGNALED(status));
   EXPECT_EQ(WTERMSIG(status), SIGINT);

@@ -97,7 +97,7 @@ TEST(ConfigLock, EditorIsRefusedWhileAReaderHoldsTheFile) {
 
     RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "x"});
     EXPECT_EQ(r.exit_code, 99);
-    EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
+    EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n\x1b[0m");
     EXPECT_EQ(ReadFile(board.config_path), before);
   }
 }
@@ -119,7 +119,7 @@ TEST(ConfigLock, EditorAndShowAreRefusedWhileVexalRuns) {
   ASSERT_TRUE(stopped);
   RunResult r = RunProgram({VEXALCFG_PROGRAM, board.config_path}, {.input = "S"});
   EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n");
+  EXPECT_EQ(r.output, "Can't open file " + board.config_path + " for wb!\n\x1b[0m");
   EXPECT_EQ(r.errors, "vexalcfg: " + board.config_path + ": locked by another process\n");
   RunResult shown = RunProgram({VEXALCFG_PROGRAM, "--show", board.config_path});
   EXPECT_EQ(shown.exit_code, 99);

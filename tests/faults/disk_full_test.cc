@@ -112,7 +112,7 @@ TEST(DiskFull, EditorSaveOnFullFilesystemKeepsTheOldFile) {
       board.config.userstoshow = 7;
       EXPECT_EQ(*now, board.ConfigImage());
     } else {
-      EXPECT_TRUE(r.output.ends_with("Can't write file " + path + "!\n")) << r.output;
+      EXPECT_TRUE(r.output.ends_with("Can't write file " + path + "!\n\x1b[0m")) << r.output;
       EXPECT_EQ(*now, old_bytes);
     }
   }

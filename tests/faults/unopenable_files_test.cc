@@ -57,7 +57,7 @@ const EditorCase kEditorCases[] = {
      },
      "x",
      "An error occured when reading VEXAL configuration file %s: Press A to\nabort, any other "
-     "key to DELETE it and continue\n\x1b[2JHow many users will be listed? [1-99]\n",
+     "key to DELETE it and continue\n\x1b[H\x1b[2JHow many users will be listed? [1-99]\n",
      "vexalcfg: nothing saved\n"},
 };
 
@@ -78,7 +78,7 @@ TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {
     for (std::size_t at; (at = expected.find("%s")) != std::string::npos;) {
       expected.replace(at, 2, path);
     }
-    EXPECT_EQ(r.output, expected);
+    EXPECT_EQ(r.output, expected + "\x1b[0m");  // the end colours, however the editor ends
     std::string errors = c.errors;
     for (std::size_t at; (at = errors.find("%s")) != std::string::npos;) {
       errors.replace(at, 2, path);

@@ -27,10 +27,11 @@ ListRow Row(std::string_view name, std::uint16_t calls, std::uint16_t filesdown,
   return row;
 }
 
-std::string RowText(const ListLayout& layout, const Confrec& config, int rank, const ListRow& row) {
+std::string RowText(const ListLayout& layout, const Confrec& config, int rank, const ListRow& row,
+                    UserrecLayout records = UserrecLayout::kOlder) {
   testing::StringSink sink;
   TextOut out(sink);
-  WriteListRow(out, layout, ColorsOf(config), rank, row);
+  WriteListRow(out, layout, ColorsOf(config), rank, row, records);
   return sink.text;
 }
 
@@ -76,6 +77,59 @@ TEST(ListWriter, RowsOfBothLayouts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(RowText(c.layout, tagged, c.rank, c.row), c.expected) << c.what;
+  }
+}
+
+// Rows of a 273-byte board: a figure that leaves no blank in its cell is
+// followed by one, so that figures never run together; one that fits is
+// written as on a 239-byte board.
+TEST(ListWriter, CurrentLayoutRowsKeepABlankAfterEveryWideFigure) {
+  const Confrec tagged = TaggedConfig();
+  ListRow largest;
+  largest.set_name("Max");
+  largest.calls = largest.filesdown = largest.kbdown = 4294967295u;
+  largest.filesup = largest.kbup = largest.msgsleft = 4294967295u;
+  largest.points = -2147483648;
+  // Each figure exactly as wide as its APEX cell: 6, 7, 9, 7, 9 and 6 digits.
+  const ListRow exact = Row("Ann", 0, 0, 0, 0, 0, 0, 1);
+  ListRow filled = exact;
+  filled.calls = 123456;
+  filled.filesdown = 1234567;
+  filled.kbdown = 123456789;
+  filled.filesup = 1234567;
+  filled.kbup = 123456789;
+  filled.msgsleft = 123456;
+  struct Case {
+    const char* what;
+    const ListLayout& layout;
+    ListRow row;
+    std::string expected;
+  } cases[] = {
+      {"APEX: every figure wider than its cell", kApexLayout, largest,
+       RANK "1.  " NAME "Max                    " CALLS "4294967295 " FDOWN "4294967295 " BDOWN
+            "4294967295 " FUP "4294967295 " BUP "4294967295 " MSG "4294967295 " PTS
+            "-2147483648" END CRLF},
+      {"DREGS: its own widths", kDregsLayout, largest,
+       RANK "1.  " NAME "Max                    " CALLS "4294967295 " FDOWN "4294967295 " BDOWN
+            "4294967295 " FUP "4294967295 " BUP "4294967295 " MSG "4294967295 " PTS
+            "-2147483648" END CRLF},
+      {"APEX: figures that fill their cells", kApexLayout, filled,
+       RANK "1.  " NAME "Ann                    " CALLS "123456 " FDOWN "1234567 " BDOWN
+            "123456789 " FUP "1234567 " BUP "123456789 " MSG "123456 " PTS "1" END CRLF},
+      {"DREGS: 1234567 leaves a blank in its FDown cell of 8, not in its Fup cell of 6",
+       kDregsLayout, filled,
+       RANK "1.  " NAME "Ann                    " CALLS "123456 " FDOWN "1234567 " BDOWN
+            "123456789 " FUP "1234567 " BUP "123456789 " MSG "123456 " PTS "1" END CRLF},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RowText(c.layout, tagged, 1, c.row, UserrecLayout::kCurrent), c.expected) << c.what;
+  }
+  // Figures that fit are written as a 239-byte board writes them.
+  const ListRow fits = Row("Ann", 12345, 2, 3, 4, 5, 6, 70);
+  for (const ListLayout* layout : {&kApexLayout, &kDregsLayout}) {
+    EXPECT_EQ(RowText(*layout, tagged, 1, fits, UserrecLayout::kCurrent),
+              RowText(*layout, tagged, 1, fits, UserrecLayout::kOlder))
+        << layout->header_written;
   }
 }
 

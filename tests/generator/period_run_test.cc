@@ -231,6 +231,21 @@ TEST(PeriodRun, WeekAndMonthAreTheApexBulletinButForTitleAndTotals) {
   }
 }
 
+// The title line, the second line of every bulletin, stays within 79
+// columns, so that an 80-column terminal never wraps it.
+TEST(PeriodRun, TitleLineOfEveryBulletinFitsIn79Columns) {
+  History h;
+  h.SetUsers({testing::UserWithCalls("Ann", 5)});
+  h.RunDays({0});
+  for (const std::string name : {"apex.ans", "dregs.ans", "tally.ans", "week.ans", "month.ans"}) {
+    const std::string bulletin = testing::ReadFile(h.dir().File(name)).value_or("");
+    const std::size_t start = bulletin.find("\r\n") + 2;
+    const std::string title = Plain(bulletin.substr(start, bulletin.find("\r\n", start) - start));
+    EXPECT_NE(title.find(" v1.0beta "), std::string::npos) << name << ": " << title;
+    EXPECT_LE(title.size(), 79u) << name << ": " << title;
+  }
+}
+
 struct HistoryDay {
   int day;
   std::vector<User> users;

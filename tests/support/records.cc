@@ -115,6 +115,16 @@ std::string EncodeConfigWithPeriods(const Confrec& config, const PeriodPaths& pa
   return file;
 }
 
+std::string EncodeConfigWithWebFolder(const Confrec& config, const PeriodPaths& paths,
+                                      const std::string& web_folder, std::uint16_t record_size) {
+  std::string file = EncodeConfigWithPeriods(config, paths, record_size);
+  if (web_folder.size() >= 100) throw std::out_of_range("a web folder of 100 bytes or more");
+  file.resize(1107, '\0');
+  file.replace(1003, 4, "VXW1");
+  file.replace(1007, web_folder.size(), web_folder);
+  return file;
+}
+
 void SetBoardPaths(Confrec& config, const std::string& dir) {
   SetFieldText(config.userfile, dir + "/users.dat");
   SetFieldText(config.toplistfile, dir + "/apex.ans");

@@ -87,6 +87,12 @@ struct PeriodPaths {
 std::string EncodeConfigWithPeriods(const Confrec& config, const PeriodPaths& paths,
                                     std::uint16_t record_size = 239);
 
+/// A 1107-byte configuration file: EncodeConfigWithPeriods and the web block
+/// naming `web_folder`, written at the literal offset 1003 (the folder at 1007).
+std::string EncodeConfigWithWebFolder(const Confrec& config, const PeriodPaths& paths,
+                                      const std::string& web_folder,
+                                      std::uint16_t record_size = 239);
+
 /// Points the four paths of `config` at users.dat, apex.ans, dregs.ans and
 /// tally.ans in `dir`.
 void SetBoardPaths(Confrec& config, const std::string& dir);
