@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/unique_fd.h"
 #include "common/file_open.h"
+#include "common/unique_fd.h"
 
 namespace vexal {
 
