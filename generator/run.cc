@@ -20,6 +20,7 @@
 #include "generator/board_reading.h"
 #include "generator/bulletin_colors.h"
 #include "generator/bulletin_file.h"
+#include "generator/check.h"
 #include "generator/input_files.h"
 #include "generator/list_bulletin.h"
 #include "generator/period_bulletins.h"
@@ -61,14 +62,15 @@ constexpr char kHelpAfterUsage[] =
     "console shows the message, the log its error line).\n"
     "  -h, --help     show this text\n"
     "  -V, --version  show the program's name and version\n"
+    "  --check CFGFILE  say what a run would read and write, and every\n"
+    "                 problem it would meet, writing nothing (exit 0 when a\n"
+    "                 run would succeed, 99 when it would fail)\n"
     "More in the manual page: man vexal\n";
 constexpr char kVersionInfo[] = "vexal %s\n";
 constexpr char kProgram[] = "vexal";
 
 constexpr char kConsoleNoArgs[] = "Error: Not enough parameters!\nUSAGE: APEX <cfgfile>\n";
 constexpr char kLogNoArgs[] = "* ERROR: Not enough parameters!\n";
-constexpr char kConsoleWrite[] = "Can't write file %s!\n";
-constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
 // On standard error when the run could not get the memory it needed.
 constexpr char kOutOfMemory[] = "vexal: %s\n";
 
@@ -231,6 +233,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 }  // namespace
 
 int RunGenerator(std::span<const std::string> args, const GeneratorPlatform& platform) {
+  if (!args.empty() && args[0] == kCheckOption) return RunCheck(args.subspan(1), platform);
   switch (InfoOptionOf(args)) {
     case InfoOption::kHelp:
       platform.console(std::string(kUsage) + kHelpAfterUsage);

@@ -28,6 +28,9 @@ inline constexpr char kReason[] = "vexal: %s: %s\n";
 inline constexpr char kConsoleLogOpen[] = "Can't open file %s for at!\n";
 inline constexpr char kConsoleUserRead[] = "FATAL ERROR: CAN'T READ BBBS USER FILE %s!!!\n";
 inline constexpr char kLogUserRead[] = "* ERROR: Can't read BBBS user file %s!\n";
+// A bulletin, snapshot or web page that cannot be written.
+inline constexpr char kConsoleWrite[] = "Can't write file %s!\n";
+inline constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
 // A snapshot folder that cannot be made, opened or listed.
 inline constexpr char kConsoleFolderOpen[] = "Can't open folder %s!\n";
 inline constexpr char kLogFolderOpen[] = "* ERROR: Can't open snapshot folder %s!\n";
