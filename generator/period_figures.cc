@@ -1,8 +1,5 @@
 #include "generator/period_figures.h"
 
-#include <string_view>
-#include <unordered_map>
-
 namespace vexal {
 namespace {
 
@@ -19,45 +16,32 @@ UserFigures Since(const UserFigures& now, const UserFigures& then) {
 
 }  // namespace
 
-PeriodFigures::PeriodFigures(const Snapshot& reading, const Snapshot& base)
-    : reading_(reading), base_(base) {
-  // A board adds users at the end of its file and seldom moves one, so the
-  // two mostly hold the same names record by record from the start. While
-  // they do, each record pairs with the one at its own place: a name's k-th
-  // record in one is then its k-th in the other. After the first place where
-  // they differ, a name's records that are left pair off in file order too.
-  while (same_ < reading.size() && same_ < base.size() && reading.name(same_) == base.name(same_)) {
-    ++same_;
+UserFigures PeriodFigures::Next(std::string_view name, const UserFigures& now) {
+  const std::size_t i = offered_++;
+  if (in_place_) {
+    if (i < base_.size() && base_.name(i) == name) return Since(now, base_.figures(i));
+    in_place_ = false;
+    IndexFrom(i);
   }
-  if (same_ == reading.size()) return;
-  partner_.assign(reading.size() - same_, kNewUser);
+  const auto it = unpaired_.find(name);
+  if (it == unpaired_.end() || it->second == kNone) return now;
+  const std::uint32_t partner = it->second;
+  it->second = next_[partner - indexed_from_];
+  return Since(now, base_.figures(partner));
+}
 
-  // The base's records left of each name as a chain in file order: `unpaired`
-  // holds the first record of a name that is not paired yet, `next` the
-  // record of the same name after each one.
-  std::unordered_map<std::string_view, std::uint32_t> unpaired;
-  unpaired.reserve(base.size() - same_);
-  std::vector<std::uint32_t> next(base.size(), kNewUser);
-  for (std::size_t j = base.size(); j-- > same_;) {
-    auto [it, added] = unpaired.try_emplace(base.name(j), static_cast<std::uint32_t>(j));
+void PeriodFigures::IndexFrom(std::size_t from) {
+  if (from >= base_.size()) return;
+  indexed_from_ = from;
+  next_.assign(base_.size() - from, kNone);
+  unpaired_.reserve(base_.size() - from);
+  for (std::size_t j = base_.size(); j-- > from;) {
+    const auto [it, added] = unpaired_.try_emplace(base_.name(j), static_cast<std::uint32_t>(j));
     if (!added) {
-      next[j] = it->second;
+      next_[j - from] = it->second;
       it->second = static_cast<std::uint32_t>(j);
     }
   }
-  for (std::size_t i = same_; i < reading.size(); ++i) {
-    auto it = unpaired.find(reading.name(i));
-    if (it == unpaired.end() || it->second == kNewUser) continue;
-    partner_[i - same_] = it->second;
-    it->second = next[it->second];
-  }
-}
-
-UserFigures PeriodFigures::operator[](std::size_t i) const {
-  const UserFigures now = reading_.figures(i);
-  if (i < same_) return Since(now, base_.figures(i));
-  const std::uint32_t partner = partner_[i - same_];
-  return partner == kNewUser ? now : Since(now, base_.figures(partner));
 }
 
 bool AnyActivity(const UserFigures& f) {

@@ -20,7 +20,7 @@
 #include "generator/file_open.h"
 #include "generator/input_files.h"
 #include "generator/list_bulletin.h"
-#include "generator/period_bulletins.h"
+#include "generator/period_run.h"
 #include "generator/run_log.h"
 #include "generator/snapshot.h"
 #include "generator/snapshot_folder.h"
@@ -125,10 +125,6 @@ Failure FileFailure(const char* console_format, const char* log_format, const st
   AppendFormat(f.reason, kReason, path.c_str(), error.Reason().c_str());
   return f;
 }
-
-/// Names are mostly far shorter than their field: the bytes of a name that a
-/// snapshot is sized for.
-constexpr std::size_t kTypicalNameBytes = 32;
 
 /// What the configuration file says, and the file itself, held open (and so
 /// locked against a save by the editor) until the run ends.
@@ -269,20 +265,14 @@ std::optional<Failure> EmptyBulletins(HeldBulletins& held, EmptiedBulletins& bul
 }
 
 /// The run's one reading of the user file at `path`, open as `user_fd`, into
-/// `reading`: every bulletin is written from it. A run with period bulletins
-/// also keeps the reading as a snapshot, sized for the records the file holds
-/// now. Returns the failure when a read of the file fails.
+/// `reading`: every bulletin is written from it, the period bulletins through
+/// `periods` when the run makes them. Returns the failure when a read of the
+/// file fails.
 std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, UserrecLayout layout,
-                                    const Confrec& config, bool keeps_snapshot,
+                                    const Confrec& config, PeriodRun* periods,
                                     std::optional<BoardReading>& reading) {
   UserScan scan(user_fd, layout);
-  std::optional<Snapshot> snapshot;
-  if (keeps_snapshot) {
-    snapshot.emplace();
-    const std::size_t records = FileSizeOf(user_fd).value_or(0) / RecordSizeOf(layout);
-    snapshot->Reserve(records, records * kTypicalNameBytes);
-  }
-  reading.emplace(ReadBoard(scan, config, std::move(snapshot)));
+  reading.emplace(ReadBoard(scan, config, periods));
   if (scan.read_error()) {
     return FileFailure(kConsoleUserRead, kLogUserRead, path, *scan.read_error());
   }
@@ -342,15 +332,25 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   }
 
   // The period bulletins are made only with a snapshot folder, which is made
-  // or opened before any bulletin is touched.
-  std::optional<SnapshotFolder> folder;
+  // or opened, and listed, before any bulletin is touched.
+  std::optional<PeriodRun> period_run;
   std::vector<PeriodBulletin> periods;
   if (MakesPeriodBulletins(configuration.periods)) {
     const std::string dir(FieldText(configuration.periods.snapshotdir));
     FileError error;
-    folder = SnapshotFolder::Open(dir, error);
-    if (!folder) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
+    std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir, error);
     periods = PeriodBulletinsOf(configuration.periods);
+    if (folder) {
+      period_run = PeriodRun::Start(
+          std::move(*folder),
+          {.bulletins = periods,
+           .config = config,
+           .layout = layout,
+           .start = start,
+           .records_now = FileSizeOf(user_fd.get()).value_or(0) / RecordSizeOf(layout)},
+          error);
+    }
+    if (!period_run) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
   }
 
   // The user file is read while every bulletin is held but none is emptied
@@ -360,8 +360,8 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     return failure;
   }
   std::optional<BoardReading> board;
-  if (std::optional<Failure> failure =
-          ReadTheBoard(user_fd.get(), user_path, layout, config, folder.has_value(), board)) {
+  if (std::optional<Failure> failure = ReadTheBoard(user_fd.get(), user_path, layout, config,
+                                                    period_run ? &*period_run : nullptr, board)) {
     return failure;
   }
   const BoardReading& reading = *board;
@@ -396,10 +396,10 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     return failure;
   }
   log.Milestone(kTallyDone);
+  WarnOfPeriodsWithoutFolder(configuration.periods, log);
 
-  if (folder) {
-    if (std::optional<FailedWrite> failed = WritePeriodBulletins(
-            *reading.snapshot, layout, *folder, bulletins.periods, config, colors, start, log)) {
+  if (period_run) {
+    if (std::optional<FailedWrite> failed = period_run->Finish(bulletins.periods, colors, log)) {
       return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
     }
   }

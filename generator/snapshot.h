@@ -14,10 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "generator/userrec.h"
@@ -25,6 +24,8 @@
 namespace vexal {
 
 inline constexpr std::string_view kSnapshotMagic = "VXS1";
+/// The magic and the count of entries.
+inline constexpr std::size_t kSnapshotHeaderSize = kSnapshotMagic.size() + 4;
 
 /// The six figures of a user that the lists show, the amounts in whole
 /// kilobytes as the lists show them.
@@ -48,6 +49,11 @@ constexpr std::size_t SnapshotNameWidth(UserrecLayout layout) {
   return layout == UserrecLayout::kCurrent ? kCurrentUsernameWidth : kOlderUsernameWidth;
 }
 
+/// The largest file that a snapshot whose header is `header` (its first
+/// kSnapshotHeaderSize bytes) can have: every entry with a name of
+/// `name_width` bytes. Nullopt when `header` is not a snapshot's header.
+std::optional<std::uint64_t> LargestSnapshotFile(std::string_view header, std::size_t name_width);
+
 /// The entries of one reading, in file order, held as the bytes of the
 /// snapshot's file and the place of each entry in them: a snapshot read from
 /// disk is used as it is read, and the run's own reading is written out as it
@@ -67,24 +73,29 @@ class Snapshot {
   std::size_t size() const { return entry_at_.size(); }
   std::string_view name(std::size_t i) const {
     const std::size_t at = entry_at_[i];
-    return std::string_view(bytes_).substr(at + 1, static_cast<unsigned char>(bytes_[at]));
+    return {bytes_.get() + at + 1, static_cast<unsigned char>(bytes_[at])};
   }
   UserFigures figures(std::size_t i) const;
 
   /// The bytes of the snapshot's file.
-  std::string_view file_bytes() const { return bytes_; }
+  std::string_view file_bytes() const { return {bytes_.get(), size_}; }
 
-  /// Gives up the bytes of the snapshot's file, so that their memory can hold
-  /// the next snapshot read.
-  std::string ReleaseBytes() && { return std::move(bytes_); }
-
-  /// The snapshot held by the bytes of a file, or nullopt when they are
-  /// damaged: another magic, a length that is not exactly that of the entries
-  /// counted, or a name longer than `name_width`.
-  static std::optional<Snapshot> Parse(std::string bytes, std::size_t name_width);
+  /// The snapshot held by the first `size` bytes of `bytes`, the bytes of a
+  /// file, which it then owns; nullopt when they are damaged: another magic, a
+  /// length that is not exactly that of the entries counted, or a name longer
+  /// than `name_width`.
+  static std::optional<Snapshot> Parse(std::unique_ptr<char[]> bytes, std::size_t size,
+                                       std::size_t name_width);
+  /// The same for a copy of `bytes`.
+  static std::optional<Snapshot> Parse(std::string_view bytes, std::size_t name_width);
 
  private:
-  std::string bytes_;
+  /// Makes room for `more` bytes after the `size_` held.
+  void Grow(std::size_t more);
+
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
   std::vector<std::uint32_t> entry_at_;  // where each entry's length byte is
 };
 

@@ -1,5 +1,6 @@
 // Runs with the WEEK and MONTH bulletins, day by day under a set clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/generator_platform.h"
+#include "tests/support/process.h"
 #include "tests/support/records.h"
 
 namespace vexal {
@@ -399,20 +401,34 @@ TEST(PeriodRun, FortyDaysKeepTheNewestThirtyDaysBackAndAllNewer) {
   EXPECT_EQ(RowsOf(h.Month()), std::vector<std::string>{"Ann 30 0 0 0 0 0 30"});
 }
 
-TEST(PeriodRun, RemovalsGoOldestFirstAndTouchNothingElse) {
+TEST(PeriodRun, ARunRemovesTheOldestSnapshotDueAndLeftTemporaryFilesAlone) {
   History h;
   h.SetUsers({Calls("Ann", 1)});
   h.RunDays({0, 1, 2});
   testing::WriteFile(h.paths().snapshots + "/notes.txt", "mine");
-  testing::WriteFile(h.paths().snapshots + "/" + SnapshotName(-3) + ".4711.tmp", "left");
+  const std::string left =
+      "2027-02-26.snapshot." + std::to_string(testing::PidOfAnEndedProcess()) + ".tmp";
+  const std::string running = "2027-02-26.snapshot." + std::to_string(::getpid()) + ".tmp";
+  testing::WriteFile(h.paths().snapshots + "/" + left, "left by a killed run");
+  testing::WriteFile(h.paths().snapshots + "/" + running, "being written");
+  // Days 0 and 1 are both older than the newest snapshot 30 days back, day 2;
+  // each run removes only the oldest of them.
   h.RunDays({40});
-  EXPECT_NE(h.block().find("Snapshot " + h.SnapshotPath(0) + " removed\nSnapshot " +
-                           h.SnapshotPath(1) + " removed\n"),
+  EXPECT_NE(h.block().find("* Snapshot " + h.SnapshotPath(40) + " written\nSnapshot " +
+                           h.SnapshotPath(0) + " removed\n* VEXAL is terminating"),
             std::string::npos)
       << h.block();
   EXPECT_EQ(h.Snapshots(),
-            (std::vector<std::string>{SnapshotName(-3) + ".4711.tmp", SnapshotName(2),
-                                      SnapshotName(40), "notes.txt"}));
+            (std::vector<std::string>{"2027-02-26.snapshot." + std::to_string(::getpid()) + ".tmp",
+                                      "2027-03-02.snapshot", "2027-03-03.snapshot",
+                                      "2027-04-10.snapshot", "notes.txt"}));
+  h.RunDays({41});
+  EXPECT_NE(h.block().find("Snapshot " + h.SnapshotPath(1) + " removed\n* VEXAL is terminating"),
+            std::string::npos)
+      << h.block();
+  EXPECT_EQ(h.Snapshots(),
+            (std::vector<std::string>{running, "2027-03-03.snapshot", "2027-04-10.snapshot",
+                                      "2027-04-11.snapshot", "notes.txt"}));
 }
 
 TEST(PeriodRun, LaterRunsOfTheDayKeepItsFirstReading) {
@@ -467,21 +483,46 @@ TEST(PeriodRun, ADamagedSnapshotOfTheDayIsKeptAndEveryDamagedBaseLeavesTheOwnRea
   EXPECT_TRUE(TotalsOf(h.Week()).starts_with("Active users: 0    Since: 1.3.2027    "));
 }
 
-TEST(PeriodRun, AClockThatWentBackNeverComparesWithLaterDays) {
+TEST(PeriodRun, SnapshotsDatedAfterTheRunAreNamedOnceAndNeitherUsedNorRemoved) {
   History h;
   h.SetUsers({Calls("Ann", 10)});
   h.RunDays({0, 1, 2});
   h.SetUsers({Calls("Ann", 12)});
   h.RunDays({-5});
-  EXPECT_NE(h.block().find("* WEEK bulletin is now being written\n"
+  std::string warnings;
+  for (const char* name : {"2027-03-01.snapshot", "2027-03-02.snapshot", "2027-03-03.snapshot"}) {
+    warnings += "* WARNING: snapshot " + h.paths().snapshots + "/" + name +
+                " is dated after this run; ignored\n";
+  }
+  EXPECT_NE(h.block().find("* WEEK bulletin is now being written\n" + warnings +
                            "compared with this run's reading\n"),
             std::string::npos)
       << h.block();
-  EXPECT_EQ(h.Snapshots(), (std::vector<std::string>{SnapshotName(-5), SnapshotName(0),
-                                                     SnapshotName(1), SnapshotName(2)}));
+  EXPECT_NE(h.block().find("* MONTH bulletin is now being written\n"
+                           "compared with this run's reading\n"),
+            std::string::npos)
+      << "once, after the first list's begin line\n"
+      << h.block();
+  std::string on_stderr = warnings;
+  for (std::size_t at; (at = on_stderr.find("* WARNING")) != std::string::npos;) {
+    on_stderr.erase(at, 2);
+  }
+  EXPECT_EQ(h.errors(), on_stderr);
+  EXPECT_EQ(h.Snapshots(),
+            (std::vector<std::string>{"2027-02-24.snapshot", "2027-03-01.snapshot",
+                                      "2027-03-02.snapshot", "2027-03-03.snapshot"}));
+
+  // Months ahead, then back: the run ahead removed only the oldest snapshot,
+  // and the run back compares with the oldest left.
+  h.RunDays({200});
+  EXPECT_EQ(h.Snapshots(),
+            (std::vector<std::string>{"2027-03-01.snapshot", "2027-03-02.snapshot",
+                                      "2027-03-03.snapshot", "2027-09-17.snapshot"}));
   h.SetUsers({Calls("Ann", 20)});
   h.RunDays({3});
-  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 8 0 0 0 0 0 8"}) << "since day -5";
+  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 10 0 0 0 0 0 10"}) << "since day 0";
+  EXPECT_EQ(h.errors(), "WARNING: snapshot " + h.paths().snapshots +
+                            "/2027-09-17.snapshot is dated after this run; ignored\n");
 }
 
 TEST(PeriodRun, OnlyTheBulletinsWhosePathIsSet) {
@@ -531,7 +572,16 @@ TEST(PeriodRun, WithoutFolderOrBulletinsARunIsWhatItWasBeforeTheBlock) {
       }
       return block;
     };
-    EXPECT_EQ(normalized(with_block), normalized(without));
+    // Bulletins named without a folder are not written, and the run says so.
+    const std::string warning =
+        c.folder ? ""
+                 : "* WARNING: WEEK and MONTH need a snapshot folder (key Q of vexalcfg); not "
+                   "written\n";
+    std::string expected = normalized(without);
+    const std::string tally_done = "* TALLY bulletin has been created\n";
+    expected.insert(expected.find(tally_done) + tally_done.size(), warning);
+    EXPECT_EQ(normalized(with_block), expected);
+    EXPECT_EQ(with_block.errors(), warning.substr(warning.empty() ? 0 : 2));
     EXPECT_EQ(testing::FileNamesIn(with_block.dir().path()),
               (std::vector<std::string>{"apex.ans", "cfg", "dregs.ans", "tally.ans", "users.dat",
                                         "vexal.log"}));
