@@ -33,11 +33,13 @@ void ListSelection::Offer(const Userrec& user, bool excluded, std::int32_t point
   const std::int32_t key = KeyOf(points);
   if (capacity_ <= 0 || !Listable(list_, key)) return;
   const bool full = rows_.size() == static_cast<std::size_t>(capacity_);
-  if (full && key <= std::prev(rows_.end())->first) return;
+  if (full && key <= worst_key_) return;
   const auto [at, placed] = rows_.try_emplace(key);
   if (!placed) return;  // an earlier user holds these points
   at->second = RowOf(user, points);
   if (full) rows_.erase(std::prev(rows_.end()));
+  if (rows_.size() == static_cast<std::size_t>(capacity_))
+    worst_key_ = std::prev(rows_.end())->first;
 }
 
 }  // namespace vexal

@@ -53,6 +53,9 @@ class ListSelection {
   ListCounts counts_;
   /// The rows by key, best first.
   std::map<std::int32_t, ListRow, std::greater<std::int32_t>> rows_;
+  /// The key of the last row, kept at hand once the list is full, so that an
+  /// offer that cannot enter is refused without a walk of the tree.
+  std::int32_t worst_key_ = 0;
 };
 
 }  // namespace vexal
