@@ -1,25 +1,10 @@
 #include "generator/period_figures.h"
 
 namespace vexal {
-namespace {
 
-std::uint32_t Since(std::uint32_t now, std::uint32_t then) { return now < then ? now : now - then; }
-
-UserFigures Since(const UserFigures& now, const UserFigures& then) {
-  return {.calls = Since(now.calls, then.calls),
-          .msgsleft = Since(now.msgsleft, then.msgsleft),
-          .filesup = Since(now.filesup, then.filesup),
-          .filesdown = Since(now.filesdown, then.filesdown),
-          .kbup = Since(now.kbup, then.kbup),
-          .kbdown = Since(now.kbdown, then.kbdown)};
-}
-
-}  // namespace
-
-UserFigures PeriodFigures::Next(std::string_view name, const UserFigures& now) {
-  const std::size_t i = offered_++;
+UserFigures PeriodFigures::NextOutOfPlace(std::size_t i, std::string_view name,
+                                          const UserFigures& now) {
   if (in_place_) {
-    if (i < base_.size() && base_.name(i) == name) return Since(now, base_.figures(i));
     in_place_ = false;
     IndexFrom(i);
   }
@@ -27,7 +12,7 @@ UserFigures PeriodFigures::Next(std::string_view name, const UserFigures& now) {
   if (it == unpaired_.end() || it->second == kNone) return now;
   const std::uint32_t partner = it->second;
   it->second = next_[partner - indexed_from_];
-  return Since(now, base_.figures(partner));
+  return FiguresSince(now, base_.figures(partner));
 }
 
 void PeriodFigures::IndexFrom(std::size_t from) {
@@ -42,11 +27,6 @@ void PeriodFigures::IndexFrom(std::size_t from) {
       it->second = static_cast<std::uint32_t>(j);
     }
   }
-}
-
-bool AnyActivity(const UserFigures& f) {
-  return f.calls > 0 || f.msgsleft > 0 || f.filesup > 0 || f.filesdown > 0 || f.kbup > 0 ||
-         f.kbdown > 0;
 }
 
 }  // namespace vexal

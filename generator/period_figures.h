@@ -16,6 +16,27 @@
 
 namespace vexal {
 
+/// A figure in the period: `now` less `then`, or `now` where the board has
+/// reset the counter below `then`.
+constexpr std::uint32_t FigureSince(std::uint32_t now, std::uint32_t then) {
+  return now < then ? now : now - then;
+}
+
+constexpr UserFigures FiguresSince(const UserFigures& now, const UserFigures& then) {
+  return {.calls = FigureSince(now.calls, then.calls),
+          .msgsleft = FigureSince(now.msgsleft, then.msgsleft),
+          .filesup = FigureSince(now.filesup, then.filesup),
+          .filesdown = FigureSince(now.filesdown, then.filesdown),
+          .kbup = FigureSince(now.kbup, then.kbup),
+          .kbdown = FigureSince(now.kbdown, then.kbdown)};
+}
+
+/// Whether any of the figures is above 0: the user was active in the period.
+constexpr bool AnyActivity(const UserFigures& f) {
+  return f.calls > 0 || f.msgsleft > 0 || f.filesup > 0 || f.filesdown > 0 || f.kbup > 0 ||
+         f.kbdown > 0;
+}
+
 /// The figures in the period of each record of a reading, offered in file
 /// order. Each figure is the reading's value less the base's, or the reading's
 /// value where it is lower than the base's (the board reset that counter). A
@@ -33,10 +54,19 @@ class PeriodFigures {
 
   /// The period's figures of the reading's next record, named `name`, whose
   /// figures are `now`.
-  UserFigures Next(std::string_view name, const UserFigures& now);
+  UserFigures Next(std::string_view name, const UserFigures& now) {
+    const std::size_t i = offered_++;
+    if (in_place_ && i < base_.size() && base_.name(i) == name) {
+      return FiguresSince(now, base_.figures(i));
+    }
+    return NextOutOfPlace(i, name, now);
+  }
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  /// Next for the `i`-th record once the records no longer stand in place.
+  UserFigures NextOutOfPlace(std::size_t i, std::string_view name, const UserFigures& now);
 
   /// Indexes the base's records from `from` on by name.
   void IndexFrom(std::size_t from);
@@ -50,8 +80,5 @@ class PeriodFigures {
   std::vector<std::uint32_t> next_;
   std::size_t indexed_from_ = 0;
 };
-
-/// Whether any of the figures is above 0: the user was active in the period.
-bool AnyActivity(const UserFigures& figures);
 
 }  // namespace vexal

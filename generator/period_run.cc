@@ -134,11 +134,6 @@ std::optional<PeriodRun> PeriodRun::Start(SnapshotFolder folder, const PeriodRun
   return run;
 }
 
-void PeriodRun::Offer(const Userrec& user, bool excluded) {
-  for (Period& period : periods_) period.list.Offer(user, excluded);
-  if (day_snapshot_) day_snapshot_->Add(user.username, FiguresOf(user));
-}
-
 std::optional<FailedWrite> PeriodRun::Finish(std::span<PeriodBulletin> bulletins,
                                              const BulletinColors& colors, RunLog& log) {
   const CalendarDate today = DateOf(start_);

@@ -23,27 +23,7 @@ std::array<std::uint32_t, kFigureCount> InFileOrder(const UserFigures& f) {
   return {f.calls, f.msgsleft, f.filesup, f.filesdown, f.kbup, f.kbdown};
 }
 
-UserFigures FromFileOrder(const unsigned char* p) {
-  UserFigures f;
-  f.calls = DecodeFixed32(p);
-  f.msgsleft = DecodeFixed32(p + 4);
-  f.filesup = DecodeFixed32(p + 8);
-  f.filesdown = DecodeFixed32(p + 12);
-  f.kbup = DecodeFixed32(p + 16);
-  f.kbdown = DecodeFixed32(p + 20);
-  return f;
-}
-
 }  // namespace
-
-UserFigures FiguresOf(const Userrec& user) {
-  return {.calls = user.calls,
-          .msgsleft = user.msgsleft,
-          .filesup = user.filesup,
-          .filesdown = user.filesdown,
-          .kbup = user.kbup,
-          .kbdown = user.kbdown};
-}
 
 std::optional<std::uint64_t> LargestSnapshotFile(std::string_view header, std::size_t name_width) {
   if (header.size() < kHeaderSize || !header.starts_with(kSnapshotMagic)) return std::nullopt;
@@ -87,12 +67,6 @@ void Snapshot::Add(std::string_view name, const UserFigures& figures) {
 void Snapshot::Reserve(std::size_t entries, std::size_t name_bytes) {
   entry_at_.reserve(entries);
   Grow(entries * kSmallestEntry + name_bytes);
-}
-
-UserFigures Snapshot::figures(std::size_t i) const {
-  const std::size_t at = entry_at_[i];
-  const std::size_t name_size = static_cast<unsigned char>(bytes_[at]);
-  return FromFileOrder(reinterpret_cast<const unsigned char*>(bytes_.get()) + at + 1 + name_size);
 }
 
 std::optional<Snapshot> Snapshot::Parse(std::unique_ptr<char[]> bytes, std::size_t size,

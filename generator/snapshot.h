@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/coding.h"
 #include "generator/userrec.h"
 
 namespace vexal {
@@ -41,7 +42,14 @@ struct UserFigures {
 };
 
 /// The figures of a decoded record.
-UserFigures FiguresOf(const Userrec& user);
+inline UserFigures FiguresOf(const Userrec& user) {
+  return {.calls = user.calls,
+          .msgsleft = user.msgsleft,
+          .filesup = user.filesup,
+          .filesdown = user.filesdown,
+          .kbup = user.kbup,
+          .kbdown = user.kbdown};
+}
 
 /// The longest name that a snapshot of a user file of `layout` holds: the
 /// width of the layout's name field.
@@ -75,7 +83,18 @@ class Snapshot {
     const std::size_t at = entry_at_[i];
     return {bytes_.get() + at + 1, static_cast<unsigned char>(bytes_[at])};
   }
-  UserFigures figures(std::size_t i) const;
+  /// The figures of entry `i`, which follow its name in file order.
+  UserFigures figures(std::size_t i) const {
+    const std::size_t at = entry_at_[i];
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.get()) + at + 1 +
+                    static_cast<unsigned char>(bytes_[at]);
+    return {.calls = DecodeFixed32(p),
+            .msgsleft = DecodeFixed32(p + 4),
+            .filesup = DecodeFixed32(p + 8),
+            .filesdown = DecodeFixed32(p + 12),
+            .kbup = DecodeFixed32(p + 16),
+            .kbdown = DecodeFixed32(p + 20)};
+  }
 
   /// The bytes of the snapshot's file.
   std::string_view file_bytes() const { return {bytes_.get(), size_}; }
