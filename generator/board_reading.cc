@@ -18,7 +18,7 @@ BoardReading ReadBoard(UserScan& scan, const Confrec& config, PeriodRun* periods
   BoardReading reading(config);
   while (const std::optional<Userrec> user = scan.Next()) {
     const bool excluded = exclusions.Matches(user->username);
-    const std::int32_t points = PointsOf(*user, weights);
+    const std::int32_t points = PointsOf(user->figures, weights);
     reading.apex.Offer(*user, excluded, points);
     reading.dregs.Offer(*user, excluded, points);
     reading.tally.Add(*user, excluded);

@@ -51,12 +51,7 @@ void ListRow::set_name(std::string_view name) {
 ListRow RowOf(const Userrec& user, std::int32_t points) {
   ListRow row;
   row.set_name(user.username);
-  row.calls = user.calls;
-  row.filesdown = user.filesdown;
-  row.kbdown = user.kbdown;
-  row.filesup = user.filesup;
-  row.kbup = user.kbup;
-  row.msgsleft = user.msgsleft;
+  row.figures = user.figures;
   row.points = points;
   return row;
 }

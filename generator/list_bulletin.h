@@ -44,12 +44,7 @@ struct ListCounts {
 struct ListRow {
   std::array<char, kOlderUsernameWidth> name_bytes{};
   std::size_t name_size = 0;
-  std::uint32_t calls = 0;
-  std::uint32_t filesdown = 0;
-  std::uint32_t kbdown = 0;
-  std::uint32_t filesup = 0;
-  std::uint32_t kbup = 0;
-  std::uint32_t msgsleft = 0;
+  UserFigures figures;
   std::int32_t points = 0;
 
   std::string_view name() const { return {name_bytes.data(), name_size}; }

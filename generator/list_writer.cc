@@ -177,12 +177,12 @@ void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& 
   if (rank >= 1 && rank <= 9) text += kRankFiller;
   const ShownName name = ShowName(row.name());
   AppendCell(text, c.name, name.text().substr(0, kNameShownBytes), kNameCellWidth);
-  AppendCell(text, c.calls, Decimal(row.calls).text(), kCallsCellWidth);
-  AppendCell(text, c.files_down, Decimal(row.filesdown).text(), widths.files_down);
-  AppendCell(text, c.kb_down, Decimal(row.kbdown).text(), kKbDownCellWidth);
-  AppendCell(text, c.files_up, Decimal(row.filesup).text(), widths.files_up);
-  AppendCell(text, c.kb_up, Decimal(row.kbup).text(), widths.kb_up);
-  AppendCell(text, c.msgs, Decimal(row.msgsleft).text(), kMsgsCellWidth);
+  AppendCell(text, c.calls, Decimal(row.figures.calls).text(), kCallsCellWidth);
+  AppendCell(text, c.files_down, Decimal(row.figures.filesdown).text(), widths.files_down);
+  AppendCell(text, c.kb_down, Decimal(row.figures.kbdown).text(), kKbDownCellWidth);
+  AppendCell(text, c.files_up, Decimal(row.figures.filesup).text(), widths.files_up);
+  AppendCell(text, c.kb_up, Decimal(row.figures.kbup).text(), widths.kb_up);
+  AppendCell(text, c.msgs, Decimal(row.figures.msgsleft).text(), kMsgsCellWidth);
   AppendCell(text, c.points, Decimal(row.points).text());
   text += c.end;
   text += kRowEnd;

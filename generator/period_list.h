@@ -29,18 +29,11 @@ class PeriodList {
   /// Offers the reading's next record, with whether its name is excluded.
   void Offer(const Userrec& user, bool excluded) {
     if (!figures_) return;
-    const UserFigures f = figures_->Next(user.username, FiguresOf(user));
-    if (excluded || !AnyActivity(f)) return;
+    const Userrec in_period = {.username = user.username,
+                               .figures = figures_->Next(user.username, user.figures)};
+    if (excluded || !AnyActivity(in_period.figures)) return;
     ++active_users_;
-    Userrec in_period;
-    in_period.username = user.username;
-    in_period.calls = f.calls;
-    in_period.msgsleft = f.msgsleft;
-    in_period.filesup = f.filesup;
-    in_period.filesdown = f.filesdown;
-    in_period.kbup = f.kbup;
-    in_period.kbdown = f.kbdown;
-    selection_.Offer(in_period, false, PointsOf(in_period, weights_));
+    selection_.Offer(in_period, false, PointsOf(in_period.figures, weights_));
   }
 
   /// The users active in the period so far.

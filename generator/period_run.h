@@ -73,7 +73,7 @@ class PeriodRun {
   /// Offers the reading's next record, with whether its name is excluded.
   void Offer(const Userrec& user, bool excluded) {
     for (Period& period : periods_) period.list.Offer(user, excluded);
-    if (day_snapshot_) day_snapshot_->Add(user.username, FiguresOf(user));
+    if (day_snapshot_) day_snapshot_->Add(user.username, user.figures);
   }
 
   /// The day's snapshot as the reading has built it so far; null when the

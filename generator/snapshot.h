@@ -28,29 +28,6 @@ inline constexpr std::string_view kSnapshotMagic = "VXS1";
 /// The magic and the count of entries.
 inline constexpr std::size_t kSnapshotHeaderSize = kSnapshotMagic.size() + 4;
 
-/// The six figures of a user that the lists show, the amounts in whole
-/// kilobytes as the lists show them.
-struct UserFigures {
-  std::uint32_t calls = 0;
-  std::uint32_t msgsleft = 0;
-  std::uint32_t filesup = 0;
-  std::uint32_t filesdown = 0;
-  std::uint32_t kbup = 0;
-  std::uint32_t kbdown = 0;
-
-  friend bool operator==(const UserFigures&, const UserFigures&) = default;
-};
-
-/// The figures of a decoded record.
-inline UserFigures FiguresOf(const Userrec& user) {
-  return {.calls = user.calls,
-          .msgsleft = user.msgsleft,
-          .filesup = user.filesup,
-          .filesdown = user.filesdown,
-          .kbup = user.kbup,
-          .kbdown = user.kbdown};
-}
-
 /// The longest name that a snapshot of a user file of `layout` holds: the
 /// width of the layout's name field.
 constexpr std::size_t SnapshotNameWidth(UserrecLayout layout) {

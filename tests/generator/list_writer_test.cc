@@ -17,12 +17,12 @@ ListRow Row(std::string_view name, std::uint16_t calls, std::uint16_t filesdown,
             std::int32_t points) {
   ListRow row;
   row.set_name(name);
-  row.calls = calls;
-  row.filesdown = filesdown;
-  row.kbdown = kbdown;
-  row.filesup = filesup;
-  row.kbup = kbup;
-  row.msgsleft = msgsleft;
+  row.figures.calls = calls;
+  row.figures.filesdown = filesdown;
+  row.figures.kbdown = kbdown;
+  row.figures.filesup = filesup;
+  row.figures.kbup = kbup;
+  row.figures.msgsleft = msgsleft;
   row.points = points;
   return row;
 }
@@ -40,8 +40,8 @@ TEST(ListWriter, RowsOfBothLayouts) {
   // The current layout's figures are 32 bits wide; points may be negative.
   ListRow largest;
   largest.set_name(std::string(kOlderUsernameWidth, 'W'));
-  largest.calls = largest.filesdown = largest.kbdown = 4294967295u;
-  largest.filesup = largest.kbup = largest.msgsleft = 4294967295u;
+  largest.figures.calls = largest.figures.filesdown = largest.figures.kbdown = 4294967295u;
+  largest.figures.filesup = largest.figures.kbup = largest.figures.msgsleft = 4294967295u;
   largest.points = -2147483648;
   ListRow zero;
   zero.set_name(std::string_view("Ann\0Bob", 7));  // the name shown ends at a NUL
