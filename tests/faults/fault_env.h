@@ -56,6 +56,8 @@ struct Board {
   void WriteUsers(std::span<const User> users) const;
 
   Confrec config;
+  /// The WEEK and MONTH bulletins and the snapshot folder; none when unset.
+  std::optional<testing::PeriodPaths> periods;
   std::string config_path;
   std::string user_path;
   std::string apex_path;

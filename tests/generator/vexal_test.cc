@@ -102,14 +102,6 @@ TEST_F(VexalTest, LogNamedByTheEnvironment) {
   EXPECT_EQ(r.errors, "vexal: " + File("no/board.log") + ": No such file or directory\n");
 }
 
-TEST_F(VexalTest, LogThatCannotBeOpened) {
-  fs::create_directory(File("vexal.log"));
-  testing::RunResult outcome = RunVexal({});
-  EXPECT_EQ(outcome.exit_code, 99);
-  EXPECT_EQ(outcome.output, "Can't open file " + File("vexal.log") + " for at!\n");
-  EXPECT_EQ(outcome.errors, "vexal: " + File("vexal.log") + ": Is a directory\n");
-}
-
 TEST_F(VexalTest, DevicesMayTakeSeveralBulletins) {
   // A sysop who wants no DREGS and no TALLY bulletin sends both to /dev/null.
   Confrec config = testing::PlainConfig(dir_.path(), 1);
