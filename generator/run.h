@@ -29,7 +29,8 @@ struct GeneratorPlatform {
 };
 
 /// Runs the generator with `args`, the command-line arguments after the program
-/// name. Returns kExitSuccess when all three bulletins were written, otherwise
+/// name. Returns kExitSuccess when every bulletin the configuration names (APEX,
+/// DREGS and TALLY, and WEEK and MONTH when set) was written, otherwise
 /// kExitFailure after the console message and the log line of the failure,
 /// and then, when the system gave a reason for it (a file that cannot be
 /// opened, read or written, or that another process holds locked), one line

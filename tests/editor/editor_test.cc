@@ -18,6 +18,7 @@
 #include "tests/editor/image_bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
+#include "tests/support/version.h"
 
 namespace vexal {
 namespace {
@@ -516,8 +517,8 @@ TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
   } cases[] = {
       {"--help", help},
       {"-h", help},
-      {"--version", {"vexalcfg 1.0beta\n"}},
-      {"-V", {"vexalcfg 1.0beta\n"}},
+      {"--version", {"vexalcfg " VERSION_TEXT "\n"}},
+      {"-V", {"vexalcfg " VERSION_TEXT "\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);

@@ -16,6 +16,7 @@
 #include "common/unique_fd.h"
 #include "tests/faults/fault_env.h"
 #include "tests/support/bulletin_text.h"
+#include "tests/support/version.h"
 
 namespace vexal::faults {
 namespace {
@@ -396,7 +397,7 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   EXPECT_EQ(r.errors, WithPath(c.reason, path));
   const std::optional<std::string> log = ReadFile(board.log_path);
   if (c.log != nullptr) {
-    constexpr std::string_view kVersionLine = "* VEXAL version 1.0beta execution began" CRLF;
+    constexpr std::string_view kVersionLine = LOG_VERSION_LINE;
     const std::string text = log.value_or("");
     const std::size_t start = text.find(kVersionLine);
     ASSERT_NE(start, std::string::npos) << text;

@@ -249,7 +249,7 @@ TEST(ListBulletin, MatchesRepeatedPassesOnRandomBoards) {
         if (a.state == 2 || a.state == 3) continue;
         ++total;
         const std::string& name = a.user.username;
-        if (skips_builtin_name(layout->list) && name == kDregsBuiltinName) continue;
+        if (layout->list == ListBulletin::kDregs && name == kDregsBuiltinName) continue;
         if (name == "GONE") {
           ++rejected;
           continue;

@@ -65,7 +65,7 @@ TEST(PeriodFigures, PairsTheKthRecordOfANameWithTheKthAndComparesExactBytes) {
   EXPECT_EQ(CallsOf(PeriodOf(reading, base)), (std::vector<std::uint32_t>{1, 4, 5, 7}));
 }
 
-TEST(PeriodFigures, RecordsPairedInPlaceCountForTheirNameAfterwards) {
+TEST(PeriodFigures, RecordsBeforeTheReadingsDifferCountAsEarlierOnesOfTheirName) {
   // The first Ann pairs in place, before the two differ; the second Ann of
   // the reading is the base's second.
   const Snapshot base = Of({{"Ann", {.calls = 1}}, {"Bob", {.calls = 2}}, {"Ann", {.calls = 30}}});

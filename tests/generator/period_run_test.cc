@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <functional>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,7 +26,14 @@ CalendarDate Day(int k) {
                     -k);
 }
 
-std::string SnapshotName(int k) { return SnapshotFileName(Day(k)); }
+/// The file name of day k's snapshot, "YYYY-MM-DD.snapshot".
+std::string SnapshotName(int k) {
+  const CalendarDate d = Day(k);
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d-%02u-%02u.snapshot", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return name;
+}
 
 /// "D.M.YYYY" of day k, as the bulletins print a date.
 std::string Printed(int k) {

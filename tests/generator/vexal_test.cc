@@ -12,6 +12,7 @@
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
+#include "tests/support/version.h"
 
 namespace vexal {
 namespace {
@@ -21,7 +22,7 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::WriteFile;
 
-constexpr char kLogStart[] = "* VEXAL version 1.0beta execution began" CRLF;
+constexpr char kLogStart[] = LOG_VERSION_LINE;
 
 /// Runs `program` with `args` in `dir`.
 testing::RunResult RunIn(const std::string& dir, const std::string& program,
