@@ -56,20 +56,20 @@ ListRow RowOf(const Userrec& user, std::int32_t points) {
   return row;
 }
 
-void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
-               const ClockReading& when, TextOut& bulletin, TextOut& log) {
+void BuildList(const ListSelection& selection, const ClockReading& when, const ListOutput& out) {
   const ListLayout& layout = ListLayoutOf(selection.list());
   WriteList(
-      selection, layout, config, colors,
-      [&] { WriteListHeader(bulletin, layout, colors, selection.counts(), when); }, bulletin, log);
+      selection, layout, out.config, out.colors,
+      [&] { WriteListHeader(out.bulletin, layout, out.colors, selection.counts(), when); },
+      out.bulletin, out.log);
 }
 
 void BuildPeriodList(const ListSelection& selection, const ListLayout& layout,
-                     const Confrec& config, const BulletinColors& colors,
-                     const PeriodTotals& totals, TextOut& bulletin, TextOut& log) {
+                     const PeriodTotals& totals, const ListOutput& out) {
   WriteList(
-      selection, layout, config, colors,
-      [&] { WritePeriodListHeader(bulletin, layout, colors, totals); }, bulletin, log);
+      selection, layout, out.config, out.colors,
+      [&] { WritePeriodListHeader(out.bulletin, layout, out.colors, totals); }, out.bulletin,
+      out.log);
 }
 
 }  // namespace vexal

@@ -58,19 +58,26 @@ class ListSelection;
 struct ListLayout;
 struct PeriodTotals;
 
+/// Where a list bulletin is written, and the configuration and colours it is
+/// written with.
+struct ListOutput {
+  const Confrec& config;
+  const BulletinColors& colors;
+  TextOut& bulletin;
+  TextOut& log;  // the run log, which gets the list's progress lines
+};
+
 /// Writes the list that `selection` kept: header, rows and footer to
-/// `bulletin`, and the list's progress lines to `log`. The log tells the
+/// `out.bulletin`, and the list's progress lines to `out.log`. The log tells the
 /// progress as a row counter: "usercounter=0" first, then "User added to
 /// bulletin" and the next count for each row. A `userstoshow` of 0 or less
 /// writes the footer alone. The totals line shows the selection's counters and
 /// the date and time `when`.
-void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
-               const ClockReading& when, TextOut& bulletin, TextOut& log);
+void BuildList(const ListSelection& selection, const ClockReading& when, const ListOutput& out);
 
 /// Writes a period list (WEEK or MONTH, by `layout`) that `selection` kept, as
 /// BuildList writes APEX, with the totals line of `totals`.
 void BuildPeriodList(const ListSelection& selection, const ListLayout& layout,
-                     const Confrec& config, const BulletinColors& colors,
-                     const PeriodTotals& totals, TextOut& bulletin, TextOut& log);
+                     const PeriodTotals& totals, const ListOutput& out);
 
 }  // namespace vexal

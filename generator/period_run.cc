@@ -165,8 +165,8 @@ std::optional<FailedWrite> PeriodRun::Finish(std::span<PeriodBulletin> bulletins
     {
       BulletinFile file(std::move(bulletins[i].fd));
       TextOut out(file);
-      BuildPeriodList(period.list.selection(), *kind.layout, *config_, colors, totals, out,
-                      log.text());
+      BuildPeriodList(period.list.selection(), *kind.layout, totals,
+                      {*config_, colors, out, log.text()});
       if (!file.Close()) return FailedWrite{bulletins[i].path, file.error()};
     }
     log.Milestone(kind.done);

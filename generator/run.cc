@@ -286,7 +286,7 @@ std::optional<Failure> WriteListBulletin(const ListSelection& selection, const C
                                          UniqueFd fd, const std::string& path, RunLog& log) {
   BulletinFile file(std::move(fd));
   TextOut out(file);
-  BuildList(selection, config, colors, when, out, log.text());
+  BuildList(selection, when, {config, colors, out, log.text()});
   if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, path, file.error());
   return std::nullopt;
 }

@@ -49,8 +49,9 @@ ListRun BuildOverFile(const std::string& user_file, UserrecLayout records, ListB
   const BoardReading reading = ReadBoard(scan, config, nullptr);
   testing::StringSink bulletin_sink, log_sink;
   TextOut bulletin(bulletin_sink), log(log_sink);
-  BuildList(list == ListBulletin::kApex ? reading.apex : reading.dregs, config, ColorsOf(config),
-            ClockReading{5, 3, 2026, 7, 9}, bulletin, log);
+  const BulletinColors colors = ColorsOf(config);
+  BuildList(list == ListBulletin::kApex ? reading.apex : reading.dregs,
+            ClockReading{5, 3, 2026, 7, 9}, {config, colors, bulletin, log});
 
   ListRun run{bulletin_sink.text, log_sink.text, {}};
   for (const testing::ListedRow& row : testing::ParseListRows(run.bulletin, config)) {
