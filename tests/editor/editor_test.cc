@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/editor/dialogue_texts.h"
-#include "tests/editor/image_bytes.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/version.h"

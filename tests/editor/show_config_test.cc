@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "common/unique_fd.h"
-#include "tests/editor/image_bytes.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/time_scale.h"

@@ -27,6 +27,7 @@ using testing::EncodeUser;
 using testing::kNobodyGid;
 using testing::kNobodyUid;
 using testing::ListedRow;
+using testing::MakeDirectory;
 using testing::ParseListRows;
 using testing::ReadFile;
 using testing::RunningAsRoot;

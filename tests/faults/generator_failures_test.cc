@@ -57,11 +57,6 @@ struct Case {
   Left apex, dregs, tally;
 };
 
-void MakeDirectory(const std::string& path, mode_t mode) {
-  ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
-  ::chmod(path.c_str(), mode);
-}
-
 UniqueFd LockedFile(const std::string& path, int how) {
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT, 0644));
   if (::flock(fd.get(), how) != 0) ADD_FAILURE() << "cannot lock " << path;

@@ -9,9 +9,11 @@
 #include "generator/run.h"
 #include "generator/snapshot.h"
 #include "generator/snapshot_dates.h"
+#include "tests/support/bulletin_lines.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/generator_platform.h"
+#include "tests/support/list_rows.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
 
@@ -43,66 +45,9 @@ std::string Printed(int k) {
          std::to_string(static_cast<int>(d.year()));
 }
 
-std::string Unix(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
-/// A line without its escape sequences.
-std::string Plain(std::string_view line) {
-  std::string out;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\x1b') {
-      while (i < line.size() && line[i] != 'm') ++i;
-      continue;
-    }
-    out += line[i];
-  }
-  return out;
-}
-
-/// The rows of a list bulletin written without colours, each as its name and
-/// its figures and points separated by single blanks ("Ann 3 0 0 0 50 0 3":
-/// calls, files down, KB down, files up, KB up, messages, points).
-std::vector<std::string> RowsOf(const std::string& bulletin) {
-  std::vector<std::string> rows;
-  for (std::size_t pos = 0; pos < bulletin.size();) {
-    std::size_t eol = bulletin.find("\r\n", pos);
-    if (eol == std::string::npos) eol = bulletin.size();
-    const std::string line = bulletin.substr(pos, eol - pos);
-    pos = eol + 2;
-    const std::size_t dot = line.find(". ");
-    if (dot == std::string::npos || dot == 0 || line.size() < 27 ||
-        line.find_first_not_of("0123456789") != dot) {
-      continue;
-    }
-    std::string row = line.substr(4, 23);
-    row.erase(row.find_last_not_of(' ') + 1);
-    std::string figures;
-    for (std::size_t i = 27; i < line.size(); ++i) {
-      if (line[i] != ' ') {
-        figures += line[i];
-      } else if (!figures.empty() && figures.back() != ' ') {
-        figures += ' ';
-      }
-    }
-    rows.push_back(row + " " + figures);
-  }
-  return rows;
-}
-
-/// The totals line of a bulletin without its escapes, or "" when it has none.
-std::string TotalsOf(const std::string& bulletin) {
-  for (const char* start : {"Active users", "Total users"}) {
-    const std::size_t at = bulletin.find(start);
-    if (at != std::string::npos) return Plain(bulletin.substr(at, bulletin.find("\r\n", at) - at));
-  }
-  return "";
-}
+using testing::RowsOf;
+using testing::TotalsOf;
+using testing::Unix;
 
 /// A board with both period bulletins and its snapshot folder (made by the
 /// first run) in a directory of its own, run in-process one day at a time at
