@@ -65,14 +65,15 @@ class ListSelection {
     return rows_.size() < static_cast<std::size_t>(capacity_) || key > worst_key_;
   }
 
+  static constexpr std::int32_t kMinKey = std::numeric_limits<std::int32_t>::min();
+  static constexpr std::int32_t kMaxKey = std::numeric_limits<std::int32_t>::max();
+
   /// Whether a key lies strictly between the list's start bounds. The key of
-  /// -2147483648 points in APEX and of 2147483647 in DREGS is the lowest; from
-  /// the highest on lie 2147483647 points in APEX, and -2147483647 (the
-  /// highest less 1) and -2147483648 in DREGS.
+  /// -2147483648 points in APEX and of 2147483647 in DREGS is kMinKey; from
+  /// kMaxKey on lie 2147483647 points in APEX, and -2147483647 (kMaxKey - 1)
+  /// and -2147483648 in DREGS.
   bool Listable(std::int32_t key) const {
-    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    return key > kMin && key < (list_ == ListBulletin::kDregs ? kMax - 1 : kMax);
+    return key > kMinKey && key < (list_ == ListBulletin::kDregs ? kMaxKey - 1 : kMaxKey);
   }
 
   /// Gives `user` the row of its points unless an earlier user holds them;

@@ -65,7 +65,8 @@ class PeriodFigures {
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  /// Next for the `i`-th record once the records no longer stand in place.
+  /// Next for the `i`-th record, from the first record on that does not stand
+  /// at its base partner's place.
   UserFigures NextOutOfPlace(std::size_t i, std::string_view name, const UserFigures& now);
 
   /// Indexes the base's records from `from` on by name.
