@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 #include "common/coding.h"
 
@@ -34,25 +35,25 @@ std::optional<std::uint64_t> LargestSnapshotFile(std::string_view header, std::s
 
 Snapshot::Snapshot() {
   Grow(kHeaderSize);
-  std::copy(kSnapshotMagic.begin(), kSnapshotMagic.end(), bytes_.get());
-  EncodeFixed32(reinterpret_cast<unsigned char*>(bytes_.get() + kCountAt), 0);
+  std::copy(kSnapshotMagic.begin(), kSnapshotMagic.end(), bytes_.data());
+  EncodeFixed32(reinterpret_cast<unsigned char*>(bytes_.data() + kCountAt), 0);
   size_ = kHeaderSize;
 }
 
 void Snapshot::Grow(std::size_t more) {
-  if (capacity_ - size_ >= more) return;
-  const std::size_t capacity = std::max(size_ + more, 2 * capacity_);
-  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-  if (size_ > 0) std::memcpy(bytes.get(), bytes_.get(), size_);
-  bytes_ = std::move(bytes);
-  capacity_ = capacity;
+  if (bytes_.size() - size_ >= more) return;
+  std::optional<SnapshotMemory> bytes = SnapshotMemory::Allocate(
+      std::max(size_ + more, 2 * bytes_.size()), SnapshotMemory::Pages::kOnTouch);
+  if (!bytes) throw std::bad_alloc();
+  if (size_ > 0) std::memcpy(bytes->data(), bytes_.data(), size_);
+  bytes_ = std::move(*bytes);
 }
 
 void Snapshot::Add(std::string_view name, const UserFigures& figures) {
   const std::size_t at = size_;
   entry_at_.push_back(static_cast<std::uint32_t>(at));
   Grow(1 + name.size() + kFiguresSize);
-  auto* p = reinterpret_cast<unsigned char*>(bytes_.get()) + at;
+  auto* p = reinterpret_cast<unsigned char*>(bytes_.data()) + at;
   *p++ = static_cast<unsigned char>(name.size());
   p = std::copy(name.begin(), name.end(), p);
   for (std::uint32_t figure : InFileOrder(figures)) {
@@ -60,7 +61,7 @@ void Snapshot::Add(std::string_view name, const UserFigures& figures) {
     p += 4;
   }
   size_ = at + 1 + name.size() + kFiguresSize;
-  EncodeFixed32(reinterpret_cast<unsigned char*>(bytes_.get() + kCountAt),
+  EncodeFixed32(reinterpret_cast<unsigned char*>(bytes_.data() + kCountAt),
                 static_cast<std::uint32_t>(entry_at_.size()));
 }
 
@@ -69,10 +70,10 @@ void Snapshot::Reserve(std::size_t entries, std::size_t name_bytes) {
   Grow(entries * kSmallestEntry + name_bytes);
 }
 
-std::optional<Snapshot> Snapshot::Parse(std::unique_ptr<char[]> bytes, std::size_t size,
+std::optional<Snapshot> Snapshot::Parse(SnapshotMemory bytes, std::size_t size,
                                         std::size_t name_width) {
-  if (!LargestSnapshotFile(std::string_view(bytes.get(), size), name_width)) return std::nullopt;
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.get());
+  if (!LargestSnapshotFile(std::string_view(bytes.data(), size), name_width)) return std::nullopt;
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::uint32_t count = DecodeFixed32(data + kCountAt);
   // A count that the bytes cannot hold is damage, found before any entry is read.
   if (count > (size - kHeaderSize) / kSmallestEntry) return std::nullopt;
@@ -90,14 +91,15 @@ std::optional<Snapshot> Snapshot::Parse(std::unique_ptr<char[]> bytes, std::size
   if (at != size) return std::nullopt;
   snapshot.bytes_ = std::move(bytes);
   snapshot.size_ = size;
-  snapshot.capacity_ = size;
   return snapshot;
 }
 
 std::optional<Snapshot> Snapshot::Parse(std::string_view bytes, std::size_t name_width) {
-  auto copy = std::make_unique_for_overwrite<char[]>(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), copy.get());
-  return Parse(std::move(copy), bytes.size(), name_width);
+  std::optional<SnapshotMemory> copy =
+      SnapshotMemory::Allocate(bytes.size(), SnapshotMemory::Pages::kOnTouch);
+  if (!copy) throw std::bad_alloc();
+  std::copy(bytes.begin(), bytes.end(), copy->data());
+  return Parse(std::move(*copy), bytes.size(), name_width);
 }
 
 }  // namespace vexal

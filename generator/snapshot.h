@@ -14,12 +14,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "common/coding.h"
+#include "generator/snapshot_memory.h"
 #include "generator/userrec.h"
 
 namespace vexal {
@@ -58,13 +58,13 @@ class Snapshot {
   std::size_t size() const { return entry_at_.size(); }
   std::string_view name(std::size_t i) const {
     const std::size_t at = entry_at_[i];
-    return {bytes_.get() + at + 1, static_cast<unsigned char>(bytes_[at])};
+    return {bytes_.data() + at + 1, static_cast<unsigned char>(bytes_.data()[at])};
   }
   /// The figures of entry `i`, which follow its name in file order.
   UserFigures figures(std::size_t i) const {
     const std::size_t at = entry_at_[i];
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.get()) + at + 1 +
-                    static_cast<unsigned char>(bytes_[at]);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + at + 1 +
+                    static_cast<unsigned char>(bytes_.data()[at]);
     return {.calls = DecodeFixed32(p),
             .msgsleft = DecodeFixed32(p + 4),
             .filesup = DecodeFixed32(p + 8),
@@ -74,13 +74,13 @@ class Snapshot {
   }
 
   /// The bytes of the snapshot's file.
-  std::string_view file_bytes() const { return {bytes_.get(), size_}; }
+  std::string_view file_bytes() const { return {bytes_.data(), size_}; }
 
   /// The snapshot held by the first `size` bytes of `bytes`, the bytes of a
   /// file, which it then owns; nullopt when they are damaged: another magic, a
   /// length that is not exactly that of the entries counted, or a name longer
   /// than `name_width`.
-  static std::optional<Snapshot> Parse(std::unique_ptr<char[]> bytes, std::size_t size,
+  static std::optional<Snapshot> Parse(SnapshotMemory bytes, std::size_t size,
                                        std::size_t name_width);
   /// The same for a copy of `bytes`.
   static std::optional<Snapshot> Parse(std::string_view bytes, std::size_t name_width);
@@ -89,9 +89,8 @@ class Snapshot {
   /// Makes room for `more` bytes after the `size_` held.
   void Grow(std::size_t more);
 
-  std::unique_ptr<char[]> bytes_;
+  SnapshotMemory bytes_;
   std::size_t size_ = 0;
-  std::size_t capacity_ = 0;
   std::vector<std::uint32_t> entry_at_;  // where each entry's length byte is
 };
 

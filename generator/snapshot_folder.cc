@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <new>
 #include <span>
 
 #include "common/text_format.h"
@@ -143,16 +142,13 @@ SnapshotRead SnapshotFolder::Read(const CalendarDate& date, std::size_t name_wid
       std::string_view(reinterpret_cast<const char*>(header), sizeof header), name_width);
   if (!largest || size > *largest) return {};
 
-  std::unique_ptr<char[]> bytes;
-  try {
-    bytes = std::make_unique_for_overwrite<char[]>(size);
-  } catch (const std::bad_alloc&) {
-    return Refused(FileError::Of(ENOMEM));
-  }
+  std::optional<SnapshotMemory> bytes =
+      SnapshotMemory::Allocate(size, SnapshotMemory::Pages::kPopulated);
+  if (!bytes) return Refused(FileError::Of(ENOMEM));
   const std::size_t got =
-      ReadFullAt(fd.get(), std::span(reinterpret_cast<unsigned char*>(bytes.get()), size), 0);
+      ReadFullAt(fd.get(), std::span(reinterpret_cast<unsigned char*>(bytes->data()), size), 0);
   if (got < size && errno != 0) return Refused(FileError::FromErrno());
-  return {Snapshot::Parse(std::move(bytes), got, name_width), std::nullopt};
+  return {Snapshot::Parse(std::move(*bytes), got, name_width), std::nullopt};
 }
 
 bool SnapshotFolder::Write(const CalendarDate& date, std::string_view bytes,
