@@ -28,9 +28,10 @@
 # over best), the best processor time (user and system) and the peak memory,
 # then the ratios of the best wall-clock times. Then it times the first run
 # of the day with the period bulletins, which also writes the day's snapshot
-# (flushed to disk) and removes the oldest one: each of VEXAL_BENCH_REPEATS / 10
-# such runs finds the folder as the month's snapshots left it. The machine may be shared and
-# noisy: only times taken in the same run compare.
+# (flushed to disk) and removes the oldest one, and the same of OTHER_VEXAL
+# when given: each of VEXAL_BENCH_REPEATS / 10 such runs finds the folder as
+# the month's snapshots left it. The machine may be shared and noisy: only
+# times taken in the same run compare.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
@@ -129,14 +130,26 @@ for users in 32767 100; do
              printf "\n" }'
   unset best
   : >"$work/first"
+  : >"$work/otherfirst"
   for _ in $(seq $(((repeats + 9) / 10))); do
     rm -rf "$dir/snapshots"
     cp -a "$work/month" "$dir/snapshots"
     timed "$vexal" "$dir/board-periods.cfg" >>"$work/first"
+    if [ -n "$other" ]; then
+      rm -rf "$dir/snapshots"
+      cp -a "$work/month" "$dir/snapshots"
+      timed "$other" "$dir/board-periods.cfg" >>"$work/otherfirst"
+    fi
   done
   rm -rf "$work/month"
   read -r s med worst cpu kib < <(stats "$work/first")
   row "" "first run" "$s" "$med" "$worst" "$cpu" "$kib"
+  if [ -n "$other" ]; then
+    first=$s
+    read -r s med worst cpu kib < <(stats "$work/otherfirst")
+    row "" "other first" "$s" "$med" "$worst" "$cpu" "$kib"
+    awk -v f="$first" -v o="$s" 'BEGIN { printf "%-12s first run/other first %.2f\n", "", f / o }'
+  fi
   printf '%-12s snapshots on disk: %s\n' "" "$(du -sh "$dir/snapshots" | cut -f1)"
 done
 done
