@@ -1,6 +1,8 @@
 // A run that cannot get the memory a foreign file asks for ends as every
 // failure does: exit code 99, its reason on standard error, no signal and no
 // bulletin touched.
+#include "tests/faults/memory_limit.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@ namespace vexal::faults {
 namespace {
 
 TEST(MemoryLimit, AnAllocationThatFailsEndsTheRunWith99) {
+  if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   TempDir dir;
   Board board(dir);
   WriteFile(board.apex_path, "old APEX\r\n");

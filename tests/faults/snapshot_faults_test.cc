@@ -11,6 +11,7 @@
 #include "generator/snapshot.h"
 #include "generator/snapshot_dates.h"
 #include "tests/faults/fault_env.h"
+#include "tests/faults/memory_limit.h"
 #include "tests/faults/tmpfs_mount.h"
 
 namespace vexal::faults {
@@ -122,6 +123,7 @@ TEST(SnapshotFaults, ASnapshotTheSystemRefusesIsNamedWithItsReason) {
 }
 
 TEST(SnapshotFaults, AHugeSparseSnapshotIsDamagedAndNeverInMemory) {
+  if (!kAddressSpaceCanBeLimited) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
   TempDir dir;
   PeriodBoard b(dir);
   // 64 GiB named as yesterday's snapshot, its count that of one entry; the run
