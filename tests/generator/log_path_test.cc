@@ -23,6 +23,9 @@ TEST(LogPath, BesideTheConfigurationUnlessVexalLogNamesOne) {
       {nullptr, {"./board.cfg"}, "./vexal.log"},
       {nullptr, {"folder/"}, "folder/vexal.log"},  // not a file, but the folder is clear
       {nullptr, {}, "vexal.log"},
+      // The dry run names the log that the run would write.
+      {nullptr, {"--check", "/etc/vexal/board.cfg"}, "/etc/vexal/vexal.log"},
+      {nullptr, {"--check"}, "vexal.log"},
       {"", {"/etc/vexal/board.cfg"}, "/etc/vexal/vexal.log"},  // empty: not set
       {"/var/log/vexal/board.log", {"/etc/vexal/board.cfg"}, "/var/log/vexal/board.log"},
       {"rel.log", {}, "rel.log"},
