@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "common/file_open.h"
+#include "editor/created_file.h"
 
 namespace vexal {
 namespace {
@@ -29,6 +30,7 @@ bool ConfigFile::Create(const std::string& path) {
   fd_ = OpenFile(path, {.flags = O_RDWR | O_CREAT | O_EXCL, .lock = FileLock::kExclusive}, error_);
   if (fd_) {
     created_ = path;
+    NoteCreatedFile(path, fd_.get());
     return true;
   }
   if (!error_.IsErrno(EEXIST)) return false;
@@ -59,6 +61,9 @@ bool ConfigFile::Write(std::span<const unsigned char> image) {
       return false;
     }
   }
+  // Saved: the file is the user's now, whatever ends the editor.
+  created_.clear();
+  ForgetCreatedFile();
   return true;
 }
 
@@ -72,6 +77,7 @@ bool ConfigFile::Replace(std::span<const unsigned char> image) {
 }
 
 void ConfigFile::RemoveIfCreated() {
+  ForgetCreatedFile();
   if (!created_.empty() && fd_) {
     struct stat ours {};
     struct stat named {};

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "editor/created_file.h"
 #include "editor/editor.h"
 
 namespace vexal {
@@ -14,6 +15,7 @@ constexpr int kSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 extern "C" void SayNothingSavedAndDie(int sig) {
   ssize_t ignored = ::write(STDERR_FILENO, kNothingSaved.data(), kNothingSaved.size());
   (void)ignored;
+  RemoveCreatedFileOnSignal();
   // SA_RESETHAND has put back the default action; it takes effect once this
   // handler returns and the signal, raised again, is unblocked.
   ::raise(sig);

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "common/unique_fd.h"
+#include "editor/created_file.h"
 #include "editor/editor.h"
 
 namespace vexal {
@@ -49,6 +50,7 @@ extern "C" void RestoreAndDie(int sig) {
   // same, though the file may then have been written.
   [[maybe_unused]] ssize_t ignored =
       ::write(STDERR_FILENO, kNothingSaved.data(), kNothingSaved.size());
+  RemoveCreatedFileOnSignal();
   // SA_RESETHAND has put back the default action; it takes effect once this
   // handler returns and the signal, raised again, is unblocked.
   ::raise(sig);

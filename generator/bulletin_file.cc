@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <span>
+#include <tuple>
 #include <utility>
 
 #include "common/file_open.h"
@@ -84,55 +85,89 @@ FileIdentity FileIdentity::OfOpenFile(int fd) {
   return identity;
 }
 
-HeldBulletin HeldBulletin::Open(const std::string& path, std::span<const ForbiddenFile> forbidden,
-                                FileError& error) {
-  HeldBulletin held;
-  held.target_ = path;
+namespace {
+
+/// Where a bulletin's path leads, as Locate finds it.
+struct LocatedBulletin {
+  std::string target;  // the path itself, or the target of its link
+  std::string folder;
+  std::string name;
+  bool exists = false;
+  struct stat st {};  // of the target, when it exists
+  FileIdentity identity;
+};
+
+/// Finds where the bulletin `path` leads and refuses it, with `error` set and
+/// false returned, when it is one of `forbidden`, a symbolic link owned by
+/// another user than the run's or root, a directory, or a FIFO, socket or
+/// block device. Touches nothing.
+bool Locate(const std::string& path, std::span<const ForbiddenFile> forbidden,
+            LocatedBulletin& located, FileError& error) {
+  located.target = path;
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     // Another account's link could point the run at any file it may write.
     if (st.st_uid != ::geteuid() && st.st_uid != 0) {
       error = FileError::Because(kForeignLink);
-      return held;
+      return false;
     }
-    held.target_ = Resolved(path);
-    if (held.target_.empty() && errno == ENOENT) held.target_ = LinkTarget(path);
-    if (held.target_.empty()) {
+    located.target = Resolved(path);
+    if (located.target.empty() && errno == ENOENT) located.target = LinkTarget(path);
+    if (located.target.empty()) {
       error = FileError::FromErrno();
-      return held;
+      return false;
     }
   }
-  const auto [folder, name] = SplitPath(held.target_);
-  const bool exists = ::stat(held.target_.c_str(), &st) == 0;
-  if (exists) {
-    if (S_ISDIR(st.st_mode)) {
+  std::tie(located.folder, located.name) = SplitPath(located.target);
+  located.exists = ::stat(located.target.c_str(), &located.st) == 0;
+  if (located.exists) {
+    if (S_ISDIR(located.st.st_mode)) {
       error = FileError::Of(EISDIR);
-      return held;
+      return false;
     }
-    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) {
+    if (!S_ISREG(located.st.st_mode) && !S_ISCHR(located.st.st_mode)) {
       error = FileError::NotRegular();
-      return held;
+      return false;
     }
-    held.identity_ = {.exists = true, .device = st.st_dev, .inode = st.st_ino, .resolved = {}};
-  } else if (errno != ENOENT || name.empty()) {
+    located.identity = {
+        .exists = true, .device = located.st.st_dev, .inode = located.st.st_ino, .resolved = {}};
+  } else if (errno != ENOENT || located.name.empty()) {
     error = FileError::FromErrno();
-    return held;
+    return false;
   } else {
-    const std::string resolved_folder = Resolved(folder);
+    const std::string resolved_folder = Resolved(located.folder);
     if (resolved_folder.empty()) {
       error = FileError::FromErrno();
-      return held;
+      return false;
     }
-    held.identity_.resolved = resolved_folder + "/" + name;
+    located.identity.resolved = resolved_folder + "/" + located.name;
   }
   for (const ForbiddenFile& file : forbidden) {
-    if (file.identity == held.identity_) {
+    if (file.identity == located.identity) {
       error = FileError::Because(file.reason);
-      return held;
+      return false;
     }
   }
+  return true;
+}
 
-  if (exists && S_ISCHR(st.st_mode)) {
+bool IsDevice(const LocatedBulletin& located) {
+  return located.exists && S_ISCHR(located.st.st_mode);
+}
+
+}  // namespace
+
+HeldBulletin HeldBulletin::Open(const std::string& path, std::span<const ForbiddenFile> forbidden,
+                                FileError& error) {
+  HeldBulletin held;
+  LocatedBulletin located;
+  if (!Locate(path, forbidden, located, error)) return held;
+  held.target_ = located.target;
+  held.identity_ = located.identity;
+  const bool exists = located.exists;
+  const struct stat& st = located.st;
+
+  if (IsDevice(located)) {
     // A device such as /dev/null may take several bulletins, or the bulletins
     // of several boards at once: it is neither locked nor replaced.
     held.device_ = true;
@@ -145,8 +180,9 @@ HeldBulletin HeldBulletin::Open(const std::string& path, std::span<const Forbidd
         error);
     if (!held.old_) return held;
   }
-  RemoveStaleTemps(folder, name);
-  held.temp_path_ = folder + "/" + Format(kTempName, name.c_str(), static_cast<long>(::getpid()));
+  RemoveStaleTemps(located.folder, located.name);
+  held.temp_path_ =
+      located.folder + "/" + Format(kTempName, located.name.c_str(), static_cast<long>(::getpid()));
   UniqueFd temp = OpenFile(
       held.temp_path_, {.flags = O_RDWR | O_CREAT | O_EXCL, .lock = FileLock::kExclusive}, error);
   if (!temp) {
@@ -163,6 +199,29 @@ HeldBulletin HeldBulletin::Open(const std::string& path, std::span<const Forbidd
     ::fchmod(held.fd_.get(), st.st_mode & 07777);
   }
   return held;
+}
+
+bool CheckBulletin(const std::string& path, std::span<const ForbiddenFile> forbidden,
+                   BulletinCheck& check, FileError& error) {
+  LocatedBulletin located;
+  if (!Locate(path, forbidden, located, error)) return false;
+  check.identity = located.identity;
+  check.device = IsDevice(located);
+  check.exists = located.exists;
+  if (check.device) return static_cast<bool>(OpenFile(located.target, {.flags = O_WRONLY}, error));
+  if (located.exists) {
+    // Opened and locked as a run holds it, then let go again at once.
+    const UniqueFd old = OpenFile(
+        located.target,
+        {.flags = O_WRONLY, .kind = FileKind::kRegular, .lock = FileLock::kExclusive}, error);
+    if (!old) return false;
+  }
+  // The run writes a temporary file beside the bulletin and renames it.
+  if (::faccessat(AT_FDCWD, located.folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    error = FileError::FromErrno();
+    return false;
+  }
+  return true;
 }
 
 UniqueFd HeldBulletin::Writer(FileError& error) const {

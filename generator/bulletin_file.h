@@ -99,6 +99,21 @@ class HeldBulletin {
   bool device_ = false;
 };
 
+/// What a run would find at a bulletin's path, seen without writing.
+struct BulletinCheck {
+  FileIdentity identity;
+  bool device = false;  // a character device, written in place
+  bool exists = false;  // false: the run would create the bulletin
+};
+
+/// Checks `path` as HeldBulletin::Open does, without writing anything: the
+/// same refusals, an existing file opened and locked as a run would and let
+/// go, and the folder that the temporary file would be made in checked for
+/// writing. Returns false and sets `error` when a run would refuse the path
+/// or fail to hold it; otherwise fills `check`.
+bool CheckBulletin(const std::string& path, std::span<const ForbiddenFile> forbidden,
+                   BulletinCheck& check, FileError& error);
+
 class BulletinFile : public ByteSink {
  public:
   static constexpr std::size_t kBufferSize = 64 * 1024;

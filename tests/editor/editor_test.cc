@@ -733,3 +733,36 @@ TEST(Editor, ADeviceThatReadsEndlessZerosIsNoConfiguration) {
 
 }  // namespace
 }  // namespace vexal
+
+namespace vexal {
+namespace {
+
+TEST(Editor, ASignalThatEndsTheEditorRemovesTheFileItCreatedButKeepsAnOldOne) {
+  const std::string valid = ImageBytes().U16(testing::kAtUsers, 7).str();
+  const struct {
+    const char* what;
+    bool existing;
+    int sig;
+  } cases[] = {
+      {"new file, SIGTERM in the walk-through", false, SIGTERM},
+      {"new file, SIGINT in the walk-through", false, SIGINT},
+      {"existing file, SIGTERM in the main menu", true, SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    if (c.existing) WriteFile(dir.File("board.cfg"), valid);
+    testing::Child editor({kVexalcfg, dir.File("board.cfg")}, {.input_pipe = true});
+    const std::string waits_at = c.existing ? "0) Abort all changes and quit" : "[1-99]";
+    ASSERT_TRUE(editor.WaitForOutput(waits_at, testing::Scaled(std::chrono::seconds(10))))
+        << editor.output();
+    ::kill(editor.pid(), c.sig);
+    EXPECT_EQ(editor.Wait(), 128 + c.sig);
+    EXPECT_EQ(editor.errors(), "vexalcfg: nothing saved\n");
+    EXPECT_EQ(ReadFile(dir.File("board.cfg")),
+              c.existing ? std::optional<std::string>(valid) : std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace vexal
