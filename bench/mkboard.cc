@@ -1,7 +1,9 @@
-// vexal_mkboard DIR USERS USERSTOSHOW [DAYS]: writes DIR/users.dat, USERS
-// records of deterministic made-up figures, and DIR/board.cfg, a configuration
-// whose paths name that user file and three bulletins in DIR, and
-// DIR/board-web.cfg, the same with the web folder DIR/web. With DAYS, also
+// vexal_mkboard DIR USERS USERSTOSHOW [DAYS [RECORD_SIZE]]: writes
+// DIR/users.dat, USERS records of deterministic made-up figures in the layout
+// of RECORD_SIZE (239, the default, or 273), and DIR/board.cfg, a
+// configuration of that record size whose paths name that user file and three
+// bulletins in DIR, and DIR/board-web.cfg, the same with the web folder
+// DIR/web. With DAYS, also
 // DIR/board-periods.cfg, the same with the WEEK and MONTH bulletins in DIR and
 // the snapshot folder DIR/snapshots, which gets the snapshots of the DAYS days
 // before today (by the local clock), each user's figures growing day by day
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,18 +68,26 @@ vexal::Snapshot SnapshotDaysAgo(const vexal::Snapshot& today, int days) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4 && argc != 5) {
-    std::fputs("usage: vexal_mkboard DIR USERS USERSTOSHOW [DAYS]\n", stderr);
+  if (argc < 4 || argc > 6) {
+    std::fputs("usage: vexal_mkboard DIR USERS USERSTOSHOW [DAYS [RECORD_SIZE]]\n", stderr);
     return 2;
   }
   const std::string dir = argv[1];
   const long users = std::strtol(argv[2], nullptr, 10);
   const long userstoshow = std::strtol(argv[3], nullptr, 10);
-  const long days = argc == 5 ? std::strtol(argv[4], nullptr, 10) : -1;
+  const long days = argc >= 5 ? std::strtol(argv[4], nullptr, 10) : -1;
+  const std::optional<vexal::UserrecLayout> layout = vexal::LayoutOfRecordSize(
+      argc == 6 ? static_cast<std::uint32_t>(std::strtoul(argv[5], nullptr, 10))
+                : vexal::kOlderUserRecordSize);
+  if (!layout) {
+    std::fputs("vexal_mkboard: RECORD_SIZE is 239 or 273\n", stderr);
+    return 2;
+  }
+  const std::size_t record_size = vexal::RecordSizeOf(*layout);
 
   Lcg random;
   vexal::Snapshot reading;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(users) * vexal::kOlderUserRecordSize);
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(users) * record_size);
   for (long i = 0; i < users; ++i) {
     vexal::testing::User u;
     u.username = "User " + std::to_string(i);
@@ -90,7 +101,14 @@ int main(int argc, char** argv) {
     vexal::testing::AmountsInBytes amounts;
     amounts.up = random.Next() % 400000000u;
     amounts.down = random.Next() % 900000000u;
-    const std::string record = vexal::testing::EncodeUser(u, amounts);
+    std::string record;
+    if (*layout == vexal::UserrecLayout::kOlder) {
+      record = vexal::testing::EncodeUser(u, amounts);
+    } else {
+      u.kbup = vexal::WholeKilobytes(amounts.up);
+      u.kbdown = vexal::WholeKilobytes(amounts.down);
+      record = vexal::testing::EncodeCurrentUser({.user = u});
+    }
     reading.Add(u.username, {.calls = u.calls,
                              .msgsleft = u.msgsleft,
                              .filesup = u.filesup,
@@ -98,7 +116,7 @@ int main(int argc, char** argv) {
                              .kbup = vexal::WholeKilobytes(amounts.up),
                              .kbdown = vexal::WholeKilobytes(amounts.down)});
     std::copy(record.begin(), record.end(),
-              bytes.begin() + static_cast<std::ptrdiff_t>(i) * vexal::kOlderUserRecordSize);
+              bytes.begin() + static_cast<std::ptrdiff_t>(i * static_cast<long>(record_size)));
   }
 
   vexal::Confrec c;
@@ -111,11 +129,17 @@ int main(int argc, char** argv) {
   c.msgpoints = 2.0f;
   vexal::testing::SetBoardPaths(c, dir);
   vexal::SetFieldText(c.excluded[0], "User 7");
-  vexal::ConfrecImage image = vexal::EncodeConfrec(c);
+  // A configuration of the current layout names its record size in the
+  // blocks after the record; one without period paths makes no period bulletins.
+  const auto size_field = static_cast<std::uint16_t>(record_size);
+  const std::string plain = *layout == vexal::UserrecLayout::kOlder
+                                ? vexal::testing::EncodeConfig(c)
+                                : vexal::testing::EncodeConfigWithPeriods(c, {}, size_field);
 
-  const std::string web = vexal::testing::EncodeConfigWithWebFolder(c, {}, dir + "/web");
+  const std::string web =
+      vexal::testing::EncodeConfigWithWebFolder(c, {}, dir + "/web", size_field);
   if (!WriteAll(dir + "/users.dat", bytes.data(), bytes.size()) ||
-      !WriteAll(dir + "/board.cfg", image.data(), image.size()) ||
+      !WriteAll(dir + "/board.cfg", plain.data(), plain.size()) ||
       !WriteAll(dir + "/board-web.cfg", web.data(), web.size())) {
     std::fprintf(stderr, "vexal_mkboard: cannot write into %s\n", dir.c_str());
     return 1;
@@ -123,7 +147,7 @@ int main(int argc, char** argv) {
   if (days < 0) return 0;
 
   const std::string periods = vexal::testing::EncodeConfigWithPeriods(
-      c, {dir + "/week.ans", dir + "/month.ans", dir + "/snapshots"});
+      c, {dir + "/week.ans", dir + "/month.ans", dir + "/snapshots"}, size_field);
   const std::string folder = dir + "/snapshots";
   if (!WriteAll(dir + "/board-periods.cfg", periods.data(), periods.size()) ||
       (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)) {

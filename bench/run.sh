@@ -2,9 +2,10 @@
 # Benchmark of a whole vexal run (not part of the tests):
 #   bash bench/run.sh [OTHER_VEXAL]
 # Builds in release mode and makes a board of 32767 users and one of 100
-# users, both with userstoshow 99, and for each a full month of daily
-# snapshots (the 31 days before today). For each board it runs, interleaved
-# and VEXAL_BENCH_REPEATS times (default 100):
+# users, both with userstoshow 99, in each record layout (239 and 273 bytes),
+# and for each a full month of daily snapshots (the 31 days before today).
+# For each board it runs, interleaved and VEXAL_BENCH_REPEATS times (default
+# 100):
 #   vexal          the whole run;
 #   +web           the whole run with the web pages of the three bulletins as
 #                  well (each page and the index written whole and renamed);
@@ -20,14 +21,19 @@
 #                  once by the same block reads, writes bulletins of the same
 #                  sizes;
 #   floor, 3 reads the same with three readings of the user file, as a run
-#                  once made (one per bulletin).
+#                  once made (one per bulletin);
+#   period floor   the file work of +periods: one read of each of the two
+#                  bases (WEEK's, 7 days back, and MONTH's, 30 days back)
+#                  into memory of its own, one reading of the user file, and
+#                  the five bulletins written.
 # It prints for each the best wall-clock time, the spread (median and worst
 # over best), the best processor time (user and system) and the peak memory,
 # then the ratios of the best wall-clock times. Then it times the first run
 # of the day with the period bulletins, which also writes the day's snapshot
-# (flushed to disk) and removes the oldest one: each of VEXAL_BENCH_REPEATS / 10
-# such runs finds the folder as the month's snapshots left it. The machine may be shared and
-# noisy: only times taken in the same run compare.
+# (flushed to disk) and removes the oldest one, and the same of OTHER_VEXAL
+# when given: each of VEXAL_BENCH_REPEATS / 10 such runs finds the folder as
+# the month's snapshots left it. The machine may be shared and noisy: only
+# times taken in the same run compare.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
@@ -72,10 +78,11 @@ stats() {
 
 row() { printf '%-12s %-15s %9s %7s %7s %9s %9s\n' "$@"; }
 row board program "best (s)" median worst "cpu (s)" "peak KiB"
+for size in 239 273; do
 for users in 32767 100; do
-  dir="$work/board-$users"
+  dir="$work/board-$users-$size"
   mkdir -p "$dir"
-  "$tools/vexal_mkboard" "$dir" "$users" 99 31
+  "$tools/vexal_mkboard" "$dir" "$users" 99 31 "$size"
   cat "$dir/users.dat" "$dir"/snapshots/* >/dev/null  # into the page cache before timing
   cp -a "$dir/snapshots" "$work/month"  # the folder as the first run of a day finds it
   "$vexal" "$dir/board.cfg"
@@ -83,9 +90,13 @@ for users in 32767 100; do
   "$vexal" "$dir/board-web.cfg"  # makes the web folder
   sizes=()
   for b in apex dregs tally; do sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
+  period_sizes=("${sizes[@]}")
+  for b in week month; do period_sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
+  bases=()
+  for back in 7 30; do bases+=(--base "$dir/snapshots/$(date -d "-$back days" +%F).snapshot"); done
   programs=(vexal web periods)
   [ -n "$other" ] && programs+=(other otherperiods)
-  programs+=(floor1 floor3)
+  programs+=(floor1 floor3 periodfloor)
   for p in "${programs[@]}"; do : >"$work/$p"; done
   for _ in $(seq "$repeats"); do
     timed "$vexal" "$dir/board.cfg" >>"$work/vexal"
@@ -95,8 +106,12 @@ for users in 32767 100; do
       timed "$other" "$dir/board.cfg" >>"$work/other"
       timed "$other" "$dir/board-periods.cfg" >>"$work/otherperiods"
     fi
-    timed "$tools/vexal_read_floor" "$dir/users.dat" 1 "${sizes[@]}" >>"$work/floor1"
-    timed "$tools/vexal_read_floor" "$dir/users.dat" 3 "${sizes[@]}" >>"$work/floor3"
+    timed "$tools/vexal_read_floor" --record-size "$size" "$dir/users.dat" 1 "${sizes[@]}" \
+      >>"$work/floor1"
+    timed "$tools/vexal_read_floor" --record-size "$size" "$dir/users.dat" 3 "${sizes[@]}" \
+      >>"$work/floor3"
+    timed "$tools/vexal_read_floor" --record-size "$size" "${bases[@]}" "$dir/users.dat" 1 \
+      "${period_sizes[@]}" >>"$work/periodfloor"
   done
   declare -A best
   for p in "${programs[@]}"; do
@@ -107,25 +122,40 @@ for users in 32767 100; do
       other) label="other vexal" ;;
       otherperiods) label="other +periods" ;;
       floor1) label="floor, 1 read" ;; floor3) label="floor, 3 reads" ;;
+      periodfloor) label="period floor" ;;
     esac
-    row "$([ "$p" = vexal ] && echo "$users users")" "$label" "$s" "$med" "$worst" "$cpu" "$kib"
+    row "$([ "$p" = vexal ] && echo "$users x $size")" "$label" "$s" "$med" "$worst" "$cpu" "$kib"
   done
   awk -v r="${best[vexal]}" -v f1="${best[floor1]}" -v f3="${best[floor3]}" -v o="${best[other]:-}" \
-    -v p="${best[periods]}" -v op="${best[otherperiods]:-}" -v w="${best[web]}" \
+    -v p="${best[periods]}" -v op="${best[otherperiods]:-}" -v pf="${best[periodfloor]}" \
+    -v w="${best[web]}" \
     'BEGIN { printf "%-12s vexal/floor 1 read %.2f, vexal/floor 3 reads %.2f", "", r / f1, r / f3
              if (o != "") printf ", vexal/other vexal %.2f", r / o
-             printf ", +web/vexal %.2f, +periods/vexal %.2f", w / r, p / r
+             printf ", +web/vexal %.2f, +periods/vexal %.2f, +periods/period floor %.2f", w / r, p / r, p / pf
              if (op != "") printf ", +periods/other +periods %.2f, other: +periods/vexal %.2f", p / op, op / o
              printf "\n" }'
   unset best
   : >"$work/first"
+  : >"$work/otherfirst"
   for _ in $(seq $(((repeats + 9) / 10))); do
     rm -rf "$dir/snapshots"
     cp -a "$work/month" "$dir/snapshots"
     timed "$vexal" "$dir/board-periods.cfg" >>"$work/first"
+    if [ -n "$other" ]; then
+      rm -rf "$dir/snapshots"
+      cp -a "$work/month" "$dir/snapshots"
+      timed "$other" "$dir/board-periods.cfg" >>"$work/otherfirst"
+    fi
   done
   rm -rf "$work/month"
   read -r s med worst cpu kib < <(stats "$work/first")
   row "" "first run" "$s" "$med" "$worst" "$cpu" "$kib"
+  if [ -n "$other" ]; then
+    first=$s
+    read -r s med worst cpu kib < <(stats "$work/otherfirst")
+    row "" "other first" "$s" "$med" "$worst" "$cpu" "$kib"
+    awk -v f="$first" -v o="$s" 'BEGIN { printf "%-12s first run/other first %.2f\n", "", f / o }'
+  fi
   printf '%-12s snapshots on disk: %s\n' "" "$(du -sh "$dir/snapshots" | cut -f1)"
+done
 done

@@ -23,8 +23,9 @@
 // folder), by a valid tail block alone (always when the file had
 // one), or by nothing new, with the bytes after what was written kept;
 // otherwise its old bytes, or no file when the editor created it. A file
-// that is no configuration is refused on standard error and kept. Any
-// violation aborts.
+// that is no configuration is refused on standard error and kept; an input
+// that ends before S or 0 gives "vexalcfg: nothing saved" there, and nothing
+// else is said there. Any violation aborts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -150,7 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(vexal::testing::ReadFile(path) == before, "a file that is no configuration changed");
     return 0;
   }
-  Check(errors.empty(), "the dialogue wrote on standard error");
+  // An input that ends before S or 0 is told on standard error, and nothing else is.
+  Check(errors.empty() || (code == 99 && errors == vexal::kNothingSaved),
+        "the dialogue wrote on standard error");
 
   const std::optional<std::string> after = vexal::testing::ReadFile(path);
   if (code == 0 && console.last_read_was_save_key()) {

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 #include "generator/name_compare.h"
 #include "generator/points.h"
@@ -13,18 +12,17 @@ BoardReading::BoardReading(const Confrec& config)
     : apex(ListBulletin::kApex, config.userstoshow),
       dregs(ListBulletin::kDregs, config.userstoshow) {}
 
-BoardReading ReadBoard(UserScan& scan, const Confrec& config, std::optional<Snapshot> snapshot) {
+BoardReading ReadBoard(UserScan& scan, const Confrec& config, PeriodRun* periods) {
   const Exclusions exclusions(config);
   const Weights weights = WeightsOf(config);
   BoardReading reading(config);
-  reading.snapshot = std::move(snapshot);
   while (const std::optional<Userrec> user = scan.Next()) {
     const bool excluded = exclusions.Matches(user->username);
-    const std::int32_t points = PointsOf(*user, weights);
+    const std::int32_t points = PointsOf(user->figures, weights);
     reading.apex.Offer(*user, excluded, points);
     reading.dregs.Offer(*user, excluded, points);
     reading.tally.Add(*user, excluded);
-    if (reading.snapshot) reading.snapshot->Add(user->username, FiguresOf(*user));
+    if (periods != nullptr) periods->Offer(*user, excluded);
   }
   return reading;
 }

@@ -1,7 +1,7 @@
 // The run's one reading of the user file, and what the bulletins collect from
 // it. Every record the reading gives is offered, as it is read, to each
 // collector: the APEX and DREGS selections, the TALLY sums and, for a run
-// with period bulletins, the snapshot of the reading. So all
+// with period bulletins, the period part of the run. So all
 // bulletins of a run show the same records, however the board changes the
 // file meanwhile, and memory holds the collectors, never the file.
 #pragma once
@@ -10,7 +10,7 @@
 
 #include "common/confrec.h"
 #include "generator/list_selection.h"
-#include "generator/snapshot.h"
+#include "generator/period_run.h"
 #include "generator/tally.h"
 #include "generator/user_scan.h"
 
@@ -23,16 +23,12 @@ struct BoardReading {
   ListSelection apex;
   ListSelection dregs;
   TallySums tally;
-  /// Every record, excluded names included, for the WEEK and MONTH lists and
-  /// the day's snapshot; only in a run that makes them.
-  std::optional<Snapshot> snapshot;
 };
 
 /// Makes the reading through `scan` (which must not have been read yet): every
 /// record is tested once against the excluded names of `config`, its points
-/// are worked out once for both lists, and it is offered to every collector.
-/// With `snapshot` (empty, perhaps sized beforehand), every record is also
-/// added to it and the reading holds it.
-BoardReading ReadBoard(UserScan& scan, const Confrec& config, std::optional<Snapshot> snapshot);
+/// are worked out once for both lists, and it is offered to every collector,
+/// `periods` too when it is given.
+BoardReading ReadBoard(UserScan& scan, const Confrec& config, PeriodRun* periods);
 
 }  // namespace vexal

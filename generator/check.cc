@@ -16,7 +16,7 @@
 #include "generator/board_reading.h"
 #include "generator/bulletin_file.h"
 #include "generator/input_files.h"
-#include "generator/period_bulletins.h"
+#include "generator/period_run.h"
 #include "generator/run_steps.h"
 #include "generator/snapshot_dates.h"
 #include "generator/snapshot_folder.h"
@@ -32,6 +32,8 @@ constexpr char kRead[] = "read";
 constexpr char kWrite[] = "write";
 constexpr char kAppend[] = "append";
 constexpr char kMake[] = "make";
+constexpr char kRemove[] = "remove";
+constexpr char kBaseWhat[] = "%s compares with it";
 constexpr char kUserFileWhat[] = "user file, %llu records of %d bytes";
 constexpr char kBulletinWhat[] = "%s bulletin";
 constexpr char kBulletinOnDevice[] = "%s bulletin, a device written in place";
@@ -94,13 +96,14 @@ class Check {
                 record_size));
 
     std::vector<PeriodBulletin> periods;
-    std::optional<std::string> day_snapshot;
     if (MakesPeriodBulletins(configuration.periods)) {
+      periods = PeriodBulletinsOf(configuration.periods);
+      const std::size_t records_now =
+          FileSizeOf(user_fd.get()).value_or(0) / static_cast<unsigned>(record_size);
       if (std::optional<Failure> failure =
-              CheckSnapshotFolder(configuration.periods, day_snapshot)) {
+              CheckSnapshotFolder(configuration, periods, records_now)) {
         return failure;
       }
-      periods = PeriodBulletinsOf(configuration.periods);
     }
 
     std::vector<BulletinEntry> table = BulletinTable(config, periods);
@@ -111,7 +114,8 @@ class Check {
     if (std::optional<Failure> failure = ReadTheUserFile(user_fd.get(), user_path, configuration)) {
       return failure;
     }
-    if (day_snapshot) Line(kWrite, *day_snapshot, "the day's snapshot");
+    if (NamesPeriodsWithoutFolder(configuration.periods)) Warn(kLogNoFolder);
+    for (const FileLine& line : later_lines_) Line(line.verb, line.path, line.what);
     return CheckWebFolder(configuration, table);
   }
 
@@ -138,11 +142,14 @@ class Check {
     return std::nullopt;
   }
 
-  /// The snapshot folder: made when it is missing, else opened and listed;
-  /// `day_snapshot` is the day's snapshot when the folder holds none yet.
-  std::optional<Failure> CheckSnapshotFolder(const PeriodBlock& periods,
-                                             std::optional<std::string>& day_snapshot) {
-    const std::string dir(FieldText(periods.snapshotdir));
+  /// The snapshot folder: made when it is missing, else opened and listed and
+  /// each bulletin's base read as the run chooses it; the file lines of the
+  /// bases, and of the day's snapshot and the one that the run would remove
+  /// for later.
+  std::optional<Failure> CheckSnapshotFolder(const RunConfiguration& configuration,
+                                             std::span<const PeriodBulletin> periods,
+                                             std::size_t records_now) {
+    const std::string dir(FieldText(configuration.periods.snapshotdir));
     const std::string today = SnapshotFileName(DateOf(platform_.clock()));
     FileError error;
     if (IsMissing(dir)) {
@@ -150,18 +157,34 @@ class Check {
         return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
       }
       Line(kMake, dir, "snapshot folder");
-      day_snapshot = InFolder(dir, today);
+      later_lines_.push_back({kWrite, InFolder(dir, today), "the day's snapshot"});
       return std::nullopt;
     }
     std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir, error);
-    if (!folder) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
+    std::optional<PeriodRun> run;
+    if (folder) {
+      run = PeriodRun::Start(std::move(*folder),
+                             {.bulletins = periods,
+                              .config = configuration.record,
+                              .layout = configuration.layout,
+                              .start = platform_.clock(),
+                              .records_now = records_now},
+                             error);
+    }
+    if (!run) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
     Line(kRead, dir, "snapshot folder");
-    const std::vector<CalendarDate> dates = folder->List();
-    if (std::find(dates.begin(), dates.end(), DateOf(platform_.clock())) == dates.end()) {
-      day_snapshot = InFolder(dir, today);
-      if (!MayWriteIn(dir, error)) {
-        return FileFailure(kConsoleWrite, kLogWrite, *day_snapshot, error);
+    const PeriodRun::Foreseen foreseen = run->Foresee();
+    for (std::size_t i = 0; i < periods.size(); ++i) {
+      if (!foreseen.bases[i].empty()) {
+        Line(kRead, foreseen.bases[i], Format(kBaseWhat, periods[i].name));
       }
+    }
+    for (const std::string& warning : foreseen.warnings) Warn(warning);
+    if (run->day_snapshot() != nullptr) {
+      const std::string path = InFolder(dir, today);
+      if (!MayWriteIn(dir, error)) return FileFailure(kConsoleWrite, kLogWrite, path, error);
+      later_lines_.push_back({kWrite, path, "the day's snapshot"});
+      if (foreseen.removed) later_lines_.push_back({kRemove, *foreseen.removed, "snapshot"});
     }
     return std::nullopt;
   }
@@ -188,7 +211,7 @@ class Check {
   static std::optional<Failure> ReadTheUserFile(int user_fd, const std::string& path,
                                                 const RunConfiguration& configuration) {
     UserScan scan(user_fd, configuration.layout);
-    ReadBoard(scan, configuration.record, std::nullopt);
+    ReadBoard(scan, configuration.record, nullptr);
     if (scan.read_error()) {
       return FileFailure(kConsoleUserRead, kLogUserRead, path, *scan.read_error());
     }
@@ -216,9 +239,29 @@ class Check {
     return std::nullopt;
   }
 
+  /// Keeps the warning `line` of the run's log for standard error, without
+  /// its "* ".
+  void Warn(std::string_view line) {
+    if (line.starts_with("* ")) line.remove_prefix(2);
+    warnings_ += line;
+  }
+
+  /// A file line that comes after the bulletins' lines, as the run writes
+  /// that file after them.
+  struct FileLine {
+    const char* verb;
+    std::string path;
+    std::string what;
+  };
+
   const GeneratorPlatform& platform_;
   std::string& out_;
   UniqueFd log_fd_;
+  std::vector<FileLine> later_lines_;
+
+ public:
+  /// The warnings that the run would give, as its standard error has them.
+  std::string warnings_;
 };
 
 }  // namespace
@@ -229,13 +272,17 @@ int RunCheck(std::span<const std::string> args, const GeneratorPlatform& platfor
     return kExitFailure;
   }
   std::string out;
+  std::string warnings;
   std::optional<Failure> failure;
   try {
-    failure = Check(platform, out).Run(args[0]);
+    Check check(platform, out);
+    failure = check.Run(args[0]);
+    warnings = std::move(check.warnings_);
   } catch (const std::bad_alloc&) {
     failure = Failure{{}, {}, Format(kReason, args[0].c_str(), std::strerror(ENOMEM))};
   }
   platform.console(out);
+  if (!warnings.empty()) platform.errors(warnings);
   if (!failure) return kExitSuccess;
   platform.errors(failure->console + failure->reason);
   return kExitFailure;

@@ -51,32 +51,25 @@ void ListRow::set_name(std::string_view name) {
 ListRow RowOf(const Userrec& user, std::int32_t points) {
   ListRow row;
   row.set_name(user.username);
-  row.calls = user.calls;
-  row.filesdown = user.filesdown;
-  row.kbdown = user.kbdown;
-  row.filesup = user.filesup;
-  row.kbup = user.kbup;
-  row.msgsleft = user.msgsleft;
+  row.figures = user.figures;
   row.points = points;
   return row;
 }
 
-void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
-               const ClockReading& when, UserrecLayout records, TextOut& bulletin, TextOut& log) {
+void BuildList(const ListSelection& selection, const ClockReading& when, const ListOutput& out) {
   const ListLayout& layout = ListLayoutOf(selection.list());
   WriteList(
-      selection, layout, config, colors,
-      [&] { WriteListHeader(bulletin, layout, colors, selection.counts(), when); }, records,
-      bulletin, log);
+      selection, layout, out.config, out.colors,
+      [&] { WriteListHeader(out.bulletin, layout, out.colors, selection.counts(), when); },
+      out.records, out.bulletin, out.log);
 }
 
 void BuildPeriodList(const ListSelection& selection, const ListLayout& layout,
-                     const Confrec& config, const BulletinColors& colors,
-                     const PeriodTotals& totals, UserrecLayout records, TextOut& bulletin,
-                     TextOut& log) {
+                     const PeriodTotals& totals, const ListOutput& out) {
   WriteList(
-      selection, layout, config, colors,
-      [&] { WritePeriodListHeader(bulletin, layout, colors, totals); }, records, bulletin, log);
+      selection, layout, out.config, out.colors,
+      [&] { WritePeriodListHeader(out.bulletin, layout, out.colors, totals); }, out.records,
+      out.bulletin, out.log);
 }
 
 }  // namespace vexal

@@ -44,12 +44,7 @@ struct ListCounts {
 struct ListRow {
   std::array<char, kOlderUsernameWidth> name_bytes{};
   std::size_t name_size = 0;
-  std::uint32_t calls = 0;
-  std::uint32_t filesdown = 0;
-  std::uint32_t kbdown = 0;
-  std::uint32_t filesup = 0;
-  std::uint32_t kbup = 0;
-  std::uint32_t msgsleft = 0;
+  UserFigures figures;
   std::int32_t points = 0;
 
   std::string_view name() const { return {name_bytes.data(), name_size}; }
@@ -63,21 +58,28 @@ class ListSelection;
 struct ListLayout;
 struct PeriodTotals;
 
+/// Where a list bulletin is written, and the configuration and colours it is
+/// written with.
+struct ListOutput {
+  const Confrec& config;
+  const BulletinColors& colors;
+  TextOut& bulletin;
+  TextOut& log;  // the run log, which gets the list's progress lines
+  UserrecLayout records = UserrecLayout::kOlder;  // the layout the rows come from
+};
+
 /// Writes the list that `selection` kept: header, rows and footer to
-/// `bulletin`, and the list's progress lines to `log`. The log tells the
+/// `out.bulletin`, and the list's progress lines to `out.log`. The log tells the
 /// progress as a row counter: "usercounter=0" first, then "User added to
 /// bulletin" and the next count for each row. A `userstoshow` of 0 or less
 /// writes the footer alone. The totals line shows the selection's counters and
-/// the date and time `when`. The rows are spaced for `records`, the layout of
-/// the user file they come from (see WriteListRow).
-void BuildList(const ListSelection& selection, const Confrec& config, const BulletinColors& colors,
-               const ClockReading& when, UserrecLayout records, TextOut& bulletin, TextOut& log);
+/// the date and time `when`. The rows are spaced for `out.records`, the
+/// layout of the user file they come from (see WriteListRow).
+void BuildList(const ListSelection& selection, const ClockReading& when, const ListOutput& out);
 
 /// Writes a period list (WEEK or MONTH, by `layout`) that `selection` kept, as
 /// BuildList writes APEX, with the totals line of `totals`.
 void BuildPeriodList(const ListSelection& selection, const ListLayout& layout,
-                     const Confrec& config, const BulletinColors& colors,
-                     const PeriodTotals& totals, UserrecLayout records, TextOut& bulletin,
-                     TextOut& log);
+                     const PeriodTotals& totals, const ListOutput& out);
 
 }  // namespace vexal

@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 
 #include "generator/list_bulletin.h"
+#include "generator/name_compare.h"
 #include "generator/userrec.h"
 
 namespace vexal {
@@ -32,7 +34,15 @@ class ListSelection {
   /// or it is excluded, it takes a row when its points are listable, held by
   /// no earlier user, and the list has room or they beat the worst row held,
   /// which then leaves the list.
-  void Offer(const Userrec& user, bool excluded, std::int32_t points);
+  void Offer(const Userrec& user, bool excluded, std::int32_t points) {
+    ++counts_.total;
+    if (skips_builtin_name(list_) && NamesEqual(user.username, kDregsBuiltinName)) return;
+    if (excluded) {
+      ++counts_.rejected;
+      return;
+    }
+    if (CanEnter(KeyOf(points))) Enter(user, points);
+  }
 
   /// The rows kept, best first.
   template <typename Visit>
@@ -48,11 +58,36 @@ class ListSelection {
     return list_ == ListBulletin::kDregs ? ~points : points;
   }
 
+  /// Whether a row of `key` may enter: listable, and room for it or better
+  /// than the worst row held.
+  bool CanEnter(std::int32_t key) const {
+    if (capacity_ <= 0 || !Listable(key)) return false;
+    return rows_.size() < static_cast<std::size_t>(capacity_) || key > worst_key_;
+  }
+
+  static constexpr std::int32_t kMinKey = std::numeric_limits<std::int32_t>::min();
+  static constexpr std::int32_t kMaxKey = std::numeric_limits<std::int32_t>::max();
+
+  /// Whether a key lies strictly between the list's start bounds. The key of
+  /// -2147483648 points in APEX and of 2147483647 in DREGS is kMinKey; from
+  /// kMaxKey on lie 2147483647 points in APEX, and -2147483647 (kMaxKey - 1)
+  /// and -2147483648 in DREGS.
+  bool Listable(std::int32_t key) const {
+    return key > kMinKey && key < (list_ == ListBulletin::kDregs ? kMaxKey - 1 : kMaxKey);
+  }
+
+  /// Gives `user` the row of its points unless an earlier user holds them;
+  /// a full list then lets its worst row go. Precondition: CanEnter.
+  void Enter(const Userrec& user, std::int32_t points);
+
   ListBulletin list_;
   int capacity_;
   ListCounts counts_;
   /// The rows by key, best first.
   std::map<std::int32_t, ListRow, std::greater<std::int32_t>> rows_;
+  /// The key of the last row, kept at hand once the list is full, so that an
+  /// offer that cannot enter is refused without a walk of the tree.
+  std::int32_t worst_key_ = 0;
 };
 
 }  // namespace vexal

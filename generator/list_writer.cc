@@ -187,12 +187,12 @@ void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& 
   if (rank >= 1 && rank <= 9) text += kRankFiller;
   const ShownName name = ShowName(row.name());
   AppendCell(text, c.name, name.text().substr(0, kNameShownBytes), kNameCellWidth);
-  AppendFigure(text, c.calls, Decimal(row.calls).text(), kCallsCellWidth, gap);
-  AppendFigure(text, c.files_down, Decimal(row.filesdown).text(), widths.files_down, gap);
-  AppendFigure(text, c.kb_down, Decimal(row.kbdown).text(), kKbDownCellWidth, gap);
-  AppendFigure(text, c.files_up, Decimal(row.filesup).text(), widths.files_up, gap);
-  AppendFigure(text, c.kb_up, Decimal(row.kbup).text(), widths.kb_up, gap);
-  AppendFigure(text, c.msgs, Decimal(row.msgsleft).text(), kMsgsCellWidth, gap);
+  AppendFigure(text, c.calls, Decimal(row.figures.calls).text(), kCallsCellWidth, gap);
+  AppendFigure(text, c.files_down, Decimal(row.figures.filesdown).text(), widths.files_down, gap);
+  AppendFigure(text, c.kb_down, Decimal(row.figures.kbdown).text(), kKbDownCellWidth, gap);
+  AppendFigure(text, c.files_up, Decimal(row.figures.filesup).text(), widths.files_up, gap);
+  AppendFigure(text, c.kb_up, Decimal(row.figures.kbup).text(), widths.kb_up, gap);
+  AppendFigure(text, c.msgs, Decimal(row.figures.msgsleft).text(), kMsgsCellWidth, gap);
   AppendCell(text, c.points, Decimal(row.points).text());
   text += c.end;
   text += kRowEnd;

@@ -8,37 +8,78 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "generator/snapshot.h"
 
 namespace vexal {
 
-/// The figures of each entry of a reading in the period since a base. Each
-/// figure is the reading's value less the base's, or the reading's value where
-/// it is lower than the base's (the board reset that counter). An entry
-/// without a partner in the base (a new user) counts its whole figures.
-class PeriodFigures {
- public:
-  /// Pairs the entries of `reading` with those of `base`; both must outlive
-  /// the object. A reading paired with itself has no figure above 0.
-  PeriodFigures(const Snapshot& reading, const Snapshot& base);
+/// A figure in the period: `now` less `then`, or `now` where the board has
+/// reset the counter below `then`.
+constexpr std::uint32_t FigureSince(std::uint32_t now, std::uint32_t then) {
+  return now < then ? now : now - then;
+}
 
-  /// The number of entries of the reading.
-  std::size_t size() const { return reading_.size(); }
-  /// The figures in the period of the reading's entry `i`.
-  UserFigures operator[](std::size_t i) const;
-
- private:
-  static constexpr std::uint32_t kNewUser = UINT32_MAX;
-
-  const Snapshot& reading_;
-  const Snapshot& base_;
-  std::size_t same_ = 0;  // the entries before this one pair with the base's at their place
-  std::vector<std::uint32_t> partner_;  // per entry from same_ on, its base entry or kNewUser
-};
+constexpr UserFigures FiguresSince(const UserFigures& now, const UserFigures& then) {
+  return {.calls = FigureSince(now.calls, then.calls),
+          .msgsleft = FigureSince(now.msgsleft, then.msgsleft),
+          .filesup = FigureSince(now.filesup, then.filesup),
+          .filesdown = FigureSince(now.filesdown, then.filesdown),
+          .kbup = FigureSince(now.kbup, then.kbup),
+          .kbdown = FigureSince(now.kbdown, then.kbdown)};
+}
 
 /// Whether any of the figures is above 0: the user was active in the period.
-bool AnyActivity(const UserFigures& figures);
+constexpr bool AnyActivity(const UserFigures& f) {
+  return f.calls > 0 || f.msgsleft > 0 || f.filesup > 0 || f.filesdown > 0 || f.kbup > 0 ||
+         f.kbdown > 0;
+}
+
+/// The figures in the period of each record of a reading, offered in file
+/// order. Each figure is the reading's value less the base's, or the reading's
+/// value where it is lower than the base's (the board reset that counter). A
+/// record without a partner in the base (a new user) counts its whole figures.
+///
+/// The pairing is the one rule above. While the reading's records hold the
+/// base's names place by place, a record's partner is the base's record at its
+/// place, found without a search: a name's k-th record in one is then its k-th
+/// in the other. From the first place where they differ on, the base's records
+/// left are indexed by name and handed out in file order.
+class PeriodFigures {
+ public:
+  /// Pairs against `base`, which must outlive the object.
+  explicit PeriodFigures(const Snapshot& base) : base_(base) {}
+
+  /// The period's figures of the reading's next record, named `name`, whose
+  /// figures are `now`.
+  UserFigures Next(std::string_view name, const UserFigures& now) {
+    const std::size_t i = offered_++;
+    if (in_place_ && i < base_.size() && base_.name(i) == name) {
+      return FiguresSince(now, base_.figures(i));
+    }
+    return NextOutOfPlace(i, name, now);
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  /// Next for the `i`-th record, from the first record on that does not stand
+  /// at its base partner's place.
+  UserFigures NextOutOfPlace(std::size_t i, std::string_view name, const UserFigures& now);
+
+  /// Indexes the base's records from `from` on by name.
+  void IndexFrom(std::size_t from);
+
+  const Snapshot& base_;
+  std::size_t offered_ = 0;  // the records of the reading so far
+  bool in_place_ = true;     // every record so far stood at its base partner's place
+  /// Per name, the first base record not paired yet; per base record from
+  /// `indexed_from_` on, the next one of its name.
+  std::unordered_map<std::string_view, std::uint32_t> unpaired_;
+  std::vector<std::uint32_t> next_;
+  std::size_t indexed_from_ = 0;
+};
 
 }  // namespace vexal

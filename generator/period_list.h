@@ -1,31 +1,50 @@
-// The period bulletins, WEEK and MONTH: the APEX list of what users did in the
-// last 7 or 30 days. A user's figures in the period are those of the run's
-// reading of the user file less those of a snapshot of an earlier day (see
-// period_figures.h). Listed are the active users: records of the reading whose
-// name is not excluded and that have any figure of the period above 0. Their
-// points are those of the period's figures, and the list is selected as APEX
-// is, so ties and bounds behave the same way.
+// A period list, WEEK or MONTH: the APEX list of what users did in the last 7
+// or 30 days, collected during the run's one reading of the user file. A
+// user's figures in the period are those of the reading less those of the
+// snapshot of an earlier day that the list compares with, its base (see
+// period_figures.h). Listed are the active users: records whose name is not
+// excluded and that have any figure of the period above 0. Their points are
+// those of the period's figures, and the list is selected as APEX is, so ties
+// and bounds behave the same way.
 #pragma once
 
+#include <optional>
+
 #include "common/confrec.h"
-#include "generator/bulletin_colors.h"
-#include "generator/clock.h"
-#include "generator/list_writer.h"
+#include "generator/list_selection.h"
 #include "generator/period_figures.h"
+#include "generator/points.h"
 #include "generator/snapshot.h"
-#include "generator/text_out.h"
+#include "generator/userrec.h"
 
 namespace vexal {
 
-/// Writes the list of `layout` (kWeekLayout or kMonthLayout) to `bulletin` and
-/// its progress lines to `log`, as an APEX list of the active users of
-/// `reading` with their figures of `period`. The totals line shows their
-/// number, the date `since` and the run's date and time `when`; the rows are
-/// spaced for `records`, the layout of the user file.
-void WritePeriodBulletin(const Snapshot& reading, const PeriodFigures& period,
-                         const ListLayout& layout, const Confrec& config,
-                         const BulletinColors& colors, const ClockReading& since,
-                         const ClockReading& when, UserrecLayout records, TextOut& bulletin,
-                         TextOut& log);
+class PeriodList {
+ public:
+  /// A list of `config`'s userstoshow rows against `base`, which must outlive
+  /// it; without a base the list compares the reading with itself, so nobody
+  /// is active in it.
+  PeriodList(const Snapshot* base, const Confrec& config);
+
+  /// Offers the reading's next record, with whether its name is excluded.
+  void Offer(const Userrec& user, bool excluded) {
+    if (!figures_) return;
+    const Userrec in_period = {.username = user.username,
+                               .figures = figures_->Next(user.username, user.figures)};
+    if (excluded || !AnyActivity(in_period.figures)) return;
+    ++active_users_;
+    selection_.Offer(in_period, false, PointsOf(in_period.figures, weights_));
+  }
+
+  /// The users active in the period so far.
+  int active_users() const { return active_users_; }
+  const ListSelection& selection() const { return selection_; }
+
+ private:
+  std::optional<PeriodFigures> figures_;
+  Weights weights_;
+  ListSelection selection_;
+  int active_users_ = 0;
+};
 
 }  // namespace vexal

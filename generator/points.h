@@ -35,8 +35,8 @@ inline std::int32_t TruncatePoints(double sum) {
   return static_cast<std::int32_t>(sum);
 }
 
-/// The points of one record, the same for both lists; no side effects.
-inline std::int32_t PointsOf(const Userrec& u, const Weights& w) {
+/// The points of a user's figures, the same for every list; no side effects.
+inline std::int32_t PointsOf(const UserFigures& u, const Weights& w) {
   // The figures of a 239-byte record make every product exact in double
   // precision, so that only the additions round; the 32-bit figures of a
   // 273-byte record may round in a product too. Either way the order of the

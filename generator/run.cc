@@ -23,7 +23,7 @@
 #include "generator/check.h"
 #include "generator/input_files.h"
 #include "generator/list_bulletin.h"
-#include "generator/period_bulletins.h"
+#include "generator/period_run.h"
 #include "generator/run_log.h"
 #include "generator/run_steps.h"
 #include "generator/snapshot.h"
@@ -74,25 +74,15 @@ constexpr char kLogNoArgs[] = "* ERROR: Not enough parameters!\n";
 // On standard error when the run could not get the memory it needed.
 constexpr char kOutOfMemory[] = "vexal: %s\n";
 
-/// Names are mostly far shorter than their field: the bytes of a name that a
-/// snapshot is sized for.
-constexpr std::size_t kTypicalNameBytes = 32;
-
 /// The run's one reading of the user file at `path`, open as `user_fd`, into
-/// `reading`: every bulletin is written from it. A run with period bulletins
-/// also keeps the reading as a snapshot, sized for the records the file holds
-/// now. Returns the failure when a read of the file fails.
+/// `reading`: every bulletin is written from it, the period bulletins through
+/// `periods` when the run makes them. Returns the failure when a read of the
+/// file fails.
 std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, UserrecLayout layout,
-                                    const Confrec& config, bool keeps_snapshot,
+                                    const Confrec& config, PeriodRun* periods,
                                     std::optional<BoardReading>& reading) {
   UserScan scan(user_fd, layout);
-  std::optional<Snapshot> snapshot;
-  if (keeps_snapshot) {
-    snapshot.emplace();
-    const std::size_t records = FileSizeOf(user_fd).value_or(0) / RecordSizeOf(layout);
-    snapshot->Reserve(records, records * kTypicalNameBytes);
-  }
-  reading.emplace(ReadBoard(scan, config, std::move(snapshot)));
+  reading.emplace(ReadBoard(scan, config, periods));
   if (scan.read_error()) {
     return FileFailure(kConsoleUserRead, kLogUserRead, path, *scan.read_error());
   }
@@ -164,15 +154,25 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   }
 
   // The period bulletins are made only with a snapshot folder, which is made
-  // or opened before any bulletin is touched.
-  std::optional<SnapshotFolder> folder;
+  // or opened, and listed, before any bulletin is touched.
+  std::optional<PeriodRun> period_run;
   std::vector<PeriodBulletin> periods;
   if (MakesPeriodBulletins(configuration.periods)) {
     const std::string dir(FieldText(configuration.periods.snapshotdir));
     FileError error;
-    folder = SnapshotFolder::Open(dir, error);
-    if (!folder) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
+    std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir, error);
     periods = PeriodBulletinsOf(configuration.periods);
+    if (folder) {
+      period_run = PeriodRun::Start(
+          std::move(*folder),
+          {.bulletins = periods,
+           .config = config,
+           .layout = layout,
+           .start = start,
+           .records_now = FileSizeOf(user_fd.get()).value_or(0) / RecordSizeOf(layout)},
+          error);
+    }
+    if (!period_run) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
   }
 
   // The user file is read while every bulletin is held but none is emptied
@@ -183,15 +183,15 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     return failure;
   }
   std::optional<BoardReading> board;
-  if (std::optional<Failure> failure =
-          ReadTheBoard(user_fd.get(), user_path, layout, config, folder.has_value(), board)) {
+  if (std::optional<Failure> failure = ReadTheBoard(user_fd.get(), user_path, layout, config,
+                                                    period_run ? &*period_run : nullptr, board)) {
     return failure;
   }
   const BoardReading& reading = *board;
 
   log.Milestone(kApexBegins);
   if (std::optional<Failure> failure = WriteBulletin(table[0], [&](TextOut& out) {
-        BuildList(reading.apex, config, colors, start, layout, out, log.text());
+        BuildList(reading.apex, start, {config, colors, out, log.text(), layout});
       })) {
     return failure;
   }
@@ -200,7 +200,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   log.Milestone(kDregsBegins);
   const ClockReading dregs_time = platform.clock();
   if (std::optional<Failure> failure = WriteBulletin(table[1], [&](TextOut& out) {
-        BuildList(reading.dregs, config, colors, dregs_time, layout, out, log.text());
+        BuildList(reading.dregs, dregs_time, {config, colors, out, log.text(), layout});
       })) {
     return failure;
   }
@@ -214,11 +214,11 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     return failure;
   }
   log.Milestone(kTallyDone);
+  WarnOfPeriodsWithoutFolder(configuration.periods, log);
 
-  if (folder) {
+  if (period_run) {
     for (std::size_t i = 0; i < periods.size(); ++i) periods[i].file = &*table[3 + i].file;
-    if (std::optional<FailedWrite> failed = WritePeriodBulletins(
-            *reading.snapshot, layout, *folder, periods, config, colors, start, log)) {
+    if (std::optional<FailedWrite> failed = period_run->Finish(periods, colors, log)) {
       return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
     }
   }

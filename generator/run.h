@@ -29,7 +29,8 @@ struct GeneratorPlatform {
 };
 
 /// Runs the generator with `args`, the command-line arguments after the program
-/// name. Returns kExitSuccess when all three bulletins were written, otherwise
+/// name. Returns kExitSuccess when every bulletin the configuration names (APEX,
+/// DREGS and TALLY, and WEEK and MONTH when set) was written, otherwise
 /// kExitFailure after the console message and the log line of the failure,
 /// and then, when there is a reason to give (a file that cannot be opened,
 /// read or written, that another process holds locked, or that a bulletin

@@ -16,7 +16,7 @@
 #include "common/unique_fd.h"
 #include "common/web_block.h"
 #include "generator/bulletin_file.h"
-#include "generator/period_bulletins.h"
+#include "generator/period_run.h"
 #include "generator/userrec.h"
 
 namespace vexal {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <new>
 
 #include "common/coding.h"
 
@@ -11,7 +13,7 @@ namespace {
 // The parts of the file: the magic and the count, then per entry the name's
 // length, the name, and the six figures.
 constexpr std::size_t kCountAt = kSnapshotMagic.size();
-constexpr std::size_t kHeaderSize = kCountAt + 4;
+constexpr std::size_t kHeaderSize = kSnapshotHeaderSize;
 constexpr std::size_t kFigureCount = 6;
 constexpr std::size_t kFiguresSize = kFigureCount * 4;
 /// The smallest entry: an empty name and the figures.
@@ -22,36 +24,35 @@ std::array<std::uint32_t, kFigureCount> InFileOrder(const UserFigures& f) {
   return {f.calls, f.msgsleft, f.filesup, f.filesdown, f.kbup, f.kbdown};
 }
 
-UserFigures FromFileOrder(const unsigned char* p) {
-  UserFigures f;
-  f.calls = DecodeFixed32(p);
-  f.msgsleft = DecodeFixed32(p + 4);
-  f.filesup = DecodeFixed32(p + 8);
-  f.filesdown = DecodeFixed32(p + 12);
-  f.kbup = DecodeFixed32(p + 16);
-  f.kbdown = DecodeFixed32(p + 20);
-  return f;
-}
-
 }  // namespace
 
-UserFigures FiguresOf(const Userrec& user) {
-  return {.calls = user.calls,
-          .msgsleft = user.msgsleft,
-          .filesup = user.filesup,
-          .filesdown = user.filesdown,
-          .kbup = user.kbup,
-          .kbdown = user.kbdown};
+std::optional<std::uint64_t> LargestSnapshotFile(std::string_view header, std::size_t name_width) {
+  if (header.size() < kHeaderSize || !header.starts_with(kSnapshotMagic)) return std::nullopt;
+  const std::uint32_t count =
+      DecodeFixed32(reinterpret_cast<const unsigned char*>(header.data()) + kCountAt);
+  return kHeaderSize + std::uint64_t{count} * (kSmallestEntry + name_width);
 }
 
-Snapshot::Snapshot() : bytes_(kHeaderSize, '\0') {
-  std::copy(kSnapshotMagic.begin(), kSnapshotMagic.end(), bytes_.begin());
+Snapshot::Snapshot() {
+  Grow(kHeaderSize);
+  std::copy(kSnapshotMagic.begin(), kSnapshotMagic.end(), bytes_.data());
+  EncodeFixed32(reinterpret_cast<unsigned char*>(bytes_.data() + kCountAt), 0);
+  size_ = kHeaderSize;
+}
+
+void Snapshot::Grow(std::size_t more) {
+  if (bytes_.size() - size_ >= more) return;
+  std::optional<SnapshotMemory> bytes = SnapshotMemory::Allocate(
+      std::max(size_ + more, 2 * bytes_.size()), SnapshotMemory::Pages::kOnTouch);
+  if (!bytes) throw std::bad_alloc();
+  if (size_ > 0) std::memcpy(bytes->data(), bytes_.data(), size_);
+  bytes_ = std::move(*bytes);
 }
 
 void Snapshot::Add(std::string_view name, const UserFigures& figures) {
-  const std::size_t at = bytes_.size();
+  const std::size_t at = size_;
   entry_at_.push_back(static_cast<std::uint32_t>(at));
-  bytes_.resize(at + 1 + name.size() + kFiguresSize);
+  Grow(1 + name.size() + kFiguresSize);
   auto* p = reinterpret_cast<unsigned char*>(bytes_.data()) + at;
   *p++ = static_cast<unsigned char>(name.size());
   p = std::copy(name.begin(), name.end(), p);
@@ -59,45 +60,46 @@ void Snapshot::Add(std::string_view name, const UserFigures& figures) {
     EncodeFixed32(p, figure);
     p += 4;
   }
+  size_ = at + 1 + name.size() + kFiguresSize;
   EncodeFixed32(reinterpret_cast<unsigned char*>(bytes_.data() + kCountAt),
                 static_cast<std::uint32_t>(entry_at_.size()));
 }
 
 void Snapshot::Reserve(std::size_t entries, std::size_t name_bytes) {
   entry_at_.reserve(entries);
-  bytes_.reserve(kHeaderSize + entries * kSmallestEntry + name_bytes);
+  Grow(entries * kSmallestEntry + name_bytes);
 }
 
-UserFigures Snapshot::figures(std::size_t i) const {
-  const std::size_t at = entry_at_[i];
-  const std::size_t name_size = static_cast<unsigned char>(bytes_[at]);
-  return FromFileOrder(reinterpret_cast<const unsigned char*>(bytes_.data()) + at + 1 + name_size);
-}
-
-std::optional<Snapshot> Snapshot::Parse(std::string bytes, std::size_t name_width) {
-  if (bytes.size() < kHeaderSize || !std::string_view(bytes).starts_with(kSnapshotMagic)) {
-    return std::nullopt;
-  }
+std::optional<Snapshot> Snapshot::Parse(SnapshotMemory bytes, std::size_t size,
+                                        std::size_t name_width) {
+  if (!LargestSnapshotFile(std::string_view(bytes.data(), size), name_width)) return std::nullopt;
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::uint32_t count = DecodeFixed32(data + kCountAt);
   // A count that the bytes cannot hold is damage, found before any entry is read.
-  if (count > (bytes.size() - kHeaderSize) / kSmallestEntry) return std::nullopt;
+  if (count > (size - kHeaderSize) / kSmallestEntry) return std::nullopt;
 
   Snapshot snapshot;
   snapshot.entry_at_.reserve(count);
   std::size_t at = kHeaderSize;
   for (std::uint32_t i = 0; i < count; ++i) {
-    if (bytes.size() - at < kSmallestEntry) return std::nullopt;
+    if (size - at < kSmallestEntry) return std::nullopt;
     const std::size_t name_size = data[at];
-    if (name_size > name_width || bytes.size() - at - 1 < name_size + kFiguresSize) {
-      return std::nullopt;
-    }
+    if (name_size > name_width || size - at - 1 < name_size + kFiguresSize) return std::nullopt;
     snapshot.entry_at_.push_back(static_cast<std::uint32_t>(at));
     at += 1 + name_size + kFiguresSize;
   }
-  if (at != bytes.size()) return std::nullopt;
+  if (at != size) return std::nullopt;
   snapshot.bytes_ = std::move(bytes);
+  snapshot.size_ = size;
   return snapshot;
+}
+
+std::optional<Snapshot> Snapshot::Parse(std::string_view bytes, std::size_t name_width) {
+  std::optional<SnapshotMemory> copy =
+      SnapshotMemory::Allocate(bytes.size(), SnapshotMemory::Pages::kOnTouch);
+  if (!copy) throw std::bad_alloc();
+  std::copy(bytes.begin(), bytes.end(), copy->data());
+  return Parse(std::move(*copy), bytes.size(), name_width);
 }
 
 }  // namespace vexal

@@ -15,38 +15,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "common/coding.h"
+#include "generator/snapshot_memory.h"
 #include "generator/userrec.h"
 
 namespace vexal {
 
 inline constexpr std::string_view kSnapshotMagic = "VXS1";
-
-/// The six figures of a user that the lists show, the amounts in whole
-/// kilobytes as the lists show them.
-struct UserFigures {
-  std::uint32_t calls = 0;
-  std::uint32_t msgsleft = 0;
-  std::uint32_t filesup = 0;
-  std::uint32_t filesdown = 0;
-  std::uint32_t kbup = 0;
-  std::uint32_t kbdown = 0;
-
-  friend bool operator==(const UserFigures&, const UserFigures&) = default;
-};
-
-/// The figures of a decoded record.
-UserFigures FiguresOf(const Userrec& user);
+/// The magic and the count of entries.
+inline constexpr std::size_t kSnapshotHeaderSize = kSnapshotMagic.size() + 4;
 
 /// The longest name that a snapshot of a user file of `layout` holds: the
 /// width of the layout's name field.
 constexpr std::size_t SnapshotNameWidth(UserrecLayout layout) {
   return layout == UserrecLayout::kCurrent ? kCurrentUsernameWidth : kOlderUsernameWidth;
 }
+
+/// The largest file that a snapshot whose header is `header` (its first
+/// kSnapshotHeaderSize bytes) can have: every entry with a name of
+/// `name_width` bytes. Nullopt when `header` is not a snapshot's header.
+std::optional<std::uint64_t> LargestSnapshotFile(std::string_view header, std::size_t name_width);
 
 /// The entries of one reading, in file order, held as the bytes of the
 /// snapshot's file and the place of each entry in them: a snapshot read from
@@ -67,24 +58,39 @@ class Snapshot {
   std::size_t size() const { return entry_at_.size(); }
   std::string_view name(std::size_t i) const {
     const std::size_t at = entry_at_[i];
-    return std::string_view(bytes_).substr(at + 1, static_cast<unsigned char>(bytes_[at]));
+    return {bytes_.data() + at + 1, static_cast<unsigned char>(bytes_.data()[at])};
   }
-  UserFigures figures(std::size_t i) const;
+  /// The figures of entry `i`, which follow its name in file order.
+  UserFigures figures(std::size_t i) const {
+    const std::size_t at = entry_at_[i];
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + at + 1 +
+                    static_cast<unsigned char>(bytes_.data()[at]);
+    return {.calls = DecodeFixed32(p),
+            .msgsleft = DecodeFixed32(p + 4),
+            .filesup = DecodeFixed32(p + 8),
+            .filesdown = DecodeFixed32(p + 12),
+            .kbup = DecodeFixed32(p + 16),
+            .kbdown = DecodeFixed32(p + 20)};
+  }
 
   /// The bytes of the snapshot's file.
-  std::string_view file_bytes() const { return bytes_; }
+  std::string_view file_bytes() const { return {bytes_.data(), size_}; }
 
-  /// Gives up the bytes of the snapshot's file, so that their memory can hold
-  /// the next snapshot read.
-  std::string ReleaseBytes() && { return std::move(bytes_); }
-
-  /// The snapshot held by the bytes of a file, or nullopt when they are
-  /// damaged: another magic, a length that is not exactly that of the entries
-  /// counted, or a name longer than `name_width`.
-  static std::optional<Snapshot> Parse(std::string bytes, std::size_t name_width);
+  /// The snapshot held by the first `size` bytes of `bytes`, the bytes of a
+  /// file, which it then owns; nullopt when they are damaged: another magic, a
+  /// length that is not exactly that of the entries counted, or a name longer
+  /// than `name_width`.
+  static std::optional<Snapshot> Parse(SnapshotMemory bytes, std::size_t size,
+                                       std::size_t name_width);
+  /// The same for a copy of `bytes`.
+  static std::optional<Snapshot> Parse(std::string_view bytes, std::size_t name_width);
 
  private:
-  std::string bytes_;
+  /// Makes room for `more` bytes after the `size_` held.
+  void Grow(std::size_t more);
+
+  SnapshotMemory bytes_;
+  std::size_t size_ = 0;
   std::vector<std::uint32_t> entry_at_;  // where each entry's length byte is
 };
 

@@ -87,12 +87,12 @@ void TallySums::Add(const Userrec& user, bool excluded) {
   }
   if (user.resume != 0) ++resumes;
   timeinbank += user.timeinbank;
-  msgs += static_cast<float>(user.msgsleft);
-  kbup += static_cast<float>(user.kbup);
-  kbdown += static_cast<float>(user.kbdown);
-  calls += static_cast<float>(user.calls);
-  filesup += static_cast<float>(user.filesup);
-  filesdown += static_cast<float>(user.filesdown);
+  msgs += static_cast<float>(user.figures.msgsleft);
+  kbup += static_cast<float>(user.figures.kbup);
+  kbdown += static_cast<float>(user.figures.kbdown);
+  calls += static_cast<float>(user.figures.calls);
+  filesup += static_cast<float>(user.figures.filesup);
+  filesdown += static_cast<float>(user.figures.filesdown);
 }
 
 TallyFigures ComputeTally(const TallySums& s) {

@@ -94,18 +94,26 @@ constexpr std::optional<UserrecLayout> LayoutOfRecordSize(std::uint32_t size) {
 std::optional<UserrecLayout> LayoutTheFileFitsInstead(std::uint64_t file_size,
                                                       UserrecLayout configured);
 
-/// The name and figures of one record, the same for both layouts. The name
-/// points into the record's bytes.
-struct Userrec {
-  std::string_view username;
+/// The six figures of a user that the lists show and the points are made of,
+/// the amounts in whole kilobytes of 1024 bytes.
+struct UserFigures {
   std::uint32_t calls = 0;
   std::uint32_t msgsleft = 0;
   std::uint32_t filesup = 0;
   std::uint32_t filesdown = 0;
+  std::uint32_t kbup = 0;
+  std::uint32_t kbdown = 0;
+
+  friend bool operator==(const UserFigures&, const UserFigures&) = default;
+};
+
+/// The name and figures of one record, the same for both layouts. The name
+/// points into the record's bytes.
+struct Userrec {
+  std::string_view username;
+  UserFigures figures;
   std::uint32_t timeinbank = 0;
   std::uint32_t resume = 0;
-  std::uint32_t kbup = 0;  // whole kilobytes of 1024 bytes
-  std::uint32_t kbdown = 0;
 };
 
 /// Whole kilobytes of 1024 bytes, rounded down.
@@ -128,14 +136,14 @@ inline Userrec DecodeOlderUserrec(std::span<const unsigned char, kOlderUserRecor
   const unsigned char* p = record.data();
   Userrec r;
   r.username = UsernameOf(p + off::kUsername, kOlderUsernameWidth);
-  r.calls = DecodeFixed16(p + off::kCalls);
-  r.msgsleft = DecodeFixed16(p + off::kMsgsleft);
-  r.filesup = DecodeFixed16(p + off::kFilesup);
-  r.filesdown = DecodeFixed16(p + off::kFilesdown);
+  r.figures.calls = DecodeFixed16(p + off::kCalls);
+  r.figures.msgsleft = DecodeFixed16(p + off::kMsgsleft);
+  r.figures.filesup = DecodeFixed16(p + off::kFilesup);
+  r.figures.filesdown = DecodeFixed16(p + off::kFilesdown);
   r.timeinbank = DecodeFixed16(p + off::kTimeinbank);
   r.resume = DecodeFixed16(p + off::kResume);
-  r.kbup = WholeKilobytes(DecodeFixed32(p + off::kBytesup));
-  r.kbdown = WholeKilobytes(DecodeFixed32(p + off::kBytesdown));
+  r.figures.kbup = WholeKilobytes(DecodeFixed32(p + off::kBytesup));
+  r.figures.kbdown = WholeKilobytes(DecodeFixed32(p + off::kBytesdown));
   return r;
 }
 
@@ -154,12 +162,12 @@ inline Userrec DecodeCurrentUserrec(std::span<const unsigned char, kCurrentUserR
   Userrec r;
   r.username = UsernameOf(p + off::kUsername, kCurrentUsernameWidth);
   r.timeinbank = DecodeFixed16(p + off::kTimeinbank);
-  r.calls = DecodeFixed32(p + off::kCalls);
-  r.msgsleft = DecodeFixed32(p + off::kMsgsleft);
-  r.filesup = DecodeFixed32(p + off::kFilesup);
-  r.filesdown = DecodeFixed32(p + off::kFilesdown);
-  r.kbup = DecodeFixed32(p + off::kKbup);
-  r.kbdown = DecodeFixed32(p + off::kKbdown);
+  r.figures.calls = DecodeFixed32(p + off::kCalls);
+  r.figures.msgsleft = DecodeFixed32(p + off::kMsgsleft);
+  r.figures.filesup = DecodeFixed32(p + off::kFilesup);
+  r.figures.filesdown = DecodeFixed32(p + off::kFilesdown);
+  r.figures.kbup = DecodeFixed32(p + off::kKbup);
+  r.figures.kbdown = DecodeFixed32(p + off::kKbdown);
   r.resume = DecodeFixed32(p + off::kResume);
   return r;
 }

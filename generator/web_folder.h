@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "generator/clock.h"
 #include "common/file_open.h"
+#include "generator/clock.h"
 
 namespace vexal {
 

@@ -17,8 +17,8 @@
 
 #include "common/unique_fd.h"
 #include "editor/show_config.h"
-#include "tests/editor/image_bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/process.h"
 
 namespace vexal {
@@ -292,8 +292,7 @@ TEST(ConfigScript, NothingIsWrittenOnARefusalOrALock) {
 
   RunResult missing = RunProgram({kVexalcfg, "--set", "userstoshow=5", dir.File("none.cfg")});
   EXPECT_EQ(missing.exit_code, 99);
-  EXPECT_EQ(missing.errors,
-            "vexalcfg: " + dir.File("none.cfg") + ": No such file or directory\n");
+  EXPECT_EQ(missing.errors, "vexalcfg: " + dir.File("none.cfg") + ": No such file or directory\n");
   WriteFile(dir.File("short.cfg"), std::string(690, '\0'));
   RunResult short_file = RunProgram({kVexalcfg, "--set", "userstoshow=5", dir.File("short.cfg")});
   EXPECT_EQ(short_file.exit_code, 99);

@@ -13,14 +13,16 @@
 #include <csignal>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/editor/dialogue_texts.h"
-#include "tests/editor/image_bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/process.h"
 #include "tests/support/time_scale.h"
+#include "tests/support/version.h"
 
 namespace vexal {
 namespace {
@@ -249,6 +251,20 @@ TEST(Editor, AReadThatFailsIsNoDamage) {
   EXPECT_EQ(r.errors, "vexalcfg: /proc/self/mem: Input/output error\n");
 }
 
+/// An editor run on a file of `bytes` that types `keys` at the main menu and
+/// then S: the run, and the file's bytes after it.
+struct SavedRun {
+  RunResult run;
+  std::optional<std::string> file;
+};
+
+SavedRun SaveAfterKeys(const std::string& bytes, const std::string& keys) {
+  TempDir dir;
+  WriteFile(dir.File("board.cfg"), bytes);
+  RunResult r = RunVexalcfg(dir, keys + "S");
+  return {std::move(r), ReadFile(dir.File("board.cfg"))};
+}
+
 TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
   using std::string_literals::operator""s;
   struct Case {
@@ -274,9 +290,8 @@ TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
   const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    WriteFile(dir.File("board.cfg"), record + c.after_record);
-    RunResult r = RunVexalcfg(dir, c.keys + "S");
+    const SavedRun saved = SaveAfterKeys(record + c.after_record, c.keys);
+    const RunResult& r = saved.run;
     EXPECT_EQ(r.exit_code, 0);
     MenuValues shown;
     shown.users = "7";
@@ -287,7 +302,7 @@ TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
       t += MainMenu(shown) + std::string(kCls);
     }
     EXPECT_EQ(r.output, t);
-    EXPECT_EQ(ReadFile(dir.File("board.cfg")), record + c.saved_after);
+    EXPECT_EQ(saved.file, record + c.saved_after);
   }
 }
 
@@ -384,9 +399,8 @@ TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
   const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TempDir dir;
-    WriteFile(dir.File("board.cfg"), record + c.after_record);
-    RunResult r = RunVexalcfg(dir, c.keys + "S");
+    const SavedRun saved = SaveAfterKeys(record + c.after_record, c.keys);
+    const RunResult& r = saved.run;
     EXPECT_EQ(r.exit_code, 0);
     // The menu with these paths and the record size that the tail block in
     // `after_record` names.
@@ -402,7 +416,7 @@ TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
     EXPECT_TRUE(r.output.starts_with(menu(c.shown, c.after_record))) << r.output;
     EXPECT_TRUE(r.output.ends_with(menu(c.shown_last, c.saved_after) + std::string(kCls)))
         << r.output;
-    EXPECT_EQ(ReadFile(dir.File("board.cfg")), record + c.saved_after);
+    EXPECT_EQ(saved.file, record + c.saved_after);
   }
 }
 
@@ -657,8 +671,8 @@ TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
   } cases[] = {
       {"--help", help},
       {"-h", help},
-      {"--version", {"vexalcfg 1.0beta\n"}},
-      {"-V", {"vexalcfg 1.0beta\n"}},
+      {"--version", {"vexalcfg " VERSION_TEXT "\n"}},
+      {"-V", {"vexalcfg " VERSION_TEXT "\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);

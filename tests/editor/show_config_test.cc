@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "common/unique_fd.h"
-#include "tests/editor/image_bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/process.h"
 #include "tests/support/time_scale.h"
 
@@ -116,8 +116,8 @@ TEST(ShowConfig, FieldValuesAsText) {
        "filedownpoints = nan"},
       {"bytes outside 32 to 126", 691, 26, "C:\\BBS\x01\x7f\xe9 ~\x1f",
        "userfile = C:\\BBS\\x01\\x7f\\xe9 ~\\x1f"},
-      {"a backslash before an x, so that it reads back as itself", 691, 326,
-       "C:\\xfer\\BBS\\x", "statsfile = C:\\x5cxfer\\BBS\\x5cx"},
+      {"a backslash before an x, so that it reads back as itself", 691, 326, "C:\\xfer\\BBS\\x",
+       "statsfile = C:\\x5cxfer\\BBS\\x5cx"},
       {"a path ends at its NUL", 691, 126, std::string("short\0rest of an older path", 27),
        "toplistfile = short"},
       {"a path without a NUL is its whole field", 691, 226, std::string(100, 'p') + "next",

@@ -21,8 +21,8 @@
 #include <thread>
 
 #include "tests/editor/dialogue_texts.h"
-#include "tests/editor/image_bytes.h"
 #include "tests/support/files.h"
+#include "tests/support/image_bytes.h"
 #include "tests/support/time_scale.h"
 
 namespace vexal {

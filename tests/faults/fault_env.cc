@@ -52,7 +52,10 @@ Board::Board(const TempDir& dir)
   SetFieldText(config.endcolor, "\x1b[0m");
 }
 
-std::string Board::ConfigImage() const { return testing::EncodeConfig(config); }
+std::string Board::ConfigImage() const {
+  return periods ? testing::EncodeConfigWithPeriods(config, *periods)
+                 : testing::EncodeConfig(config);
+}
 
 void Board::WriteConfig() const { WriteFile(config_path, ConfigImage()); }
 

@@ -27,6 +27,7 @@ using testing::EncodeUser;
 using testing::kNobodyGid;
 using testing::kNobodyUid;
 using testing::ListedRow;
+using testing::MakeDirectory;
 using testing::ParseListRows;
 using testing::ReadFile;
 using testing::RunningAsRoot;
@@ -56,6 +57,8 @@ struct Board {
   void WriteUsers(std::span<const User> users) const;
 
   Confrec config;
+  /// The WEEK and MONTH bulletins and the snapshot folder; none when unset.
+  std::optional<testing::PeriodPaths> periods;
   std::string config_path;
   std::string user_path;
   std::string apex_path;

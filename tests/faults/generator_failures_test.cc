@@ -16,6 +16,7 @@
 #include "common/unique_fd.h"
 #include "tests/faults/fault_env.h"
 #include "tests/support/bulletin_text.h"
+#include "tests/support/version.h"
 
 namespace vexal::faults {
 namespace {
@@ -63,11 +64,6 @@ struct Case {
 /// An account that is neither root nor nobody, for a file of another user.
 constexpr uid_t kOtherUid = 4242;
 
-void MakeDirectory(const std::string& path, mode_t mode) {
-  ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
-  ::chmod(path.c_str(), mode);
-}
-
 UniqueFd LockedFile(const std::string& path, int how) {
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_CREAT, 0644));
   if (::flock(fd.get(), how) != 0) ADD_FAILURE() << "cannot lock " << path;
@@ -87,6 +83,22 @@ std::string WithPath(std::string text, const std::string& path) {
   "APEX header written" CRLF "User added to bulletin" CRLF "usercounter=1" CRLF                 \
   "APEX footer written" CRLF
 
+#define DREGS_AND_TALLY_BLOCKS                                                                    \
+  "* DREGS bulleting is now being written" CRLF "confrec.userstoshow=1" CRLF "usercounter=0" CRLF \
+  "DREGS header written" CRLF "User added to bulletin" CRLF "usercounter=1" CRLF                  \
+  "DREGS footer written" CRLF "* DREGS bulletin has been created" CRLF                            \
+  "* TALLY bulletin is now being written" CRLF "TALLY header written" CRLF                        \
+  "TALLY first part written" CRLF "TALLY second part written" CRLF
+
+/// Gives the board WEEK and MONTH bulletins and a snapshot folder in `dir`.
+testing::PeriodPaths& WithPeriods(const TempDir& dir, Board& b) {
+  b.periods = testing::PeriodPaths{
+      .week = dir.File("week.ans"), .month = dir.File("month.ans"), .snapshots = dir.File("snaps")};
+  return *b.periods;
+}
+
+constexpr char kFolderOpen[] = "Can't open folder %s!\n";
+constexpr char kFolderOpenLog[] = "* ERROR: Can't open snapshot folder %s!" CRLF;
 constexpr char kConfigOpen[] = "Can't open file %s for rb!\n";
 constexpr char kConfigOpenLog[] = "* ERROR: Can't open file %s for binary read!" CRLF;
 constexpr char kUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
@@ -399,6 +411,62 @@ const Case kCases[] =
          },
          "Can't open file %s for at!\n", nullptr, "vexal: %s: Permission denied\n", L::kOld,
          L::kOld, L::kOld},
+    // The snapshot folder is made or opened, and listed, before any bulletin
+    // is touched.
+    {"snapshot folder is a file", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       const std::string folder = WithPeriods(dir, b).snapshots;
+       WriteFile(folder, "x");
+       b.WriteConfig();
+       return folder;
+     },
+     kFolderOpen, kFolderOpenLog, "vexal: %s: Not a directory\n", L::kOld, L::kOld, L::kOld},
+    {"snapshot folder two levels down a missing one", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       const std::string folder = WithPeriods(dir, b).snapshots = dir.File("gone/snaps/");
+       b.WriteConfig();
+       return folder;
+     },
+     kFolderOpen, kFolderOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
+     L::kOld},
+    {"WEEK path is the APEX file", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithPeriods(dir, b).week = b.apex_path;
+       b.WriteConfig();
+       return b.apex_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: also the APEX bulletin\n", L::kOld, L::kOld,
+     L::kOld},
+    {"MONTH path is the WEEK file", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       testing::PeriodPaths& paths = WithPeriods(dir, b);
+       paths.month = paths.week;
+       b.WriteConfig();
+       return paths.week;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: also the WEEK bulletin\n", L::kOld, L::kOld,
+     L::kOld},
+    // The bulletins before it are written; the day's snapshot is not.
+    {"WEEK on a full device", Needs::kFullDevice,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithPeriods(dir, b).week = testing::kFullDevice;
+       b.WriteConfig();
+       return std::string(testing::kFullDevice);
+     },
+     "Can't write file %s!\n",
+     APEX_BLOCK "* APEX bulletin has been created" CRLF DREGS_AND_TALLY_BLOCKS
+                "* TALLY bulletin has been created" CRLF "* WEEK bulletin is now being written" CRLF
+                "compared with this run's reading" CRLF "confrec.userstoshow=1" CRLF
+                "usercounter=0" CRLF "WEEK header written" CRLF "WEEK footer written" CRLF
+                "* ERROR: Can't write file %s!" CRLF,
+     "vexal: %s: No space left on device\n", L::kWritten, L::kWritten, L::kWritten},
+    {"run log is a directory", Needs::kNothing,
+     [](auto&, Board& b, auto&) {
+       MakeDirectory(b.log_path, 0755);
+       return b.log_path;
+     },
+     "Can't open file %s for at!\n", nullptr, "vexal: %s: Is a directory\n", L::kOld, L::kOld,
+     L::kOld},
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -449,7 +517,7 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   EXPECT_EQ(r.errors, WithPath(c.reason, path));
   if (c.log != nullptr) {
     const std::optional<std::string> log = ReadFile(board.log_path);
-    constexpr std::string_view kVersionLine = "* VEXAL version 1.0beta execution began" CRLF;
+    constexpr std::string_view kVersionLine = LOG_VERSION_LINE;
     const std::string text = log.value_or("");
     const std::size_t start = text.find(kVersionLine);
     ASSERT_NE(start, std::string::npos) << text;
@@ -457,8 +525,13 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
     EXPECT_EQ(text.substr(start + kVersionLine.size()), WithPath(c.log, path));
   } else {
     struct stat st;
-    EXPECT_TRUE(::stat(board.log_path.c_str(), &st) != 0 || S_ISFIFO(st.st_mode))
+    EXPECT_TRUE(::stat(board.log_path.c_str(), &st) != 0 || S_ISFIFO(st.st_mode) ||
+                S_ISDIR(st.st_mode))
         << "a log written";
+  }
+  if (board.periods && std::filesystem::is_directory(board.periods->snapshots)) {
+    EXPECT_EQ(testing::FileNamesIn(board.periods->snapshots), std::vector<std::string>{})
+        << "a snapshot after a failed run";
   }
   if (!board.config_path.empty()) {
     EXPECT_EQ(ReadFile(board.config_path), config) << "the configuration changed";
@@ -470,10 +543,11 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   const struct {
     const std::string& path;
     const char* old;
+    const char* written;  // a text that only the whole new bulletin holds
     Left left;
-  } bulletins[] = {{board.apex_path, kOldApex, c.apex},
-                   {board.dregs_path, kOldDregs, c.dregs},
-                   {board.tally_path, kOldTally, c.tally}};
+  } bulletins[] = {{board.apex_path, kOldApex, "Points given:", c.apex},
+                   {board.dregs_path, kOldDregs, "Points given:", c.dregs},
+                   {board.tally_path, kOldTally, "Total calls", c.tally}};
   for (const auto& b : bulletins) {
     SCOPED_TRACE(b.path);
     switch (b.left) {
@@ -484,7 +558,7 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
         EXPECT_EQ(ReadFile(b.path), "");
         break;
       case Left::kWritten:
-        EXPECT_NE(ReadFile(b.path).value_or("").find("Points given:"), std::string::npos);
+        EXPECT_NE(ReadFile(b.path).value_or("").find(b.written), std::string::npos);
         break;
       case Left::kAbsent:
         EXPECT_FALSE(testing::FileExists(b.path));

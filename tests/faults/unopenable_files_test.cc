@@ -14,11 +14,6 @@
 namespace vexal::faults {
 namespace {
 
-void MakeDirectory(const std::string& path, mode_t mode) {
-  ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
-  ::chmod(path.c_str(), mode);
-}
-
 struct EditorCase {
   const char* name;
   /// Places the configuration; returns its path.

@@ -49,7 +49,15 @@ TEST(BoardReading, EveryCollectorCountsTheSameRecords) {
     testing::WriteFile(dir.File("users.dat"), c.user_file);
     UniqueFd fd(::open(dir.File("users.dat").c_str(), O_RDONLY));
     UserScan scan(fd.get(), c.layout);
-    const BoardReading reading = ReadBoard(scan, config, Snapshot());
+    FileError error;
+    std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.File("snapshots"), error);
+    ASSERT_TRUE(folder);
+    std::optional<PeriodRun> periods = PeriodRun::Start(
+        std::move(*folder),
+        {.bulletins = {}, .config = config, .layout = c.layout, .start = {1, 3, 2027, 4, 30}},
+        error);
+    ASSERT_TRUE(periods);
+    const BoardReading reading = ReadBoard(scan, config, &*periods);
     EXPECT_EQ(reading.apex.counts().total, c.total) << c.what;
     EXPECT_EQ(reading.dregs.counts().total, c.total) << c.what;
     EXPECT_EQ(reading.tally.records, static_cast<float>(c.total)) << c.what;
@@ -58,9 +66,9 @@ TEST(BoardReading, EveryCollectorCountsTheSameRecords) {
     // The built-in name is not rejected in DREGS.
     EXPECT_EQ(reading.dregs.counts().rejected, c.rejected - 1) << c.what;
     EXPECT_EQ(reading.tally.calls, c.calls) << c.what;
-    // The snapshot holds every record counted, the excluded ones too.
-    ASSERT_TRUE(reading.snapshot) << c.what;
-    EXPECT_EQ(reading.snapshot->size(), c.total) << c.what;
+    // The day's snapshot holds every record counted, the excluded ones too.
+    ASSERT_TRUE(periods->day_snapshot()) << c.what;
+    EXPECT_EQ(periods->day_snapshot()->size(), c.total) << c.what;
   }
 }
 

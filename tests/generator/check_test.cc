@@ -65,62 +65,43 @@ struct Board {
   Confrec config;
 };
 
+/// `text` with every "@" replaced by `dir`.
+std::string In(const std::string& dir, std::string text) {
+  for (std::size_t at; (at = text.find('@')) != std::string::npos;) text.replace(at, 1, dir);
+  return text;
+}
+
 TEST(Check, NamesEveryFileARunWouldTouchAndWritesNothing) {
   TempDir dir;
   Board board(dir);
+  // A clock set back: the run would warn of it, and so does the check.
+  testing::WriteFile(dir.File("snaps/2027-01-02.snapshot"), std::string("VXS1\0\0\0\0", 8));
   const auto before = Tree(dir.path());
   EXPECT_EQ(board.Check(), kExitSuccess) << board.run.errors;
-  const std::string d = dir.path() + "/";
-  EXPECT_EQ(board.run.console, "append " + d +
-                                   "vexal.log (run log)\n"
-                                   "read " +
-                                   d +
-                                   "cfg (configuration)\n"
-                                   "read " +
-                                   d +
-                                   "users.dat (user file, 2 records of 239 bytes)\n"
-                                   "read " +
-                                   d +
-                                   "snaps (snapshot folder)\n"
-                                   "write " +
-                                   d +
-                                   "apex.ans (APEX bulletin)\n"
-                                   "write " +
-                                   d +
-                                   "dregs.ans (DREGS bulletin, new)\n"
-                                   "write " +
-                                   d +
-                                   "tally.ans (TALLY bulletin, new)\n"
-                                   "write " +
-                                   d +
-                                   "week.ans (WEEK bulletin, new)\n"
-                                   "write " +
-                                   d +
-                                   "month.ans (MONTH bulletin, new)\n"
-                                   "write " +
-                                   d +
-                                   "snaps/2026-12-26.snapshot (the day's snapshot)\n"
-                                   "make " +
-                                   d +
-                                   "www (web folder)\n"
-                                   "write " +
-                                   d +
-                                   "www/apex.html (APEX bulletin page)\n"
-                                   "write " +
-                                   d +
-                                   "www/dregs.html (DREGS bulletin page)\n"
-                                   "write " +
-                                   d +
-                                   "www/tally.html (TALLY bulletin page)\n"
-                                   "write " +
-                                   d +
-                                   "www/week.html (WEEK bulletin page)\n"
-                                   "write " +
-                                   d +
-                                   "www/month.html (MONTH bulletin page)\n"
-                                   "write " +
-                                   d + "www/index.html (web index page)\n");
-  EXPECT_EQ(board.run.errors, "");
+  EXPECT_EQ(board.run.console, In(dir.path(),
+                                  "append @/vexal.log (run log)\n"
+                                  "read @/cfg (configuration)\n"
+                                  "read @/users.dat (user file, 2 records of 239 bytes)\n"
+                                  "read @/snaps (snapshot folder)\n"
+                                  "read @/snaps/2026-12-20.snapshot (WEEK compares with it)\n"
+                                  "read @/snaps/2026-12-20.snapshot (MONTH compares with it)\n"
+                                  "write @/apex.ans (APEX bulletin)\n"
+                                  "write @/dregs.ans (DREGS bulletin, new)\n"
+                                  "write @/tally.ans (TALLY bulletin, new)\n"
+                                  "write @/week.ans (WEEK bulletin, new)\n"
+                                  "write @/month.ans (MONTH bulletin, new)\n"
+                                  "write @/snaps/2026-12-26.snapshot (the day's snapshot)\n"
+                                  "make @/www (web folder)\n"
+                                  "write @/www/apex.html (APEX bulletin page)\n"
+                                  "write @/www/dregs.html (DREGS bulletin page)\n"
+                                  "write @/www/tally.html (TALLY bulletin page)\n"
+                                  "write @/www/week.html (WEEK bulletin page)\n"
+                                  "write @/www/month.html (MONTH bulletin page)\n"
+                                  "write @/www/index.html (web index page)\n"));
+  EXPECT_EQ(board.run.errors,
+            In(dir.path(),
+               "WARNING: snapshot @/snaps/2027-01-02.snapshot is dated after this "
+               "run; ignored\n"));
   EXPECT_EQ(Tree(dir.path()), before);
 
   // The run it foretold succeeds; a check after it finds the day's snapshot.
@@ -151,7 +132,7 @@ TEST(Check, SaysWhyARunWouldFailAndStillWritesNothing) {
        },
        "Can't open file %d/users.dat for writing!\n"
        "vexal: %d/users.dat: the BBBS user file, not a bulletin\n",
-       5},
+       7},
       {"MONTH path is the WEEK path",
        [](const TempDir& dir, Board& b) {
          testing::WriteFile(
@@ -161,7 +142,7 @@ TEST(Check, SaysWhyARunWouldFailAndStillWritesNothing) {
        },
        "Can't open file %d/week.ans for writing!\n"
        "vexal: %d/week.ans: also the WEEK bulletin\n",
-       8},
+       10},
       {"snapshot folder in a folder that is gone",
        [](const TempDir& dir, Board& b) {
          testing::WriteFile(dir.File("cfg"),

@@ -14,6 +14,7 @@
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/records.h"
+#include "tests/support/version.h"
 
 namespace vexal {
 namespace {
@@ -22,8 +23,8 @@ using testing::CurrentUser;
 using testing::ReadFile;
 using testing::WriteFile;
 
-constexpr char kLogStart[] = "--------------------  5.3.2026, 07.09  -------------------" CRLF
-                             "* VEXAL version 1.0beta execution began" CRLF;
+constexpr char kLogStart[] =
+    "--------------------  5.3.2026, 07.09  -------------------" CRLF LOG_VERSION_LINE;
 constexpr char kApexBegins[] = "* APEX bulletin is now being written" CRLF;
 
 std::string TailBlock(std::uint16_t record_size) {

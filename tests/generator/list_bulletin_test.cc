@@ -46,11 +46,12 @@ ListRun BuildOverFile(const std::string& user_file, UserrecLayout records, ListB
   config.userstoshow = userstoshow;
   if (config.callpoints == 0.0f) config.callpoints = 1.0f;
   UserScan scan(fd.get(), records);
-  const BoardReading reading = ReadBoard(scan, config, std::nullopt);
+  const BoardReading reading = ReadBoard(scan, config, nullptr);
   testing::StringSink bulletin_sink, log_sink;
   TextOut bulletin(bulletin_sink), log(log_sink);
-  BuildList(list == ListBulletin::kApex ? reading.apex : reading.dregs, config, ColorsOf(config),
-            ClockReading{5, 3, 2026, 7, 9}, records, bulletin, log);
+  const BulletinColors colors = ColorsOf(config);
+  BuildList(list == ListBulletin::kApex ? reading.apex : reading.dregs,
+            ClockReading{5, 3, 2026, 7, 9}, {config, colors, bulletin, log, records});
 
   ListRun run{bulletin_sink.text, log_sink.text, {}};
   for (const testing::ListedRow& row : testing::ParseListRows(run.bulletin, config)) {
@@ -249,7 +250,7 @@ TEST(ListBulletin, MatchesRepeatedPassesOnRandomBoards) {
         if (a.state == 2 || a.state == 3) continue;
         ++total;
         const std::string& name = a.user.username;
-        if (skips_builtin_name(layout->list) && name == kDregsBuiltinName) continue;
+        if (layout->list == ListBulletin::kDregs && name == kDregsBuiltinName) continue;
         if (name == "GONE") {
           ++rejected;
           continue;

@@ -24,7 +24,7 @@ std::vector<std::size_t> Select(const std::vector<std::int32_t>& points, ListBul
     const std::string name = std::to_string(i);
     Userrec user;
     user.username = name;
-    user.calls = static_cast<std::uint32_t>(i);
+    user.figures.calls = static_cast<std::uint32_t>(i);
     selection.Offer(user, false, points[i]);
   }
   std::vector<std::size_t> order;
@@ -32,7 +32,8 @@ std::vector<std::size_t> Select(const std::vector<std::int32_t>& points, ListBul
   selection.ForEachBestFirst([&](const ListRow& row) {
     std::size_t at = std::stoul(std::string(row.name()));
     EXPECT_EQ(row.points, points.at(at)) << "row " << order.size() + 1 << " kept stale figures";
-    EXPECT_EQ(row.calls, at) << "row " << order.size() + 1 << " kept another user's figures";
+    EXPECT_EQ(row.figures.calls, at)
+        << "row " << order.size() + 1 << " kept another user's figures";
     if (!order.empty()) {
       EXPECT_TRUE(list == ListBulletin::kApex ? row.points < previous : row.points > previous)
           << "rows out of order at row " << order.size() + 1;

@@ -17,12 +17,12 @@ ListRow Row(std::string_view name, std::uint16_t calls, std::uint16_t filesdown,
             std::int32_t points) {
   ListRow row;
   row.set_name(name);
-  row.calls = calls;
-  row.filesdown = filesdown;
-  row.kbdown = kbdown;
-  row.filesup = filesup;
-  row.kbup = kbup;
-  row.msgsleft = msgsleft;
+  row.figures.calls = calls;
+  row.figures.filesdown = filesdown;
+  row.figures.kbdown = kbdown;
+  row.figures.filesup = filesup;
+  row.figures.kbup = kbup;
+  row.figures.msgsleft = msgsleft;
   row.points = points;
   return row;
 }
@@ -41,8 +41,8 @@ TEST(ListWriter, RowsOfBothLayouts) {
   // The current layout's figures are 32 bits wide; points may be negative.
   ListRow largest;
   largest.set_name(std::string(kOlderUsernameWidth, 'W'));
-  largest.calls = largest.filesdown = largest.kbdown = 4294967295u;
-  largest.filesup = largest.kbup = largest.msgsleft = 4294967295u;
+  largest.figures.calls = largest.figures.filesdown = largest.figures.kbdown = 4294967295u;
+  largest.figures.filesup = largest.figures.kbup = largest.figures.msgsleft = 4294967295u;
   largest.points = -2147483648;
   ListRow zero;
   zero.set_name(std::string_view("Ann\0Bob", 7));  // the name shown ends at a NUL
@@ -87,18 +87,18 @@ TEST(ListWriter, CurrentLayoutRowsKeepABlankAfterEveryWideFigure) {
   const Confrec tagged = TaggedConfig();
   ListRow largest;
   largest.set_name("Max");
-  largest.calls = largest.filesdown = largest.kbdown = 4294967295u;
-  largest.filesup = largest.kbup = largest.msgsleft = 4294967295u;
+  largest.figures.calls = largest.figures.filesdown = largest.figures.kbdown = 4294967295u;
+  largest.figures.filesup = largest.figures.kbup = largest.figures.msgsleft = 4294967295u;
   largest.points = -2147483648;
   // Each figure exactly as wide as its APEX cell: 6, 7, 9, 7, 9 and 6 digits.
   const ListRow exact = Row("Ann", 0, 0, 0, 0, 0, 0, 1);
   ListRow filled = exact;
-  filled.calls = 123456;
-  filled.filesdown = 1234567;
-  filled.kbdown = 123456789;
-  filled.filesup = 1234567;
-  filled.kbup = 123456789;
-  filled.msgsleft = 123456;
+  filled.figures.calls = 123456;
+  filled.figures.filesdown = 1234567;
+  filled.figures.kbdown = 123456789;
+  filled.figures.filesup = 1234567;
+  filled.figures.kbup = 123456789;
+  filled.figures.msgsleft = 123456;
   struct Case {
     const char* what;
     const ListLayout& layout;

@@ -10,10 +10,20 @@
 namespace vexal {
 namespace {
 
+/// The figures in the period of each entry of `reading`, offered in its order.
+std::vector<UserFigures> PeriodOf(const Snapshot& reading, const Snapshot& base) {
+  PeriodFigures period(base);
+  std::vector<UserFigures> figures;
+  for (std::size_t i = 0; i < reading.size(); ++i) {
+    figures.push_back(period.Next(reading.name(i), reading.figures(i)));
+  }
+  return figures;
+}
+
 /// The calls of each entry in the period.
-std::vector<std::uint32_t> CallsOf(const PeriodFigures& period) {
+std::vector<std::uint32_t> CallsOf(const std::vector<UserFigures>& period) {
   std::vector<std::uint32_t> calls;
-  for (std::size_t i = 0; i < period.size(); ++i) calls.push_back(period[i].calls);
+  for (const UserFigures& f : period) calls.push_back(f.calls);
   return calls;
 }
 
@@ -33,7 +43,7 @@ TEST(PeriodFigures, DifferencesByNameInTheReadingsOrder) {
       {"Bea", {.calls = 2, .filesup = 1}},   // new
       {"Cid", {.calls = 3, .msgsleft = 6}},  // calls reset to 0 and up to 3 since
   });
-  const PeriodFigures period(reading, base);
+  const std::vector<UserFigures> period = PeriodOf(reading, base);
   ASSERT_EQ(period.size(), 3u);
   EXPECT_EQ(period[0], (UserFigures{.calls = 3, .kbup = 50}));
   EXPECT_EQ(period[1], (UserFigures{.calls = 2, .filesup = 1}));
@@ -52,10 +62,10 @@ TEST(PeriodFigures, PairsTheKthRecordOfANameWithTheKthAndComparesExactBytes) {
       {"Dup", {.calls = 25}},
       {"Dup", {.calls = 7}},  // a third Dup has no partner
   });
-  EXPECT_EQ(CallsOf(PeriodFigures(reading, base)), (std::vector<std::uint32_t>{1, 4, 5, 7}));
+  EXPECT_EQ(CallsOf(PeriodOf(reading, base)), (std::vector<std::uint32_t>{1, 4, 5, 7}));
 }
 
-TEST(PeriodFigures, RecordsPairedInPlaceCountForTheirNameAfterwards) {
+TEST(PeriodFigures, RecordsBeforeTheReadingsDifferCountAsEarlierOnesOfTheirName) {
   // The first Ann pairs in place, before the two differ; the second Ann of
   // the reading is the base's second.
   const Snapshot base = Of({{"Ann", {.calls = 1}}, {"Bob", {.calls = 2}}, {"Ann", {.calls = 30}}});
@@ -63,7 +73,7 @@ TEST(PeriodFigures, RecordsPairedInPlaceCountForTheirNameAfterwards) {
                                {"Cid", {.calls = 5}},
                                {"Bob", {.calls = 8}},
                                {"Ann", {.calls = 36}}});
-  EXPECT_EQ(CallsOf(PeriodFigures(reading, base)), (std::vector<std::uint32_t>{3, 5, 6, 6}));
+  EXPECT_EQ(CallsOf(PeriodOf(reading, base)), (std::vector<std::uint32_t>{3, 5, 6, 6}));
 }
 
 TEST(PeriodFigures, MatchesPairingByCountingOnRandomHistories) {
@@ -115,13 +125,13 @@ TEST(PeriodFigures, MatchesPairingByCountingOnRandomHistories) {
       }
       expected.push_back(since);
     }
-    ASSERT_EQ(CallsOf(PeriodFigures(reading, base)), expected) << "round " << round;
+    ASSERT_EQ(CallsOf(PeriodOf(reading, base)), expected) << "round " << round;
   }
 }
 
 TEST(PeriodFigures, AgainstItselfNobodyIsActive) {
   const Snapshot reading = Of({{"Ann", {.calls = 8}}, {"Bob", {.kbdown = 1}}});
-  const PeriodFigures period(reading, reading);
+  const std::vector<UserFigures> period = PeriodOf(reading, reading);
   for (std::size_t i = 0; i < period.size(); ++i) EXPECT_FALSE(AnyActivity(period[i])) << i;
   EXPECT_TRUE(AnyActivity({.kbdown = 1}));
   EXPECT_TRUE(AnyActivity({.msgsleft = 1}));

@@ -1,16 +1,20 @@
 // Runs with the WEEK and MONTH bulletins, day by day under a set clock.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <functional>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "generator/run.h"
 #include "generator/snapshot.h"
 #include "generator/snapshot_dates.h"
+#include "tests/support/bulletin_lines.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/generator_platform.h"
+#include "tests/support/list_rows.h"
+#include "tests/support/process.h"
 #include "tests/support/records.h"
 
 namespace vexal {
@@ -24,7 +28,14 @@ CalendarDate Day(int k) {
                     -k);
 }
 
-std::string SnapshotName(int k) { return SnapshotFileName(Day(k)); }
+/// The file name of day k's snapshot, "YYYY-MM-DD.snapshot".
+std::string SnapshotName(int k) {
+  const CalendarDate d = Day(k);
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d-%02u-%02u.snapshot", static_cast<int>(d.year()),
+                static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+  return name;
+}
 
 /// "D.M.YYYY" of day k, as the bulletins print a date.
 std::string Printed(int k) {
@@ -34,66 +45,9 @@ std::string Printed(int k) {
          std::to_string(static_cast<int>(d.year()));
 }
 
-std::string Unix(std::string text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    out += text[i];
-  }
-  return out;
-}
-
-/// A line without its escape sequences.
-std::string Plain(std::string_view line) {
-  std::string out;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (line[i] == '\x1b') {
-      while (i < line.size() && line[i] != 'm') ++i;
-      continue;
-    }
-    out += line[i];
-  }
-  return out;
-}
-
-/// The rows of a list bulletin written without colours, each as its name and
-/// its figures and points separated by single blanks ("Ann 3 0 0 0 50 0 3":
-/// calls, files down, KB down, files up, KB up, messages, points).
-std::vector<std::string> RowsOf(const std::string& bulletin) {
-  std::vector<std::string> rows;
-  for (std::size_t pos = 0; pos < bulletin.size();) {
-    std::size_t eol = bulletin.find("\r\n", pos);
-    if (eol == std::string::npos) eol = bulletin.size();
-    const std::string line = bulletin.substr(pos, eol - pos);
-    pos = eol + 2;
-    const std::size_t dot = line.find(". ");
-    if (dot == std::string::npos || dot == 0 || line.size() < 27 ||
-        line.find_first_not_of("0123456789") != dot) {
-      continue;
-    }
-    std::string row = line.substr(4, 23);
-    row.erase(row.find_last_not_of(' ') + 1);
-    std::string figures;
-    for (std::size_t i = 27; i < line.size(); ++i) {
-      if (line[i] != ' ') {
-        figures += line[i];
-      } else if (!figures.empty() && figures.back() != ' ') {
-        figures += ' ';
-      }
-    }
-    rows.push_back(row + " " + figures);
-  }
-  return rows;
-}
-
-/// The totals line of a bulletin without its escapes, or "" when it has none.
-std::string TotalsOf(const std::string& bulletin) {
-  for (const char* start : {"Active users", "Total users"}) {
-    const std::size_t at = bulletin.find(start);
-    if (at != std::string::npos) return Plain(bulletin.substr(at, bulletin.find("\r\n", at) - at));
-  }
-  return "";
-}
+using testing::RowsOf;
+using testing::TotalsOf;
+using testing::Unix;
 
 /// A board with both period bulletins and its snapshot folder (made by the
 /// first run) in a directory of its own, run in-process one day at a time at
@@ -240,7 +194,8 @@ TEST(PeriodRun, TitleLineOfEveryBulletinFitsIn79Columns) {
   for (const std::string name : {"apex.ans", "dregs.ans", "tally.ans", "week.ans", "month.ans"}) {
     const std::string bulletin = testing::ReadFile(h.dir().File(name)).value_or("");
     const std::size_t start = bulletin.find("\r\n") + 2;
-    const std::string title = Plain(bulletin.substr(start, bulletin.find("\r\n", start) - start));
+    const std::string title =
+        testing::Plain(bulletin.substr(start, bulletin.find("\r\n", start) - start));
     EXPECT_NE(title.find(" v1.0beta "), std::string::npos) << name << ": " << title;
     EXPECT_LE(title.size(), 79u) << name << ": " << title;
   }
@@ -414,20 +369,34 @@ TEST(PeriodRun, FortyDaysKeepTheNewestThirtyDaysBackAndAllNewer) {
   EXPECT_EQ(RowsOf(h.Month()), std::vector<std::string>{"Ann 30 0 0 0 0 0 30"});
 }
 
-TEST(PeriodRun, RemovalsGoOldestFirstAndTouchNothingElse) {
+TEST(PeriodRun, ARunRemovesTheOldestSnapshotDueAndLeftTemporaryFilesAlone) {
   History h;
   h.SetUsers({Calls("Ann", 1)});
   h.RunDays({0, 1, 2});
   testing::WriteFile(h.paths().snapshots + "/notes.txt", "mine");
-  testing::WriteFile(h.paths().snapshots + "/" + SnapshotName(-3) + ".4711.tmp", "left");
+  const std::string left =
+      "2027-02-26.snapshot." + std::to_string(testing::PidOfAnEndedProcess()) + ".tmp";
+  const std::string running = "2027-02-26.snapshot." + std::to_string(::getpid()) + ".tmp";
+  testing::WriteFile(h.paths().snapshots + "/" + left, "left by a killed run");
+  testing::WriteFile(h.paths().snapshots + "/" + running, "being written");
+  // Days 0 and 1 are both older than the newest snapshot 30 days back, day 2;
+  // each run removes only the oldest of them.
   h.RunDays({40});
-  EXPECT_NE(h.block().find("Snapshot " + h.SnapshotPath(0) + " removed\nSnapshot " +
-                           h.SnapshotPath(1) + " removed\n"),
+  EXPECT_NE(h.block().find("* Snapshot " + h.SnapshotPath(40) + " written\nSnapshot " +
+                           h.SnapshotPath(0) + " removed\n* VEXAL is terminating"),
             std::string::npos)
       << h.block();
   EXPECT_EQ(h.Snapshots(),
-            (std::vector<std::string>{SnapshotName(-3) + ".4711.tmp", SnapshotName(2),
-                                      SnapshotName(40), "notes.txt"}));
+            (std::vector<std::string>{"2027-02-26.snapshot." + std::to_string(::getpid()) + ".tmp",
+                                      "2027-03-02.snapshot", "2027-03-03.snapshot",
+                                      "2027-04-10.snapshot", "notes.txt"}));
+  h.RunDays({41});
+  EXPECT_NE(h.block().find("Snapshot " + h.SnapshotPath(1) + " removed\n* VEXAL is terminating"),
+            std::string::npos)
+      << h.block();
+  EXPECT_EQ(h.Snapshots(),
+            (std::vector<std::string>{running, "2027-03-03.snapshot", "2027-04-10.snapshot",
+                                      "2027-04-11.snapshot", "notes.txt"}));
 }
 
 TEST(PeriodRun, LaterRunsOfTheDayKeepItsFirstReading) {
@@ -482,21 +451,46 @@ TEST(PeriodRun, ADamagedSnapshotOfTheDayIsKeptAndEveryDamagedBaseLeavesTheOwnRea
   EXPECT_TRUE(TotalsOf(h.Week()).starts_with("Active users: 0    Since: 1.3.2027    "));
 }
 
-TEST(PeriodRun, AClockThatWentBackNeverComparesWithLaterDays) {
+TEST(PeriodRun, SnapshotsDatedAfterTheRunAreNamedOnceAndNeitherUsedNorRemoved) {
   History h;
   h.SetUsers({Calls("Ann", 10)});
   h.RunDays({0, 1, 2});
   h.SetUsers({Calls("Ann", 12)});
   h.RunDays({-5});
-  EXPECT_NE(h.block().find("* WEEK bulletin is now being written\n"
+  std::string warnings;
+  for (const char* name : {"2027-03-01.snapshot", "2027-03-02.snapshot", "2027-03-03.snapshot"}) {
+    warnings += "* WARNING: snapshot " + h.paths().snapshots + "/" + name +
+                " is dated after this run; ignored\n";
+  }
+  EXPECT_NE(h.block().find("* WEEK bulletin is now being written\n" + warnings +
                            "compared with this run's reading\n"),
             std::string::npos)
       << h.block();
-  EXPECT_EQ(h.Snapshots(), (std::vector<std::string>{SnapshotName(-5), SnapshotName(0),
-                                                     SnapshotName(1), SnapshotName(2)}));
+  EXPECT_NE(h.block().find("* MONTH bulletin is now being written\n"
+                           "compared with this run's reading\n"),
+            std::string::npos)
+      << "once, after the first list's begin line\n"
+      << h.block();
+  std::string on_stderr = warnings;
+  for (std::size_t at; (at = on_stderr.find("* WARNING")) != std::string::npos;) {
+    on_stderr.erase(at, 2);
+  }
+  EXPECT_EQ(h.errors(), on_stderr);
+  EXPECT_EQ(h.Snapshots(),
+            (std::vector<std::string>{"2027-02-24.snapshot", "2027-03-01.snapshot",
+                                      "2027-03-02.snapshot", "2027-03-03.snapshot"}));
+
+  // Months ahead, then back: the run ahead removed only the oldest snapshot,
+  // and the run back compares with the oldest left.
+  h.RunDays({200});
+  EXPECT_EQ(h.Snapshots(),
+            (std::vector<std::string>{"2027-03-01.snapshot", "2027-03-02.snapshot",
+                                      "2027-03-03.snapshot", "2027-09-17.snapshot"}));
   h.SetUsers({Calls("Ann", 20)});
   h.RunDays({3});
-  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 8 0 0 0 0 0 8"}) << "since day -5";
+  EXPECT_EQ(RowsOf(h.Week()), std::vector<std::string>{"Ann 10 0 0 0 0 0 10"}) << "since day 0";
+  EXPECT_EQ(h.errors(), "WARNING: snapshot " + h.paths().snapshots +
+                            "/2027-09-17.snapshot is dated after this run; ignored\n");
 }
 
 TEST(PeriodRun, OnlyTheBulletinsWhosePathIsSet) {
@@ -546,82 +540,19 @@ TEST(PeriodRun, WithoutFolderOrBulletinsARunIsWhatItWasBeforeTheBlock) {
       }
       return block;
     };
-    EXPECT_EQ(normalized(with_block), normalized(without));
+    // Bulletins named without a folder are not written, and the run says so.
+    const std::string warning =
+        c.folder ? ""
+                 : "* WARNING: WEEK and MONTH need a snapshot folder (key Q of vexalcfg); not "
+                   "written\n";
+    std::string expected = normalized(without);
+    const std::string tally_done = "* TALLY bulletin has been created\n";
+    expected.insert(expected.find(tally_done) + tally_done.size(), warning);
+    EXPECT_EQ(normalized(with_block), expected);
+    EXPECT_EQ(with_block.errors(), warning.substr(warning.empty() ? 0 : 2));
     EXPECT_EQ(testing::FileNamesIn(with_block.dir().path()),
               (std::vector<std::string>{"apex.ans", "cfg", "dregs.ans", "tally.ans", "users.dat",
                                         "vexal.log"}));
-  }
-}
-
-/// `text` with its "@" replaced by `path`.
-std::string WithPath(std::string text, const std::string& path) {
-  return text.replace(text.find('@'), 1, path);
-}
-
-TEST(PeriodRun, FailuresOfTheFolderAndTheBulletins) {
-  struct Case {
-    const char* what;
-    /// Breaks the board; returns the path that the messages name.
-    std::function<std::string(History&)> set_up;
-    const char* console;  // with "@" for that path
-    const char* log;      // the last line of the run's log block
-    const char* reason;   // what standard error says after "vexal: @: "
-    bool bulletins_touched;
-  } cases[] = {
-      {"the folder is a file",
-       [](History& h) {
-         testing::WriteFile(h.paths().snapshots, "x");
-         return h.paths().snapshots;
-       },
-       "Can't open folder @!\n", "* ERROR: Can't open snapshot folder @!\n", "Not a directory",
-       false},
-      {"two levels are missing",
-       [](History& h) {
-         h.paths().snapshots = h.dir().File("gone/snapshots/");
-         h.WriteConfig();
-         return h.paths().snapshots;
-       },
-       "Can't open folder @!\n", "* ERROR: Can't open snapshot folder @!\n",
-       "No such file or directory", false},
-      {"WEEK is the APEX file",
-       [](History& h) {
-         h.paths().week = h.dir().File("apex.ans");
-         h.WriteConfig();
-         return h.paths().week;
-       },
-       "Can't open file @ for writing!\n", "* ERROR: Can't open file @ for text write!\n",
-       "also the APEX bulletin", false},
-      {"MONTH is the WEEK file",
-       [](History& h) {
-         h.paths().month = h.paths().week;
-         h.WriteConfig();
-         return h.paths().week;
-       },
-       "Can't open file @ for writing!\n", "* ERROR: Can't open file @ for text write!\n",
-       "also the WEEK bulletin", false},
-      {"WEEK cannot be written",
-       [](History& h) {
-         h.paths().week = testing::kFullDevice;
-         h.WriteConfig();
-         return h.paths().week;
-       },
-       "Can't write file @!\n", "* ERROR: Can't write file @!\n", "No space left on device", true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    History h;
-    h.SetUsers({Calls("Ann", 1)});
-    testing::WriteFile(h.dir().File("apex.ans"), "old");
-    const std::string path = c.set_up(h);
-    EXPECT_EQ(h.RunOn(0), kExitFailure);
-    EXPECT_EQ(h.console(), WithPath(c.console, path));
-    EXPECT_TRUE(h.block().ends_with(WithPath(c.log, path))) << h.block();
-    EXPECT_EQ(h.errors(), "vexal: " + path + ": " + c.reason + "\n");
-    EXPECT_EQ(h.block().find("SUCCESSFULL"), std::string::npos);
-    // A run that fails while opening the bulletins has emptied none of them.
-    EXPECT_EQ(testing::ReadFile(h.dir().File("apex.ans")) == "old", !c.bulletins_touched);
-    EXPECT_EQ(testing::FileNamesIn(h.dir().File("snapshots")), std::vector<std::string>{})
-        << "no snapshot after a failed run";
   }
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 struct Case {
   const char* what;
-  Userrec user;
+  UserFigures user;
   Weights weights;
   std::int32_t points;
 };
@@ -22,11 +22,11 @@ Weights Only(double Weights::*weight, float value) {
 }
 
 TEST(Points, SingleWeightsTruncateTowardZero) {
-  Userrec ten_down;
+  UserFigures ten_down;
   ten_down.filesdown = 10;
-  Userrec ten_msgs;
+  UserFigures ten_msgs;
   ten_msgs.msgsleft = 10;
-  Userrec many_calls;
+  UserFigures many_calls;
   many_calls.calls = 65535;
   const Case cases[] = {
       {"0.7 is stored below 0.7: 10 x 0.7 = 6.99999988", ten_down, Only(&Weights::filedown, 0.7f),
@@ -43,7 +43,7 @@ TEST(Points, TermsAreAddedInTheirFixedOrder) {
   // 2^53 + 1 + 1 rounds back to 2^53 at each step when added in the order
   // messages, files up, KB up; then files down takes 2^53 away again. Any
   // other order that adds the two ones together first would leave 2.
-  Userrec u;
+  UserFigures u;
   u.msgsleft = 1;
   u.filesup = 1;
   u.kbup = 1;
@@ -70,7 +70,7 @@ TEST(Points, SumsOutsideTheRangeOrNotANumberAreInvalid) {
   for (const auto& c : cases) EXPECT_EQ(TruncatePoints(c.sum), c.points) << c.sum;
 
   // Infinite products of opposite signs make a NaN sum.
-  Userrec u;
+  UserFigures u;
   u.calls = 1;
   u.filesdown = 1;
   Weights w;
@@ -78,7 +78,7 @@ TEST(Points, SumsOutsideTheRangeOrNotANumberAreInvalid) {
   w.filedown = -std::numeric_limits<float>::infinity();
   EXPECT_EQ(PointsOf(u, w), kInvalidPoints);
   // 32768 calls at 65536 points each are 2^31, one past the range.
-  u = Userrec{};
+  u = UserFigures{};
   u.calls = 32768;
   EXPECT_EQ(PointsOf(u, Only(&Weights::call, 65536.0f)), kInvalidPoints);
 }

@@ -10,6 +10,7 @@
 #include "tests/support/files.h"
 #include "tests/support/generator_platform.h"
 #include "tests/support/records.h"
+#include "tests/support/version.h"
 
 namespace vexal {
 namespace {
@@ -95,8 +96,8 @@ TEST(Run, HelpAndVersionPrintAndTouchNothing) {
   } cases[] = {
       {"--help", help},
       {"-h", help},
-      {"--version", {"vexal 1.0beta\n"}},
-      {"-V", {"vexal 1.0beta\n"}},
+      {"--version", {"vexal " VERSION_TEXT "\n"}},
+      {"-V", {"vexal " VERSION_TEXT "\n"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
+#include "generator/snapshot.h"
 #include "tests/support/files.h"
+#include "tests/support/process.h"
 
 namespace vexal {
 namespace {
@@ -40,7 +43,9 @@ TEST(SnapshotFolder, ListsOnlySnapshotsByDate) {
   }
   const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
   ASSERT_TRUE(folder);
-  EXPECT_EQ(folder->List(),
+  const std::optional<SnapshotListing> listing = folder->List(error);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->dates,
             (std::vector<CalendarDate>{CalendarDate{2026y / 12 / 31}, CalendarDate{2027y / 1 / 15},
                                        CalendarDate{2027y / 3 / 10}}));
 }
@@ -55,6 +60,22 @@ TEST(SnapshotFolder, PathIsTheFolderAsGivenWithOneSlash) {
   EXPECT_EQ(slashed->PathOf(CalendarDate{2027y / 3 / 5}), dir.path() + "/2027-03-05.snapshot");
 }
 
+/// The bytes of the snapshot of `date` as `folder` reads it, "<damaged>", or
+/// "<REASON>" when the system refused it.
+std::string ReadBack(const SnapshotFolder& folder, const CalendarDate& date) {
+  SnapshotRead read = folder.Read(date, kOlderUsernameWidth);
+  if (read.refused) return "<" + read.refused->Reason() + ">";
+  if (!read.snapshot) return "<damaged>";
+  return std::string(read.snapshot->file_bytes());
+}
+
+/// The file of a snapshot with `entries` entries named "Ann".
+std::string SnapshotBytes(std::size_t entries) {
+  Snapshot snapshot;
+  for (std::size_t i = 0; i < entries; ++i) snapshot.Add("Ann", {.calls = 1});
+  return std::string(snapshot.file_bytes());
+}
+
 TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
   testing::TempDir dir;
   FileError error;
@@ -63,13 +84,11 @@ TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
   ASSERT_TRUE(folder);
   const CalendarDate date = CalendarDate{2027y / 3 / 5};
 
-  std::string bytes;
-  EXPECT_FALSE(folder->Read(date, bytes));
-  ASSERT_TRUE(folder->Write(date, "first", error));
-  ASSERT_TRUE(folder->Read(date, bytes));
-  EXPECT_EQ(bytes, "first");
-  ASSERT_TRUE(folder->Write(date, "second", error));
-  EXPECT_EQ(testing::ReadFile(dir.File("2027-03-05.snapshot")), "second");
+  EXPECT_EQ(ReadBack(*folder, date), "<No such file or directory>");
+  ASSERT_TRUE(folder->Write(date, SnapshotBytes(1), error));
+  EXPECT_EQ(ReadBack(*folder, date), SnapshotBytes(1));
+  ASSERT_TRUE(folder->Write(date, SnapshotBytes(2), error));
+  EXPECT_EQ(testing::ReadFile(dir.File("2027-03-05.snapshot")), SnapshotBytes(2));
   EXPECT_EQ(testing::FileNamesIn(dir.path()),
             (std::vector<std::string>{"2027-03-05.snapshot", "notes.txt"}));
 
@@ -78,27 +97,64 @@ TEST(SnapshotFolder, WritesReadsReplacesAndRemovesLeavingNothingElse) {
   EXPECT_EQ(testing::FileNamesIn(dir.path()), std::vector<std::string>{"notes.txt"});
 }
 
-TEST(SnapshotFolder, OneBufferReadsLongerAndShorterSnapshotsWhole) {
+TEST(SnapshotFolder, ReadsWholeSnapshotsAndCallsTheRestDamaged) {
   testing::TempDir dir;
   FileError error;
   const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
   ASSERT_TRUE(folder);
-  const std::string longer(200 * 1024, 'x');  // more than one growth step beyond a short one
-  const CalendarDate first = CalendarDate{2027y / 3 / 5};
-  const CalendarDate second = CalendarDate{2027y / 3 / 6};
-  ASSERT_TRUE(folder->Write(first, "short", error));
-  ASSERT_TRUE(folder->Write(second, longer, error));
+  const CalendarDate date = CalendarDate{2027y / 3 / 5};
+  const std::string path = dir.File("2027-03-05.snapshot");
+  const std::string large = SnapshotBytes(20000);
+  // Each entry here has a name of 3 bytes; the count allows names of up to
+  // 155 bytes, so one byte more than the largest such file is too large.
+  const std::uint64_t largest = 8 + 1 * (1 + 155 + 24);
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::uint64_t size;  // the file's size, its end sparse; 0 for the bytes' size
+    bool reads;
+  } cases[] = {
+      {"a large one", large, 0, true},
+      {"an empty file", "", 0, false},
+      {"a short header", "VXS1\x01", 0, false},
+      {"another magic", "VXS2" + SnapshotBytes(1).substr(4), 0, false},
+      {"the largest that its count allows", SnapshotBytes(1), largest, false},
+      {"larger than its count allows", SnapshotBytes(1), largest + 1, false},
+      {"a sparse file of 64 GiB", SnapshotBytes(1), std::uint64_t{64} << 30, false},
+  };
+  for (const auto& c : cases) {
+    testing::WriteFile(path, c.bytes);
+    if (c.size != 0) {
+      ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.size)), 0) << c.what;
+    }
+    EXPECT_EQ(ReadBack(*folder, date), c.reads ? c.bytes : "<damaged>") << c.what;
+  }
+  ::unlink(path.c_str());
+  ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+  EXPECT_EQ(ReadBack(*folder, date), "<damaged>") << "a folder is not read as one";
+}
 
-  std::string buffer;
-  ASSERT_TRUE(folder->Read(first, buffer));
-  EXPECT_EQ(buffer, "short");
-  ASSERT_TRUE(folder->Read(second, buffer));
-  EXPECT_EQ(buffer, longer);
-  ASSERT_TRUE(folder->Read(first, buffer));
-  EXPECT_EQ(buffer, "short") << "nothing left of the longer one";
-  testing::WriteFile(dir.File("2027-03-06.snapshot"), "");
-  ASSERT_TRUE(folder->Read(second, buffer));
-  EXPECT_EQ(buffer, "") << "an empty file";
+TEST(SnapshotFolder, ListingNamesTheTemporaryFilesOfRunsThatEnded) {
+  testing::TempDir dir;
+  FileError error;
+  const pid_t ended = testing::PidOfAnEndedProcess();
+  const std::string mine = "2027-03-05.snapshot." + std::to_string(::getpid()) + ".tmp";
+  const std::string left = "2027-03-05.snapshot." + std::to_string(ended) + ".tmp";
+  for (const std::string& name :
+       std::vector<std::string>{mine, left, "2027-03-05.snapshot.x.tmp",
+                                "2027-02-30.snapshot." + std::to_string(ended) + ".tmp",
+                                "notes." + std::to_string(ended) + ".tmp"}) {
+    testing::WriteFile(dir.File(name), "x");
+  }
+  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
+  ASSERT_TRUE(folder);
+  const std::optional<SnapshotListing> listing = folder->List(error);
+  ASSERT_TRUE(listing);
+  EXPECT_EQ(listing->dates, std::vector<CalendarDate>{});
+  EXPECT_EQ(listing->stale_temps, std::vector<std::string>{left});
+  folder->RemoveTemp(left);
+  EXPECT_FALSE(testing::FileExists(dir.File(left)));
+  EXPECT_TRUE(testing::FileExists(dir.File(mine)));
 }
 
 TEST(SnapshotFolder, AWriteThatCannotBeRenamedLeavesNoTemporaryFile) {
@@ -114,8 +170,6 @@ TEST(SnapshotFolder, AWriteThatCannotBeRenamedLeavesNoTemporaryFile) {
   EXPECT_FALSE(folder->Write(CalendarDate{2027y / 3 / 5}, "bytes", error));
   EXPECT_NE(error.Reason(), "");
   EXPECT_EQ(testing::FileNamesIn(dir.path()), std::vector<std::string>{"2027-03-05.snapshot"});
-  std::string bytes;
-  EXPECT_FALSE(folder->Read(CalendarDate{2027y / 3 / 5}, bytes)) << "a folder is not read as one";
 }
 
 }  // namespace

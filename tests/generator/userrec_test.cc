@@ -29,8 +29,8 @@ TEST(Userrec, OlderLayoutGivesWholeKilobytesOf1024) {
     const std::string record =
         testing::EncodeUser(testing::User{}, testing::AmountsInBytes{c.bytes, c.bytes});
     Userrec u = DecodeOlderUserrec(OlderBytes(record));
-    EXPECT_EQ(u.kbup, c.kb) << c.bytes;
-    EXPECT_EQ(u.kbdown, c.kb) << c.bytes;
+    EXPECT_EQ(u.figures.kbup, c.kb) << c.bytes;
+    EXPECT_EQ(u.figures.kbdown, c.kb) << c.bytes;
   }
 }
 
@@ -48,14 +48,14 @@ TEST(Userrec, OlderLayoutReadsEveryFieldAtItsOffset) {
       testing::EncodeUser(user, testing::AmountsInBytes{0x11121314, 0xFFFFFFFF});
   const Userrec u = DecodeOlderUserrec(OlderBytes(record));
   EXPECT_EQ(u.username, "Ann Archer");
-  EXPECT_EQ(u.calls, 0x0102u);
-  EXPECT_EQ(u.msgsleft, 0x0304u);
-  EXPECT_EQ(u.filesup, 0x0506u);
-  EXPECT_EQ(u.filesdown, 0x0708u);
+  EXPECT_EQ(u.figures.calls, 0x0102u);
+  EXPECT_EQ(u.figures.msgsleft, 0x0304u);
+  EXPECT_EQ(u.figures.filesup, 0x0506u);
+  EXPECT_EQ(u.figures.filesdown, 0x0708u);
   EXPECT_EQ(u.timeinbank, 0x090Au);
   EXPECT_EQ(u.resume, 0x0B0Cu);
-  EXPECT_EQ(u.kbup, 0x11121314u >> 10);
-  EXPECT_EQ(u.kbdown, 0xFFFFFFFFu >> 10);
+  EXPECT_EQ(u.figures.kbup, 0x11121314u >> 10);
+  EXPECT_EQ(u.figures.kbdown, 0xFFFFFFFFu >> 10);
 }
 
 TEST(Userrec, CurrentLayoutReadsEveryFieldAtItsOffset) {
@@ -74,12 +74,12 @@ TEST(Userrec, CurrentLayoutReadsEveryFieldAtItsOffset) {
   const Userrec u = DecodeCurrentUserrec(CurrentBytes(record));
   EXPECT_EQ(u.username, "Ann Archer");
   EXPECT_EQ(u.timeinbank, 0xBEEFu);
-  EXPECT_EQ(u.calls, 0x01020304u);
-  EXPECT_EQ(u.msgsleft, 0x05060708u);
-  EXPECT_EQ(u.filesup, 0x090A0B0Cu);
-  EXPECT_EQ(u.filesdown, 0x0D0E0F10u);
-  EXPECT_EQ(u.kbup, 0x11121314u);  // kilobytes already: no shift
-  EXPECT_EQ(u.kbdown, 0xFFFFFFFFu);
+  EXPECT_EQ(u.figures.calls, 0x01020304u);
+  EXPECT_EQ(u.figures.msgsleft, 0x05060708u);
+  EXPECT_EQ(u.figures.filesup, 0x090A0B0Cu);
+  EXPECT_EQ(u.figures.filesdown, 0x0D0E0F10u);
+  EXPECT_EQ(u.figures.kbup, 0x11121314u);  // kilobytes already: no shift
+  EXPECT_EQ(u.figures.kbdown, 0xFFFFFFFFu);
   EXPECT_EQ(u.resume, 0x15161718u);
 }
 

@@ -12,6 +12,7 @@
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 #include "tests/support/records.h"
+#include "tests/support/version.h"
 
 namespace vexal {
 namespace {
@@ -21,7 +22,7 @@ using testing::FileExists;
 using testing::ReadFile;
 using testing::WriteFile;
 
-constexpr char kLogStart[] = "* VEXAL version 1.0beta execution began" CRLF;
+constexpr char kLogStart[] = LOG_VERSION_LINE;
 
 /// Runs `program` with `args` in `dir`.
 testing::RunResult RunIn(const std::string& dir, const std::string& program,
@@ -119,14 +120,6 @@ TEST_F(VexalTest, LogNamedByTheEnvironment) {
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, "Can't open file " + File("no/board.log") + " for at!\n");
   EXPECT_EQ(r.errors, "vexal: " + File("no/board.log") + ": No such file or directory\n");
-}
-
-TEST_F(VexalTest, LogThatCannotBeOpened) {
-  fs::create_directory(File("vexal.log"));
-  testing::RunResult outcome = RunVexal({File("cfg")});
-  EXPECT_EQ(outcome.exit_code, 99);
-  EXPECT_EQ(outcome.output, "Can't open file " + File("vexal.log") + " for at!\n");
-  EXPECT_EQ(outcome.errors, "vexal: " + File("vexal.log") + ": Is a directory\n");
 }
 
 TEST_F(VexalTest, DevicesMayTakeSeveralBulletins) {

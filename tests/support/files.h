@@ -1,7 +1,8 @@
 // Test support: a temporary directory of its own for each test, and whole-file
-// reads and writes. WriteFile and AppendFile report a failure to GoogleTest
-// (files_gtest.cc, in vexal_test_support only); everything else here also
-// serves the fuzz targets and bench tools, which do without GoogleTest.
+// reads and writes. WriteFile, AppendFile and MakeDirectory report a failure
+// to GoogleTest (files_gtest.cc, in vexal_test_support only); everything else
+// here also serves the fuzz targets and bench tools, which do without
+// GoogleTest.
 #pragma once
 
 #include <sys/types.h>
@@ -49,5 +50,8 @@ bool FileExists(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes, mode_t mode = 0644);
 /// Appends `bytes` to an existing file; a failure fails the test.
 void AppendFile(const std::string& path, std::string_view bytes);
+/// Makes the directory `path` with exactly `mode` (the umask aside); a failure
+/// fails the test.
+void MakeDirectory(const std::string& path, mode_t mode);
 
 }  // namespace vexal::testing

@@ -1,6 +1,9 @@
 #include "tests/support/list_rows.h"
 
+#include <algorithm>
 #include <cstdlib>
+
+#include "tests/support/bulletin_lines.h"
 
 namespace vexal::testing {
 namespace {
@@ -42,7 +45,23 @@ std::vector<ListedRow> ParseListRows(std::string_view bulletin, const Confrec& c
       --points_at;
     }
     row.points = std::atol(std::string(rest.substr(points_at)).c_str());
+    const std::size_t figures_at = std::min(name.size() + kNameShown, points_at);
+    for (char c : Plain(rest.substr(figures_at, points_at - figures_at))) {
+      if (c != ' ') {
+        row.figures += c;
+      } else if (!row.figures.empty() && row.figures.back() != ' ') {
+        row.figures += ' ';
+      }
+    }
     rows.push_back(row);
+  }
+  return rows;
+}
+
+std::vector<std::string> RowsOf(std::string_view bulletin) {
+  std::vector<std::string> rows;
+  for (const ListedRow& row : ParseListRows(bulletin, Confrec{})) {
+    rows.push_back(row.name + " " + row.figures + std::to_string(row.points));
   }
   return rows;
 }

@@ -1,0 +1,93 @@
+// What a save writes: the record, then the blocks after it only when they
+// carry something or the file already had them.
+#include "editor/saved_image.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/confrec.h"
+
+namespace vexal {
+namespace {
+
+using std::string_literals::operator""s;
+
+const std::string kBlock239("VXE1\xef\x00\x00\x00", 8);
+const std::string kBlock273("VXE1\x11\x01\x00\x00", 8);
+
+/// A period block, "VXH1" and three 100-byte fields, each given as its raw
+/// bytes and filled up with NULs.
+std::string PeriodBytes(const std::string& week, const std::string& month,
+                        const std::string& snapshots) {
+  std::string block = "VXH1";
+  for (const std::string& field : {week, month, snapshots}) {
+    block += field + std::string(100 - field.size(), '\0');
+  }
+  return block;
+}
+
+PathField Field(const std::string& raw) {
+  PathField field{};
+  std::copy(raw.begin(), raw.end(), field.begin());
+  return field;
+}
+
+TEST(SavedImage, WritesEachBlockOnlyWhenItCarriesSomethingOrWasRead) {
+  struct Case {
+    const char* what;
+    std::uint16_t record_size;
+    std::string week, month, snapshots;  // the period fields, raw
+    BlocksRead read;
+    std::string after_record;  // what the save writes after the 691-byte record
+  } cases[] = {
+      {"239 and no paths: the record alone", 239, "", "", "", {}, ""},
+      {"273: the tail block", 273, "", "", "", {}, kBlock273},
+      {"239, the file had the tail block", 239, "", "", "", {.tail_block = true}, kBlock239},
+      {"a path set: both blocks",
+       239,
+       "week.ans",
+       "",
+       "",
+       {},
+       kBlock239 + PeriodBytes("week.ans", "", "")},
+      {"273 and the folder set",
+       273,
+       "",
+       "",
+       "/snaps",
+       {},
+       kBlock273 + PeriodBytes("", "", "/snaps")},
+      {"no path, but the file had the period block",
+       239,
+       "",
+       "",
+       "",
+       {.tail_block = true, .period_block = true},
+       kBlock239 + PeriodBytes("", "", "")},
+      {"the bytes after a field's NUL are kept",
+       239,
+       "\0old.ans"s,
+       "m\0x"s,
+       "",
+       {.period_block = true},
+       kBlock239 + PeriodBytes("\0old.ans"s, "m\0x"s, "")},
+  };
+  Confrec record;
+  record.userstoshow = 7;
+  const ConfrecImage image = EncodeConfrec(record);
+  const std::string record_bytes(image.begin(), image.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PeriodBlock period;
+    period.weeklistfile = Field(c.week);
+    period.monthlistfile = Field(c.month);
+    period.snapshotdir = Field(c.snapshots);
+    const std::vector<unsigned char> saved =
+        SavedImage(record, c.record_size, period, WebBlock{}, c.read);
+    EXPECT_EQ(std::string(saved.begin(), saved.end()), record_bytes + c.after_record);
+  }
+}
+
+}  // namespace
+}  // namespace vexal
