@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Renders bulletins to PNG images with ansilove (Debian package ansilove), as
-# a caller's ANSI terminal shows them: for a board's web page, or to look at
-# them without a terminal.
+# a caller's ANSI terminal shows them: to look at them without a terminal.
 #
-#   bash examples/render_bulletins.sh                  # the sample board's three, into docs/
+#   bash examples/render_bulletins.sh                  # the sample's three, into build-sample/pictures/
+#   bash examples/render_bulletins.sh --update-docs    # the sample's three, into docs/ (the README's)
 #   bash examples/render_bulletins.sh OUTDIR FILE...   # your own: OUTDIR/NAME.png for each FILE
 #
-# Without arguments it makes the sample's bulletins first (examples/run_sample.sh).
+# For the sample it makes the bulletins first (examples/run_sample.sh). The
+# tracked pictures in docs/ are rewritten only with --update-docs.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 if ! command -v ansilove >/dev/null; then
@@ -14,16 +15,20 @@ if ! command -v ansilove >/dev/null; then
   exit 1
 fi
 
-if [ $# -eq 0 ]; then
+if [ $# -eq 0 ] || { [ $# -eq 1 ] && [ "$1" = --update-docs ]; }; then
   bash "$root/examples/run_sample.sh" >/dev/null
-  out="$root/docs"
+  if [ $# -eq 1 ]; then
+    out="$root/docs"
+  else
+    out="$root/build-sample/pictures"
+  fi
   files=("$root"/build-sample/sample/{apex,dregs,tally}.ans)
 elif [ $# -ge 2 ]; then
   out="$1"
   shift
   files=("$@")
 else
-  echo "usage: $0 [OUTDIR BULLETIN...]" >&2
+  echo "usage: $0 [--update-docs | OUTDIR BULLETIN...]" >&2
   exit 2
 fi
 

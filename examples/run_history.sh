@@ -3,13 +3,24 @@
 # history: builds vexal as run_sample.sh does, makes the board in
 # build-sample/history/ with 40 days of made-up daily snapshots
 # (make_history.py), and runs vexal there once. With --pictures it also
-# renders the two bulletins into docs/week.png and docs/month.png. It installs
-# what it misses (python3, and ansilove for the pictures) as run_sample.sh does.
+# renders the two bulletins into build-sample/pictures/week.png and month.png;
+# with --update-docs into docs/week.png and docs/month.png, the README's. It
+# installs what it misses (python3, and ansilove for the pictures) as
+# run_sample.sh does.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/need-packages.sh"
+case "${1:-}" in
+  "") pictures="" ;;
+  --pictures) pictures="$root/build-sample/pictures" ;;
+  --update-docs) pictures="$root/docs" ;;
+  *)
+    echo "usage: $0 [--pictures | --update-docs]" >&2
+    exit 2
+    ;;
+esac
 need_packages "the sample board's history" python3
-if [ "${1:-}" = --pictures ]; then
+if [ -n "$pictures" ]; then
   need_packages "the pictures" ansilove
 fi
 bash "$root/examples/run_sample.sh" >/dev/null
@@ -21,7 +32,7 @@ echo "vexal exited with $status."
 echo "Bulletins: $history/week.ans $history/month.ans (and apex.ans, dregs.ans, tally.ans)"
 echo "Snapshots: $history/snapshots/ (the run wrote today's and removed the oldest)"
 echo "Run log: $history/vexal.log"
-if [ "${1:-}" = --pictures ]; then
-  bash "$root/examples/render_bulletins.sh" "$root/docs" "$history/week.ans" "$history/month.ans"
+if [ -n "$pictures" ]; then
+  bash "$root/examples/render_bulletins.sh" "$pictures" "$history/week.ans" "$history/month.ans"
 fi
 exit "$status"

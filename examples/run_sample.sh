@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what building vexal needs (no test framework), builds it in
-# build-sample/ without the tests and runs it on the sample board in examples/.
-# The bulletins are written into build-sample/sample/; the run log goes beside
-# the executable.
+# Installs what building vexal needs (no test framework), builds vexal and
+# vexalcfg in build-sample/ without the tests and runs vexal on the sample board
+# in examples/. The bulletins and the run log (vexal.log, beside the
+# configuration) are written into build-sample/sample/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -10,7 +10,7 @@ source scripts/need-packages.sh
 need_packages "building vexal" cmake ninja-build g++
 build="$root/build-sample"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVEXAL_TESTS=OFF >/dev/null
-cmake --build "$build" --target vexal >/dev/null
+cmake --build "$build" --target vexal vexalcfg >/dev/null
 
 # The sample configuration names its files relative to the current directory.
 sample="$build/sample"
@@ -26,5 +26,6 @@ echo "  APEX  $sample/apex.ans"
 echo "  DREGS $sample/dregs.ans"
 echo "  TALLY $sample/tally.ans"
 echo "Run log: $sample/vexal.log"
+echo "Programs: $build/generator/vexal $build/editor/vexalcfg"
 echo "View one on a UTF-8 terminal: iconv -f CP437 -t UTF-8 $sample/apex.ans | less -R"
 exit "$status"

@@ -1,6 +1,7 @@
 # The Debian package that scripts/package.sh makes: both programs in /usr/bin,
-# the man pages gzipped, and the README, the examples, the changelog and the
-# copyright file in /usr/share/doc/vexal. Included from the top CMakeLists.txt
+# the man pages gzipped, and a README of its own (packaging/README.installed.md,
+# which speaks only of what the package holds), the examples, the changelog and
+# the copyright file in /usr/share/doc/vexal. Included from the top CMakeLists.txt
 # when VEXAL_PACKAGE is on; the install prefix is then /usr.
 
 set(VEXAL_DEB_VERSION "1.0~beta")  # the programs' "1.0beta", sorted before a final 1.0
@@ -23,7 +24,8 @@ list(GET vexal_gzipped 1 vexalcfg_man_gz)
 list(GET vexal_gzipped 2 vexal_changelog_gz)
 
 install(FILES "${vexal_man_gz}" "${vexalcfg_man_gz}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
-install(FILES README.md packaging/copyright DESTINATION "${vexal_doc}")
+install(FILES packaging/README.installed.md DESTINATION "${vexal_doc}" RENAME README.md)
+install(FILES packaging/copyright DESTINATION "${vexal_doc}")
 install(FILES "${vexal_changelog_gz}" DESTINATION "${vexal_doc}")
 install(FILES
   examples/sample.cfg examples/users.dat
