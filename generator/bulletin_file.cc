@@ -201,6 +201,19 @@ HeldBulletin HeldBulletin::Open(const std::string& path, std::span<const Forbidd
   return held;
 }
 
+bool WriteWhole(HeldBulletin& held, const std::function<void(TextOut&)>& write, FileError& error) {
+  UniqueFd fd = held.Writer(error);
+  if (!fd) return false;
+  BulletinFile file(std::move(fd));
+  TextOut out(file);
+  write(out);
+  if (!file.Close()) {
+    error = file.error();
+    return false;
+  }
+  return held.Replace(error);
+}
+
 bool CheckBulletin(const std::string& path, std::span<const ForbiddenFile> forbidden,
                    BulletinCheck& check, FileError& error) {
   LocatedBulletin located;

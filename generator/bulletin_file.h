@@ -18,6 +18,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -98,6 +99,11 @@ class HeldBulletin {
   FileIdentity identity_;
   bool device_ = false;
 };
+
+/// Writes the whole new text of the bulletin `held` with `write` and puts it
+/// in the old one's place. Returns false, with `error` set, when it cannot be
+/// written or replaced; the old bulletin then stays.
+bool WriteWhole(HeldBulletin& held, const std::function<void(TextOut&)>& write, FileError& error);
 
 /// What a run would find at a bulletin's path, seen without writing.
 struct BulletinCheck {

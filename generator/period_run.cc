@@ -201,16 +201,15 @@ std::optional<FailedWrite> PeriodRun::Finish(std::span<PeriodBulletin> bulletins
     const PeriodTotals totals = {.active_users = period.list.active_users(),
                                  .since = ReadingOfDate(period.base_date.value_or(today)),
                                  .when = start_};
-    {
-      FileError error;
-      UniqueFd fd = bulletins[i].file->Writer(error);
-      if (!fd) return FailedWrite{bulletins[i].path, error};
-      BulletinFile file(std::move(fd));
-      TextOut out(file);
-      BuildPeriodList(period.list.selection(), *kind.layout, totals,
-                      {*config_, colors, out, log.text(), layout_});
-      if (!file.Close()) return FailedWrite{bulletins[i].path, file.error()};
-      if (!bulletins[i].file->Replace(error)) return FailedWrite{bulletins[i].path, error};
+    FileError error;
+    if (!WriteWhole(
+            *bulletins[i].file,
+            [&](TextOut& out) {
+              BuildPeriodList(period.list.selection(), *kind.layout, totals,
+                              {*config_, colors, out, log.text(), layout_});
+            },
+            error)) {
+      return FailedWrite{bulletins[i].path, error};
     }
     log.Milestone(kind.done);
   }

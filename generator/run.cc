@@ -95,13 +95,9 @@ std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, Userre
 std::optional<Failure> WriteBulletin(BulletinEntry& entry,
                                      const std::function<void(TextOut&)>& write) {
   FileError error;
-  UniqueFd fd = entry.file->Writer(error);
-  if (!fd) return FileFailure(kConsoleWrite, kLogWrite, entry.path, error);
-  BulletinFile file(std::move(fd));
-  TextOut out(file);
-  write(out);
-  if (!file.Close()) return FileFailure(kConsoleWrite, kLogWrite, entry.path, file.error());
-  if (!entry.file->Replace(error)) return FileFailure(kConsoleWrite, kLogWrite, entry.path, error);
+  if (!WriteWhole(*entry.file, write, error)) {
+    return FileFailure(kConsoleWrite, kLogWrite, entry.path, error);
+  }
   return std::nullopt;
 }
 
