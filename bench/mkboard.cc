@@ -53,14 +53,14 @@ bool WriteAll(const std::string& path, const void* data, std::size_t size) {
 /// both periods.
 vexal::Snapshot SnapshotDaysAgo(const vexal::Snapshot& today, int days) {
   vexal::Snapshot then;
-  for (std::size_t i = 0; i < today.size(); ++i) {
-    vexal::UserFigures f = today.figures(i);
+  for (const vexal::SnapshotEntry& entry : today.Entries()) {
+    vexal::UserFigures f = entry.figures;
     for (std::uint32_t* figure :
          {&f.calls, &f.msgsleft, &f.filesup, &f.filesdown, &f.kbup, &f.kbdown}) {
       *figure -= static_cast<std::uint32_t>(static_cast<std::uint64_t>(*figure) *
                                             static_cast<std::uint64_t>(days) / 64);
     }
-    then.Add(today.name(i), f);
+    then.Add(entry.name, f);
   }
   return then;
 }

@@ -43,9 +43,9 @@ constexpr bool AnyActivity(const UserFigures& f) {
 /// record without a partner in the base (a new user) counts its whole figures.
 ///
 /// The pairing is the one rule above. While the reading's records hold the
-/// base's names place by place, a record's partner is the base's record at its
+/// base's names place by place, a record's partner is the base's entry at its
 /// place, found without a search: a name's k-th record in one is then its k-th
-/// in the other. From the first place where they differ on, the base's records
+/// in the other. From the first place where they differ on, the base's entries
 /// left are indexed by name and handed out in file order.
 class PeriodFigures {
  public:
@@ -55,31 +55,35 @@ class PeriodFigures {
   /// The period's figures of the reading's next record, named `name`, whose
   /// figures are `now`.
   UserFigures Next(std::string_view name, const UserFigures& now) {
-    const std::size_t i = offered_++;
-    if (in_place_ && i < base_.size() && base_.name(i) == name) {
-      return FiguresSince(now, base_.figures(i));
+    if (in_place_ && at_ < base_.end()) {
+      const SnapshotEntry partner = base_.EntryAt(at_);
+      if (partner.name == name) {
+        at_ = base_.After(at_);
+        return FiguresSince(now, partner.figures);
+      }
     }
-    return NextOutOfPlace(i, name, now);
+    return NextOutOfPlace(name, now);
   }
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
 
-  /// Next for the `i`-th record, from the first record on that does not stand
-  /// at its base partner's place.
-  UserFigures NextOutOfPlace(std::size_t i, std::string_view name, const UserFigures& now);
+  /// Next from the first record on that does not stand at its base partner's
+  /// place.
+  UserFigures NextOutOfPlace(std::string_view name, const UserFigures& now);
 
-  /// Indexes the base's records from `from` on by name.
-  void IndexFrom(std::size_t from);
+  /// Indexes by name the base's entries from place `at_` on.
+  void IndexTheRest();
 
   const Snapshot& base_;
-  std::size_t offered_ = 0;  // the records of the reading so far
-  bool in_place_ = true;     // every record so far stood at its base partner's place
-  /// Per name, the first base record not paired yet; per base record from
-  /// `indexed_from_` on, the next one of its name.
+  bool in_place_ = true;  // every record so far stood at its base partner's place
+  std::size_t at_ = Snapshot::kFirstEntryAt;  // while in place, the next record's partner
+  /// The places of the base's entries from the first record out of place on;
+  /// per name, the first of them not paired yet; per entry, the next of its
+  /// name.
+  std::vector<std::size_t> left_;
   std::unordered_map<std::string_view, std::uint32_t> unpaired_;
   std::vector<std::uint32_t> next_;
-  std::size_t indexed_from_ = 0;
 };
 
 }  // namespace vexal

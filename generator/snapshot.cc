@@ -15,7 +15,8 @@ namespace {
 constexpr std::size_t kCountAt = kSnapshotMagic.size();
 constexpr std::size_t kHeaderSize = kSnapshotHeaderSize;
 constexpr std::size_t kFigureCount = 6;
-constexpr std::size_t kFiguresSize = kFigureCount * 4;
+constexpr std::size_t kFiguresSize = kSnapshotFiguresSize;
+static_assert(kFigureCount * 4 == kFiguresSize);
 /// The smallest entry: an empty name and the figures.
 constexpr std::size_t kSmallestEntry = 1 + kFiguresSize;
 
@@ -51,7 +52,6 @@ void Snapshot::Grow(std::size_t more) {
 
 void Snapshot::Add(std::string_view name, const UserFigures& figures) {
   const std::size_t at = size_;
-  entry_at_.push_back(static_cast<std::uint32_t>(at));
   Grow(1 + name.size() + kFiguresSize);
   auto* p = reinterpret_cast<unsigned char*>(bytes_.data()) + at;
   *p++ = static_cast<unsigned char>(name.size());
@@ -61,12 +61,12 @@ void Snapshot::Add(std::string_view name, const UserFigures& figures) {
     p += 4;
   }
   size_ = at + 1 + name.size() + kFiguresSize;
+  ++count_;
   EncodeFixed32(reinterpret_cast<unsigned char*>(bytes_.data() + kCountAt),
-                static_cast<std::uint32_t>(entry_at_.size()));
+                static_cast<std::uint32_t>(count_));
 }
 
 void Snapshot::Reserve(std::size_t entries, std::size_t name_bytes) {
-  entry_at_.reserve(entries);
   Grow(entries * kSmallestEntry + name_bytes);
 }
 
@@ -78,20 +78,26 @@ std::optional<Snapshot> Snapshot::Parse(SnapshotMemory bytes, std::size_t size,
   // A count that the bytes cannot hold is damage, found before any entry is read.
   if (count > (size - kHeaderSize) / kSmallestEntry) return std::nullopt;
 
-  Snapshot snapshot;
-  snapshot.entry_at_.reserve(count);
   std::size_t at = kHeaderSize;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (size - at < kSmallestEntry) return std::nullopt;
     const std::size_t name_size = data[at];
     if (name_size > name_width || size - at - 1 < name_size + kFiguresSize) return std::nullopt;
-    snapshot.entry_at_.push_back(static_cast<std::uint32_t>(at));
     at += 1 + name_size + kFiguresSize;
   }
   if (at != size) return std::nullopt;
+  Snapshot snapshot;
   snapshot.bytes_ = std::move(bytes);
   snapshot.size_ = size;
+  snapshot.count_ = count;
   return snapshot;
+}
+
+std::vector<SnapshotEntry> Snapshot::Entries() const {
+  std::vector<SnapshotEntry> entries;
+  entries.reserve(count_);
+  for (std::size_t at = kFirstEntryAt; at < end(); at = After(at)) entries.push_back(EntryAt(at));
+  return entries;
 }
 
 std::optional<Snapshot> Snapshot::Parse(std::string_view bytes, std::size_t name_width) {

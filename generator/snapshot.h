@@ -27,6 +27,8 @@ namespace vexal {
 inline constexpr std::string_view kSnapshotMagic = "VXS1";
 /// The magic and the count of entries.
 inline constexpr std::size_t kSnapshotHeaderSize = kSnapshotMagic.size() + 4;
+/// The six figures of an entry, after its name.
+inline constexpr std::size_t kSnapshotFiguresSize = 6 * 4;
 
 /// The longest name that a snapshot of a user file of `layout` holds: the
 /// width of the layout's name field.
@@ -39,12 +41,22 @@ constexpr std::size_t SnapshotNameWidth(UserrecLayout layout) {
 /// `name_width` bytes. Nullopt when `header` is not a snapshot's header.
 std::optional<std::uint64_t> LargestSnapshotFile(std::string_view header, std::size_t name_width);
 
+/// One entry of a snapshot: a user's name and figures.
+struct SnapshotEntry {
+  std::string_view name;
+  UserFigures figures;
+};
+
 /// The entries of one reading, in file order, held as the bytes of the
-/// snapshot's file and the place of each entry in them: a snapshot read from
-/// disk is used as it is read, and the run's own reading is written out as it
-/// is held.
+/// snapshot's file: a snapshot read from disk is used as it is read, and the
+/// run's own reading is written out as it is held. The entries are read in
+/// file order from their places in the bytes: the first lies at
+/// kFirstEntryAt, each next one After the one before, and the bytes end with
+/// the last.
 class Snapshot {
  public:
+  static constexpr std::size_t kFirstEntryAt = kSnapshotHeaderSize;
+
   /// A snapshot with no entries.
   Snapshot();
 
@@ -55,23 +67,32 @@ class Snapshot {
   /// Makes room for `entries` entries whose names have `name_bytes` bytes in all.
   void Reserve(std::size_t entries, std::size_t name_bytes);
 
-  std::size_t size() const { return entry_at_.size(); }
-  std::string_view name(std::size_t i) const {
-    const std::size_t at = entry_at_[i];
-    return {bytes_.data() + at + 1, static_cast<unsigned char>(bytes_.data()[at])};
+  /// The number of entries.
+  std::size_t size() const { return count_; }
+
+  /// The place just past the last entry.
+  std::size_t end() const { return size_; }
+  /// The entry at place `at`. Precondition: an entry lies there.
+  SnapshotEntry EntryAt(std::size_t at) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + at;
+    const std::size_t name_size = *p++;
+    const std::string_view name(reinterpret_cast<const char*>(p), name_size);
+    p += name_size;
+    return {name,
+            {.calls = DecodeFixed32(p),
+             .msgsleft = DecodeFixed32(p + 4),
+             .filesup = DecodeFixed32(p + 8),
+             .filesdown = DecodeFixed32(p + 12),
+             .kbup = DecodeFixed32(p + 16),
+             .kbdown = DecodeFixed32(p + 20)}};
   }
-  /// The figures of entry `i`, which follow its name in file order.
-  UserFigures figures(std::size_t i) const {
-    const std::size_t at = entry_at_[i];
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + at + 1 +
-                    static_cast<unsigned char>(bytes_.data()[at]);
-    return {.calls = DecodeFixed32(p),
-            .msgsleft = DecodeFixed32(p + 4),
-            .filesup = DecodeFixed32(p + 8),
-            .filesdown = DecodeFixed32(p + 12),
-            .kbup = DecodeFixed32(p + 16),
-            .kbdown = DecodeFixed32(p + 20)};
+  /// The place of the entry after the one at `at`.
+  std::size_t After(std::size_t at) const {
+    return at + 1 + static_cast<unsigned char>(bytes_.data()[at]) + kSnapshotFiguresSize;
   }
+
+  /// All entries, in file order.
+  std::vector<SnapshotEntry> Entries() const;
 
   /// The bytes of the snapshot's file.
   std::string_view file_bytes() const { return {bytes_.data(), size_}; }
@@ -91,7 +112,7 @@ class Snapshot {
 
   SnapshotMemory bytes_;
   std::size_t size_ = 0;
-  std::vector<std::uint32_t> entry_at_;  // where each entry's length byte is
+  std::size_t count_ = 0;
 };
 
 }  // namespace vexal

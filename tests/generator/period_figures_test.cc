@@ -14,8 +14,8 @@ namespace {
 std::vector<UserFigures> PeriodOf(const Snapshot& reading, const Snapshot& base) {
   PeriodFigures period(base);
   std::vector<UserFigures> figures;
-  for (std::size_t i = 0; i < reading.size(); ++i) {
-    figures.push_back(period.Next(reading.name(i), reading.figures(i)));
+  for (const SnapshotEntry& entry : reading.Entries()) {
+    figures.push_back(period.Next(entry.name, entry.figures));
   }
   return figures;
 }

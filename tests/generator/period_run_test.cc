@@ -337,7 +337,7 @@ TEST(PeriodRun, DeletedAccountsAreInNoSnapshotAndNoList) {
   const std::optional<Snapshot> day1 = Snapshot::Parse(bytes, kCurrentUsernameWidth);
   ASSERT_TRUE(day1);
   ASSERT_EQ(day1->size(), 1u);
-  EXPECT_EQ(day1->name(0), "Ann");
+  EXPECT_EQ(day1->Entries()[0].name, "Ann");
 }
 
 TEST(PeriodRun, SnapshotsKeepExcludedNames) {
@@ -348,8 +348,9 @@ TEST(PeriodRun, SnapshotsKeepExcludedNames) {
   const std::optional<Snapshot> day0 = Snapshot::Parse(bytes, kOlderUsernameWidth);
   ASSERT_TRUE(day0);
   ASSERT_EQ(day0->size(), 2u);
-  EXPECT_EQ(day0->name(0), "Sysop");
-  EXPECT_EQ(day0->figures(0).calls, 3u);
+  const std::vector<SnapshotEntry> entries = day0->Entries();
+  EXPECT_EQ(entries[0].name, "Sysop");
+  EXPECT_EQ(entries[0].figures.calls, 3u);
 }
 
 TEST(PeriodRun, FortyDaysKeepTheNewestThirtyDaysBackAndAllNewer) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vexal {
 namespace {
@@ -56,12 +57,17 @@ TEST(Snapshot, ParsesWhatItEncodesInFileOrder) {
   const std::optional<Snapshot> parsed = Snapshot::Parse(bytes, kOlderUsernameWidth);
   ASSERT_TRUE(parsed);
   ASSERT_EQ(parsed->size(), 4u);
+  const std::vector<SnapshotEntry> entries = parsed->Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  const std::vector<SnapshotEntry> added = snapshot.Entries();
   for (std::size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(parsed->name(i), snapshot.name(i)) << i;
-    EXPECT_EQ(parsed->figures(i), snapshot.figures(i)) << i;
+    EXPECT_EQ(entries[i].name, added[i].name) << i;
+    EXPECT_EQ(entries[i].figures, added[i].figures) << i;
   }
-  EXPECT_EQ(parsed->name(3), longest);
-  EXPECT_EQ(parsed->figures(0).calls, 4294967295u);
+  EXPECT_EQ(entries[0].name, "Bob");
+  EXPECT_EQ(entries[3].name, longest);
+  EXPECT_EQ(entries[0].figures.calls, 4294967295u);
+  EXPECT_EQ(entries[2].figures.filesup, 1u);
 }
 
 TEST(Snapshot, DamagedFilesDoNotParse) {
