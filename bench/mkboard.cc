@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "generator/board/userrec.h"
 #include "generator/clock.h"
-#include "generator/snapshot.h"
-#include "generator/snapshot_dates.h"
-#include "generator/userrec.h"
+#include "generator/periods/snapshot.h"
+#include "generator/periods/snapshot_dates.h"
 #include "tests/support/records.h"
 
 namespace {

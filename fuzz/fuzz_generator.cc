@@ -46,10 +46,10 @@
 #include "common/confrec.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
+#include "generator/board/userrec.h"
+#include "generator/periods/snapshot.h"
+#include "generator/periods/snapshot_dates.h"
 #include "generator/run.h"
-#include "generator/snapshot.h"
-#include "generator/snapshot_dates.h"
-#include "generator/userrec.h"
 #include "tests/support/files.h"
 #include "tests/support/generator_platform.h"
 

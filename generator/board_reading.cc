@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "generator/name_compare.h"
-#include "generator/points.h"
+#include "generator/board/name_compare.h"
+#include "generator/lists/points.h"
 
 namespace vexal {
 

@@ -9,10 +9,10 @@
 #include <optional>
 
 #include "common/confrec.h"
-#include "generator/list_selection.h"
-#include "generator/period_run.h"
-#include "generator/tally.h"
-#include "generator/user_scan.h"
+#include "generator/board/user_scan.h"
+#include "generator/lists/list_selection.h"
+#include "generator/lists/tally.h"
+#include "generator/periods/period_run.h"
 
 namespace vexal {
 

@@ -13,15 +13,15 @@
 
 #include "common/file_open.h"
 #include "common/text_format.h"
+#include "generator/board/user_scan.h"
 #include "generator/board_reading.h"
 #include "generator/bulletin_file.h"
 #include "generator/input_files.h"
-#include "generator/period_run.h"
+#include "generator/periods/period_run.h"
+#include "generator/periods/snapshot_dates.h"
+#include "generator/periods/snapshot_folder.h"
 #include "generator/run_steps.h"
-#include "generator/snapshot_dates.h"
-#include "generator/snapshot_folder.h"
-#include "generator/user_scan.h"
-#include "generator/web_folder.h"
+#include "generator/web/web_folder.h"
 
 namespace vexal {
 namespace {

@@ -15,9 +15,9 @@
 #include "common/period_block.h"
 #include "common/unique_fd.h"
 #include "common/web_block.h"
+#include "generator/board/userrec.h"
 #include "generator/bulletin_file.h"
-#include "generator/period_run.h"
-#include "generator/userrec.h"
+#include "generator/periods/period_run.h"
 
 namespace vexal {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "common/unique_fd.h"
-#include "generator/user_scan.h"
+#include "generator/board/user_scan.h"
 #include "tests/faults/fault_env.h"
 #include "tests/faults/traced_run.h"
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "generator/clock.h"
-#include "generator/snapshot.h"
-#include "generator/snapshot_dates.h"
+#include "generator/periods/snapshot.h"
+#include "generator/periods/snapshot_dates.h"
 #include "tests/faults/fault_env.h"
 #include "tests/faults/memory_limit.h"
 #include "tests/faults/tmpfs_mount.h"

@@ -1,4 +1,4 @@
-#include "generator/list_bulletin.h"
+#include "generator/lists/list_bulletin.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 
 #include "common/unique_fd.h"
 #include "generator/board_reading.h"
-#include "generator/list_writer.h"
+#include "generator/lists/list_writer.h"
 #include "tests/generator/repeated_passes.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"

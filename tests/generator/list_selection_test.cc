@@ -1,4 +1,4 @@
-#include "generator/list_selection.h"
+#include "generator/lists/list_selection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "generator/list_writer.h"
+#include "generator/lists/list_writer.h"
 
 #include <gtest/gtest.h>
 
 #include "common/version.h"
-#include "generator/credit.h"
+#include "generator/lists/credit.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/tagged_colors.h"
 

@@ -1,11 +1,11 @@
-#include "generator/name_compare.h"
+#include "generator/board/name_compare.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "common/confrec.h"
-#include "generator/userrec.h"
+#include "generator/board/userrec.h"
 #include "tests/support/records.h"
 
 namespace vexal {

@@ -1,4 +1,4 @@
-#include "generator/period_figures.h"
+#include "generator/periods/period_figures.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "generator/periods/snapshot.h"
+#include "generator/periods/snapshot_dates.h"
 #include "generator/run.h"
-#include "generator/snapshot.h"
-#include "generator/snapshot_dates.h"
 #include "tests/support/bulletin_lines.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"

@@ -1,4 +1,4 @@
-#include "generator/points.h"
+#include "generator/lists/points.h"
 
 #include <gtest/gtest.h>
 

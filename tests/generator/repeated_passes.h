@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "generator/list_bulletin.h"
+#include "generator/lists/list_bulletin.h"
 
 namespace vexal::testing {
 

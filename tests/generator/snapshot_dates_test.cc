@@ -1,4 +1,4 @@
-#include "generator/snapshot_dates.h"
+#include "generator/periods/snapshot_dates.h"
 
 #include <gtest/gtest.h>
 

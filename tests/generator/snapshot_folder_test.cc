@@ -1,4 +1,4 @@
-#include "generator/snapshot_folder.h"
+#include "generator/periods/snapshot_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/snapshot.h"
+#include "generator/periods/snapshot.h"
 #include "tests/support/files.h"
 #include "tests/support/process.h"
 

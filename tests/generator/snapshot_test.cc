@@ -1,4 +1,4 @@
-#include "generator/snapshot.h"
+#include "generator/periods/snapshot.h"
 
 #include <gtest/gtest.h>
 

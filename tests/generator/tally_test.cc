@@ -1,4 +1,4 @@
-#include "generator/tally.h"
+#include "generator/lists/tally.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include "common/unique_fd.h"
 #include "common/version.h"
 #include "generator/board_reading.h"
-#include "generator/credit.h"
+#include "generator/lists/credit.h"
 #include "tests/support/bulletin_text.h"
 #include "tests/support/files.h"
 #include "tests/support/records.h"

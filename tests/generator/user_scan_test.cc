@@ -1,4 +1,4 @@
-#include "generator/user_scan.h"
+#include "generator/board/user_scan.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "generator/userrec.h"
+#include "generator/board/userrec.h"
 
 #include <gtest/gtest.h>
 

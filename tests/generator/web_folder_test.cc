@@ -2,7 +2,7 @@
 // each replaced whole, the index linking the pages of the bulletins written,
 // a user's name never markup, and a page that cannot be written ending the
 // run as a bulletin that cannot be written does.
-#include "generator/web_folder.h"
+#include "generator/web/web_folder.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

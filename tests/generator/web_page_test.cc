@@ -1,13 +1,13 @@
 // The web pages as text: code page 437 decoded, colour sequences as classes,
 // every text escaped, lines as in the bulletin.
-#include "generator/web_page.h"
+#include "generator/web/web_page.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
-#include "generator/cp437.h"
+#include "generator/web/cp437.h"
 #include "tests/support/bulletin_text.h"
 
 namespace vexal {

@@ -1,0 +1,89 @@
+// What each user did in a period: the figures of the run's reading less those
+// of the snapshot the period starts from (its base). The records of the two
+// are paired by name, compared as exact bytes (not folded as exclusion
+// compares them): the k-th record of a name in the reading with the k-th
+// record of that name in the base, so that two users of one name each keep
+// their own figures.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "generator/periods/snapshot.h"
+
+namespace vexal {
+
+/// A figure in the period: `now` less `then`, or `now` where the board has
+/// reset the counter below `then`.
+constexpr std::uint32_t FigureSince(std::uint32_t now, std::uint32_t then) {
+  return now < then ? now : now - then;
+}
+
+constexpr UserFigures FiguresSince(const UserFigures& now, const UserFigures& then) {
+  return {.calls = FigureSince(now.calls, then.calls),
+          .msgsleft = FigureSince(now.msgsleft, then.msgsleft),
+          .filesup = FigureSince(now.filesup, then.filesup),
+          .filesdown = FigureSince(now.filesdown, then.filesdown),
+          .kbup = FigureSince(now.kbup, then.kbup),
+          .kbdown = FigureSince(now.kbdown, then.kbdown)};
+}
+
+/// Whether any of the figures is above 0: the user was active in the period.
+constexpr bool AnyActivity(const UserFigures& f) {
+  return f.calls > 0 || f.msgsleft > 0 || f.filesup > 0 || f.filesdown > 0 || f.kbup > 0 ||
+         f.kbdown > 0;
+}
+
+/// The figures in the period of each record of a reading, offered in file
+/// order. Each figure is the reading's value less the base's, or the reading's
+/// value where it is lower than the base's (the board reset that counter). A
+/// record without a partner in the base (a new user) counts its whole figures.
+///
+/// The pairing is the one rule above. While the reading's records hold the
+/// base's names place by place, a record's partner is the base's entry at its
+/// place, found without a search: a name's k-th record in one is then its k-th
+/// in the other. From the first place where they differ on, the base's entries
+/// left are indexed by name and handed out in file order.
+class PeriodFigures {
+ public:
+  /// Pairs against `base`, which must outlive the object.
+  explicit PeriodFigures(const Snapshot& base) : base_(base) {}
+
+  /// The period's figures of the reading's next record, named `name`, whose
+  /// figures are `now`.
+  UserFigures Next(std::string_view name, const UserFigures& now) {
+    if (in_place_ && at_ < base_.end()) {
+      const SnapshotEntry partner = base_.EntryAt(at_);
+      if (partner.name == name) {
+        at_ = base_.After(at_);
+        return FiguresSince(now, partner.figures);
+      }
+    }
+    return NextOutOfPlace(name, now);
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  /// Next from the first record on that does not stand at its base partner's
+  /// place.
+  UserFigures NextOutOfPlace(std::string_view name, const UserFigures& now);
+
+  /// Indexes by name the base's entries from place `at_` on.
+  void IndexTheRest();
+
+  const Snapshot& base_;
+  bool in_place_ = true;  // every record so far stood at its base partner's place
+  std::size_t at_ = Snapshot::kFirstEntryAt;  // while in place, the next record's partner
+  /// The places of the base's entries from the first record out of place on;
+  /// per name, the first of them not paired yet; per entry, the next of its
+  /// name.
+  std::vector<std::size_t> left_;
+  std::unordered_map<std::string_view, std::uint32_t> unpaired_;
+  std::vector<std::uint32_t> next_;
+};
+
+}  // namespace vexal

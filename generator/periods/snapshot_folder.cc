@@ -1,0 +1,133 @@
+#include "generator/periods/snapshot_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <span>
+
+#include "generator/temp_file.h"
+
+namespace vexal {
+namespace {
+
+/// Whether `file_name` is the temporary name of a snapshot (see TempFile)
+/// whose writer is no longer a running process.
+bool IsStaleTemp(std::string_view file_name) {
+  constexpr std::string_view kSuffix = ".tmp";
+  const std::size_t dot = file_name.find('.', file_name.find('.') + 1);
+  if (dot == std::string_view::npos || !file_name.ends_with(kSuffix) ||
+      !DateOfSnapshotFileName(file_name.substr(0, dot))) {
+    return false;
+  }
+  const std::string_view digits =
+      file_name.substr(dot + 1, file_name.size() - dot - 1 - kSuffix.size());
+  long pid = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || pid <= 0) {
+    return false;
+  }
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+SnapshotRead Refused(const FileError& error) { return {std::nullopt, error}; }
+
+}  // namespace
+
+std::optional<SnapshotFolder> SnapshotFolder::Open(const std::string& path, FileError& error) {
+  UniqueFd fd;
+  if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) {
+    fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  }
+  if (!fd) {
+    error = FileError::FromErrno();
+    return std::nullopt;
+  }
+  return SnapshotFolder(path, std::move(fd));
+}
+
+std::optional<SnapshotListing> SnapshotFolder::List(FileError& error) const {
+  // The listing reads through a descriptor of its own, which closedir closes.
+  const int list_fd = ::openat(fd_.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = list_fd < 0 ? nullptr : ::fdopendir(list_fd);
+  if (dir == nullptr) {
+    error = FileError::FromErrno();
+    if (list_fd >= 0) ::close(list_fd);
+    return std::nullopt;
+  }
+  SnapshotListing listing;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(dir);
+    if (entry == nullptr) break;
+    if (std::optional<CalendarDate> date = DateOfSnapshotFileName(entry->d_name)) {
+      listing.dates.push_back(*date);
+    } else if (IsStaleTemp(entry->d_name)) {
+      listing.stale_temps.emplace_back(entry->d_name);
+    }
+  }
+  const int read_errno = errno;
+  ::closedir(dir);
+  if (read_errno != 0) {
+    error = FileError::Of(read_errno);
+    return std::nullopt;
+  }
+  std::sort(listing.dates.begin(), listing.dates.end());
+  return listing;
+}
+
+std::string SnapshotFolder::PathOf(const CalendarDate& date) const {
+  std::string path = path_;
+  if (path.empty() || path.back() != '/') path += '/';
+  return path + SnapshotFileName(date);
+}
+
+SnapshotRead SnapshotFolder::Read(const CalendarDate& date, std::size_t name_width) const {
+  UniqueFd fd(::openat(fd_.get(), SnapshotFileName(date).c_str(),
+                       O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat st;
+  if (!fd || ::fstat(fd.get(), &st) != 0) return Refused(FileError::FromErrno());
+  if (!S_ISREG(st.st_mode)) return {};
+  const auto size = static_cast<std::uint64_t>(st.st_size);
+  unsigned char header[kSnapshotHeaderSize];
+  if (size < kSnapshotHeaderSize) return {};
+  if (const ReadResult head = ReadFullAt(fd.get(), header, 0); head.bytes != sizeof header) {
+    return head.error ? Refused(*head.error) : SnapshotRead{};
+  }
+  const std::optional<std::uint64_t> largest = LargestSnapshotFile(
+      std::string_view(reinterpret_cast<const char*>(header), sizeof header), name_width);
+  if (!largest || size > *largest) return {};
+
+  std::optional<SnapshotMemory> bytes =
+      SnapshotMemory::Allocate(size, SnapshotMemory::Pages::kPopulated);
+  if (!bytes) return Refused(FileError::Of(ENOMEM));
+  const ReadResult got =
+      ReadFullAt(fd.get(), std::span(reinterpret_cast<unsigned char*>(bytes->data()), size), 0);
+  if (got.error) return Refused(*got.error);
+  return {Snapshot::Parse(std::move(*bytes), got.bytes, name_width), std::nullopt};
+}
+
+bool SnapshotFolder::Write(const CalendarDate& date, std::string_view bytes,
+                           FileError& error) const {
+  TempFile temp(fd_.get(), SnapshotFileName(date));
+  if (!temp.Commit(bytes, TempFile::Durability::kFlushedToDisk, error)) return false;
+  // The rename reaches the disk with the folder; a failure here leaves a
+  // whole snapshot in place either way.
+  ::fsync(fd_.get());
+  return true;
+}
+
+bool SnapshotFolder::Remove(const CalendarDate& date) const {
+  return ::unlinkat(fd_.get(), SnapshotFileName(date).c_str(), 0) == 0;
+}
+
+void SnapshotFolder::RemoveTemp(const std::string& name) const {
+  ::unlinkat(fd_.get(), name.c_str(), 0);
+}
+
+}  // namespace vexal
