@@ -291,8 +291,11 @@ void BulletinFile::Put(std::string_view bytes) {
 }
 
 bool BulletinFile::Flush() {
-  if (!failed_ && used_ > 0 && !WriteFull(fd_.get(), std::string_view(buffer_.get(), used_))) {
-    Fail();
+  if (!failed_ && used_ > 0) {
+    if (WriteResult written = WriteFull(fd_.get(), std::string_view(buffer_.get(), used_));
+        !written) {
+      Fail(*written.error);
+    }
   }
   used_ = 0;
   return !failed_;
@@ -300,13 +303,13 @@ bool BulletinFile::Flush() {
 
 bool BulletinFile::Close() {
   Flush();
-  if (fd_ && !fd_.Reset() && !failed_) Fail();
+  if (fd_ && !fd_.Reset() && !failed_) Fail(FileError::FromErrno());
   return !failed_;
 }
 
-void BulletinFile::Fail() {
+void BulletinFile::Fail(const FileError& error) {
   failed_ = true;
-  error_ = FileError::FromErrno();
+  error_ = error;
 }
 
 }  // namespace vexal

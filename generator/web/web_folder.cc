@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "common/unique_fd.h"
@@ -33,17 +34,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, FileError& error
     return false;
   }
   if (!S_ISREG(st.st_mode)) return true;
-  char buffer[64 * 1024];
-  while (true) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = FileError::FromErrno();
-      return false;
-    }
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  WholeRead read = ReadToEnd(fd.get());
+  if (read.error) {
+    error = *read.error;
+    return false;
   }
+  bytes = std::move(read.bytes);
+  return true;
 }
 
 }  // namespace
