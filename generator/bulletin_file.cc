@@ -12,10 +12,10 @@
 #include <climits>
 #include <cstring>
 #include <span>
-#include <tuple>
 #include <utility>
 
 #include "common/file_open.h"
+#include "common/path.h"
 #include "common/text_format.h"
 
 namespace vexal {
@@ -26,13 +26,6 @@ constexpr char kForeignLink[] = "a symbolic link owned by another user";
 // bulletin's name and the writing run's process id.
 constexpr char kTempName[] = ".%s.vexal-%ld";
 constexpr char kTempPrefix[] = ".%s.vexal-";
-
-/// The folder part of `path` ("." for a bare name) and its last part.
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 /// The canonical path of `path`, which must exist; empty when it cannot be
 /// found, errno set.
@@ -51,7 +44,7 @@ std::string LinkTarget(const std::string& path) {
   if (n <= 0) return {};
   const std::string to(target, static_cast<std::size_t>(n));
   if (to.front() == '/') return to;
-  return SplitPath(path).first + "/" + to;
+  return SplitPath(path).folder + "/" + to;
 }
 
 /// Removes the temporary files named after `name` in `folder` that no run
@@ -118,7 +111,9 @@ bool Locate(const std::string& path, std::span<const ForbiddenFile> forbidden,
       return false;
     }
   }
-  std::tie(located.folder, located.name) = SplitPath(located.target);
+  PathParts parts = SplitPath(located.target);
+  located.folder = std::move(parts.folder);
+  located.name = std::move(parts.name);
   located.exists = ::stat(located.target.c_str(), &located.st) == 0;
   if (located.exists) {
     if (S_ISDIR(located.st.st_mode)) {
@@ -258,7 +253,7 @@ bool HeldBulletin::Replace(FileError& error) {
   temp_path_.clear();
   // The rename reaches the disk with the folder; a failure here leaves a
   // whole bulletin in place either way.
-  UniqueFd folder(::open(SplitPath(target_).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd folder(::open(SplitPath(target_).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder) ::fsync(folder.get());
   return true;
 }
