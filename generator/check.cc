@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "common/file_open.h"
 #include "common/path.h"
 #include "common/text_format.h"
