@@ -21,7 +21,6 @@
 namespace vexal {
 namespace {
 
-constexpr char kForeignLink[] = "a symbolic link owned by another user";
 // The temporary file of a bulletin: a hidden name beside it, with the
 // bulletin's name and the writing run's process id.
 constexpr char kTempName[] = ".%s.vexal-%ld";
@@ -97,13 +96,12 @@ struct LocatedBulletin {
 bool Locate(const std::string& path, std::span<const ForbiddenFile> forbidden,
             LocatedBulletin& located, FileError& error) {
   located.target = path;
+  if (std::optional<FileError> refused = RefuseForeignLink(path)) {
+    error = *refused;
+    return false;
+  }
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Another account's link could point the run at any file it may write.
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
-      error = FileError::Because(kForeignLink);
-      return false;
-    }
     located.target = Resolved(path);
     if (located.target.empty() && errno == ENOENT) located.target = LinkTarget(path);
     if (located.target.empty()) {
