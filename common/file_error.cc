@@ -14,6 +14,8 @@ FileError FileError::Locked() { return FileError(Kind::kLocked, 0); }
 
 FileError FileError::NotRegular() { return FileError(Kind::kNotRegular, 0); }
 
+FileError FileError::ForeignLink() { return FileError(Kind::kForeignLink, 0); }
+
 FileError FileError::Because(std::string reason) {
   FileError error(Kind::kOwn, 0);
   error.reason_ = std::move(reason);
@@ -28,6 +30,8 @@ std::string FileError::Reason() const {
       return "locked by another process";
     case Kind::kNotRegular:
       return "not a regular file";
+    case Kind::kForeignLink:
+      return "a symbolic link owned by another user";
     case Kind::kErrno:
       break;
   }

@@ -19,13 +19,17 @@ class FileError {
   static FileError Locked();
   /// A device, pipe or socket where a file that can be reread is needed.
   static FileError NotRegular();
+  /// A symbolic link that belongs to another account than the user who runs
+  /// the program and root, which a program that writes does not follow.
+  static FileError ForeignLink();
   /// A reason that the program found itself, such as "the run log, not a
   /// bulletin".
   static FileError Because(std::string reason);
 
   /// The reason as the programs report it: the C library's text for an errno
   /// value ("No such file or directory"), "locked by another process" or "not
-  /// a regular file", or the reason given to Because.
+  /// a regular file", "a symbolic link owned by another user", or the reason
+  /// given to Because.
   std::string Reason() const;
 
   /// True for the errno value `code`.
@@ -34,7 +38,7 @@ class FileError {
   bool IsLocked() const { return kind_ == Kind::kLocked; }
 
  private:
-  enum class Kind { kErrno, kLocked, kNotRegular, kOwn };
+  enum class Kind { kErrno, kLocked, kNotRegular, kForeignLink, kOwn };
   FileError(Kind kind, int code) : kind_(kind), code_(code) {}
 
   Kind kind_ = Kind::kErrno;

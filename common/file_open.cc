@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -38,6 +39,13 @@ UniqueFd OpenFile(const std::string& path, const OpenRequest& request, FileError
     return {};
   }
   return fd;
+}
+
+std::optional<FileError> RefuseForeignLink(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  if (st.st_uid == ::geteuid() || st.st_uid == 0) return std::nullopt;
+  return FileError::ForeignLink();
 }
 
 bool LockFile(int fd, int operation, FileError& error) {

@@ -7,6 +7,7 @@
 // program can report it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/file_error.h"
@@ -37,6 +38,13 @@ struct OpenRequest {
 /// fails, the file is of a kind refused, or the lock is held by another
 /// process (Locked()).
 UniqueFd OpenFile(const std::string& path, const OpenRequest& request, FileError& error);
+
+/// The refusal of a symbolic link at `path` that belongs to neither the user
+/// who runs the program nor root (FileError::ForeignLink): through such a link
+/// another account could point a program run as root at any file that root
+/// may write. Nullopt when `path` is no such link, or cannot be looked at (the
+/// open that follows then says why).
+std::optional<FileError> RefuseForeignLink(const std::string& path);
 
 /// Takes the flock lock `operation` (LOCK_SH or LOCK_EX) on `fd` without
 /// waiting. Returns false and sets `error` when it cannot (Locked() when

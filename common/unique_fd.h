@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -49,14 +50,38 @@ struct ReadResult {
 /// interrupted reads are retried.
 ReadResult ReadFullAt(int fd, std::span<unsigned char> buffer, long long offset);
 
-/// Writes all of `data` at `offset`; interrupted and partial writes are retried.
-/// Returns false when a write fails or writes nothing.
-bool WriteFullAt(int fd, std::span<const unsigned char> data, long long offset);
+/// What a read to the end of a file delivered.
+struct WholeRead {
+  /// The bytes read, from the file's current position on.
+  std::string bytes;
+  /// The error of the read that failed (`bytes` then holds what came before
+  /// it); none when the file ended.
+  std::optional<FileError> error;
+};
+
+/// Reads from the file's current position until it ends or a read fails;
+/// interrupted reads are retried.
+WholeRead ReadToEnd(int fd);
+
+/// What a full write did.
+struct WriteResult {
+  /// The error of the write that failed; none when all of the data was
+  /// written.
+  std::optional<FileError> error;
+
+  /// True when all of the data was written.
+  explicit operator bool() const { return !error; }
+};
+
+/// Writes all of `data` at `offset`; interrupted and partial writes are
+/// retried. Fails when a write fails or writes nothing.
+WriteResult WriteFullAt(int fd, std::span<const unsigned char> data, long long offset);
 
 /// Writes all of `data` at the file's current position (or its end, for a
-/// descriptor opened with O_APPEND). Returns false when a write fails.
-bool WriteFull(int fd, std::span<const unsigned char> data);
+/// descriptor opened with O_APPEND). Fails when a write fails or writes
+/// nothing.
+WriteResult WriteFull(int fd, std::span<const unsigned char> data);
 /// WriteFull for text.
-bool WriteFull(int fd, std::string_view text);
+WriteResult WriteFull(int fd, std::string_view text);
 
 }  // namespace vexal

@@ -51,8 +51,8 @@ ReadResult ConfigFile::Read(std::span<unsigned char> image) const {
 }
 
 bool ConfigFile::Write(std::span<const unsigned char> image) {
-  if (!WriteFullAt(fd_.get(), image, 0)) {
-    error_ = FileError::FromErrno();
+  if (const WriteResult written = WriteFullAt(fd_.get(), image, 0); !written) {
+    error_ = *written.error;
     return false;
   }
   while (::fsync(fd_.get()) != 0) {

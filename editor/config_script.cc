@@ -68,17 +68,9 @@ struct TextRead {
 
 /// The whole content of `fd`.
 TextRead ReadAll(int fd) {
-  std::string text;
-  std::array<char, 65536> buffer;
-  while (true) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n == 0) return {std::move(text), {}};
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return {std::nullopt, FileError::FromErrno().Reason()};
-    }
-    text.append(buffer.data(), static_cast<std::size_t>(n));
-  }
+  WholeRead read = ReadToEnd(fd);
+  if (read.error) return {std::nullopt, read.error->Reason()};
+  return {std::move(read.bytes), {}};
 }
 
 /// The whole text at `path`, or of `in_fd` for "-".

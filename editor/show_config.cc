@@ -72,9 +72,9 @@ int RunShow(std::span<const std::string> args, int out_fd, int err_fd) {
     return kExitUsage;
   }
   ShowResult shown = ShowConfig(args[1]);
-  if (!WriteFull(out_fd, shown.out)) {
+  if (const WriteResult written = WriteFull(out_fd, shown.out); !written) {
     shown.exit_code = kExitFailure;
-    shown.err = Format(kCannotWriteOutput, FileError::FromErrno().Reason().c_str());
+    shown.err = Format(kCannotWriteOutput, written.error->Reason().c_str());
   }
   WriteFull(err_fd, shown.err);
   return shown.exit_code;

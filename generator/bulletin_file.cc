@@ -12,27 +12,19 @@
 #include <climits>
 #include <cstring>
 #include <span>
-#include <tuple>
 #include <utility>
 
 #include "common/file_open.h"
+#include "common/path.h"
 #include "common/text_format.h"
 
 namespace vexal {
 namespace {
 
-constexpr char kForeignLink[] = "a symbolic link owned by another user";
 // The temporary file of a bulletin: a hidden name beside it, with the
 // bulletin's name and the writing run's process id.
 constexpr char kTempName[] = ".%s.vexal-%ld";
 constexpr char kTempPrefix[] = ".%s.vexal-";
-
-/// The folder part of `path` ("." for a bare name) and its last part.
-std::pair<std::string, std::string> SplitPath(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {".", path};
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
 
 /// The canonical path of `path`, which must exist; empty when it cannot be
 /// found, errno set.
@@ -51,7 +43,7 @@ std::string LinkTarget(const std::string& path) {
   if (n <= 0) return {};
   const std::string to(target, static_cast<std::size_t>(n));
   if (to.front() == '/') return to;
-  return SplitPath(path).first + "/" + to;
+  return SplitPath(path).folder + "/" + to;
 }
 
 /// Removes the temporary files named after `name` in `folder` that no run
@@ -104,13 +96,12 @@ struct LocatedBulletin {
 bool Locate(const std::string& path, std::span<const ForbiddenFile> forbidden,
             LocatedBulletin& located, FileError& error) {
   located.target = path;
+  if (std::optional<FileError> refused = RefuseForeignLink(path)) {
+    error = *refused;
+    return false;
+  }
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    // Another account's link could point the run at any file it may write.
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
-      error = FileError::Because(kForeignLink);
-      return false;
-    }
     located.target = Resolved(path);
     if (located.target.empty() && errno == ENOENT) located.target = LinkTarget(path);
     if (located.target.empty()) {
@@ -118,7 +109,9 @@ bool Locate(const std::string& path, std::span<const ForbiddenFile> forbidden,
       return false;
     }
   }
-  std::tie(located.folder, located.name) = SplitPath(located.target);
+  PathParts parts = SplitPath(located.target);
+  located.folder = std::move(parts.folder);
+  located.name = std::move(parts.name);
   located.exists = ::stat(located.target.c_str(), &located.st) == 0;
   if (located.exists) {
     if (S_ISDIR(located.st.st_mode)) {
@@ -258,7 +251,7 @@ bool HeldBulletin::Replace(FileError& error) {
   temp_path_.clear();
   // The rename reaches the disk with the folder; a failure here leaves a
   // whole bulletin in place either way.
-  UniqueFd folder(::open(SplitPath(target_).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd folder(::open(SplitPath(target_).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder) ::fsync(folder.get());
   return true;
 }
@@ -291,8 +284,11 @@ void BulletinFile::Put(std::string_view bytes) {
 }
 
 bool BulletinFile::Flush() {
-  if (!failed_ && used_ > 0 && !WriteFull(fd_.get(), std::string_view(buffer_.get(), used_))) {
-    Fail();
+  if (!failed_ && used_ > 0) {
+    if (WriteResult written = WriteFull(fd_.get(), std::string_view(buffer_.get(), used_));
+        !written) {
+      Fail(*written.error);
+    }
   }
   used_ = 0;
   return !failed_;
@@ -300,13 +296,13 @@ bool BulletinFile::Flush() {
 
 bool BulletinFile::Close() {
   Flush();
-  if (fd_ && !fd_.Reset() && !failed_) Fail();
+  if (fd_ && !fd_.Reset() && !failed_) Fail(FileError::FromErrno());
   return !failed_;
 }
 
-void BulletinFile::Fail() {
+void BulletinFile::Fail(const FileError& error) {
   failed_ = true;
-  error_ = FileError::FromErrno();
+  error_ = error;
 }
 
 }  // namespace vexal

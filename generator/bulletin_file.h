@@ -140,8 +140,8 @@ class BulletinFile : public ByteSink {
   const FileError& error() const { return error_; }
 
  private:
-  /// Remembers the failure that errno holds now.
-  void Fail();
+  /// Remembers `error`, the first failure.
+  void Fail(const FileError& error);
 
   UniqueFd fd_;
   std::unique_ptr<char[]> buffer_;

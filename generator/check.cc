@@ -11,7 +11,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/exit_codes.h"
 #include "common/file_open.h"
+#include "common/path.h"
 #include "common/text_format.h"
 #include "generator/board/user_scan.h"
 #include "generator/board_reading.h"
@@ -41,19 +43,6 @@ constexpr char kNewBulletinWhat[] = "%s bulletin, new";
 constexpr char kIndexPage[] = "index.html";
 constexpr char kMissingPath[] =
     "vexal: --check needs a configuration file: vexal --check CFGFILE\n";
-
-/// The path of `name` in `folder` as the run names it: the folder as given, a
-/// "/" unless it already ends in one, and the name.
-std::string InFolder(const std::string& folder, const std::string& name) {
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-/// The folder part of `path` ("." for a bare name).
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 /// Whether the run may make files in the folder `folder`; `error` says why not.
 bool MayWriteIn(const std::string& folder, FileError& error) {
@@ -130,7 +119,7 @@ class Check {
     const std::string& path = platform_.log_path;
     FileError error;
     const bool opened =
-        IsMissing(path) ? MayWriteIn(FolderOf(path), error)
+        IsMissing(path) ? MayWriteIn(SplitPath(path).folder, error)
                         : (log_fd_ = OpenFile(path, {.flags = O_WRONLY | O_APPEND}, error)).valid();
     if (!opened) {
       Failure f;
@@ -153,11 +142,11 @@ class Check {
     const std::string today = SnapshotFileName(DateOf(platform_.clock()));
     FileError error;
     if (IsMissing(dir)) {
-      if (!MayWriteIn(FolderOf(dir), error)) {
+      if (!MayWriteIn(SplitPath(dir).folder, error)) {
         return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
       }
       Line(kMake, dir, "snapshot folder");
-      later_lines_.push_back({kWrite, InFolder(dir, today), "the day's snapshot"});
+      later_lines_.push_back({kWrite, PathInFolder(dir, today), "the day's snapshot"});
       return std::nullopt;
     }
     std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir, error);
@@ -181,7 +170,7 @@ class Check {
     }
     for (const std::string& warning : foreseen.warnings) Warn(warning);
     if (run->day_snapshot() != nullptr) {
-      const std::string path = InFolder(dir, today);
+      const std::string path = PathInFolder(dir, today);
       if (!MayWriteIn(dir, error)) return FileFailure(kConsoleWrite, kLogWrite, path, error);
       later_lines_.push_back({kWrite, path, "the day's snapshot"});
       if (foreseen.removed) later_lines_.push_back({kRemove, *foreseen.removed, "snapshot"});
@@ -225,17 +214,17 @@ class Check {
     if (folder.empty()) return std::nullopt;
     FileError error;
     const bool missing = IsMissing(folder);
-    if (!MayWriteIn(missing ? FolderOf(folder) : folder, error)) {
+    if (!MayWriteIn(missing ? SplitPath(folder).folder : folder, error)) {
       // The run names the first page that it cannot write.
-      return FileFailure(kConsoleWrite, kLogWrite, InFolder(folder, PageFileName(table[0].name)),
-                         error);
+      return FileFailure(kConsoleWrite, kLogWrite,
+                         PathInFolder(folder, PageFileName(table[0].name)), error);
     }
     if (missing) Line(kMake, folder, "web folder");
     for (const BulletinEntry& entry : table) {
-      Line(kWrite, InFolder(folder, PageFileName(entry.name)),
+      Line(kWrite, PathInFolder(folder, PageFileName(entry.name)),
            Format(kBulletinWhat, entry.name) + " page");
     }
-    Line(kWrite, InFolder(folder, kIndexPage), "web index page");
+    Line(kWrite, PathInFolder(folder, kIndexPage), "web index page");
     return std::nullopt;
   }
 

@@ -14,12 +14,9 @@
 #include <span>
 #include <string>
 
-#include "generator/run.h"
+#include "generator/platform.h"
 
 namespace vexal {
-
-/// The first argument that asks for the dry run.
-inline constexpr char kCheckOption[] = "--check";
 
 /// Runs the dry run on the configuration named by `args[0]` (the arguments
 /// after --check), with the log path, clock and streams of `platform`.

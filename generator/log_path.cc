@@ -1,6 +1,6 @@
 #include "generator/log_path.h"
 
-#include "generator/check.h"
+#include "generator/platform.h"
 
 namespace vexal {
 

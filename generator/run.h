@@ -1,32 +1,18 @@
 // One whole run of the bulletin generator: reads the configuration named by the
 // first argument, writes the APEX, DREGS and TALLY bulletins and appends its
 // block to the run log. The few things a run takes from its surroundings (the
-// clock, where the log lies, where console and standard-error lines go) come in through
-// GeneratorPlatform, so that tests and fuzzers can drive a run in-process.
+// clock, where the log lies, where console and standard-error lines go) come in
+// through GeneratorPlatform (platform.h), so that tests and fuzzers can drive a
+// run in-process.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "common/exit_codes.h"
-#include "generator/clock.h"
+#include "generator/platform.h"
 
 namespace vexal {
-
-struct GeneratorPlatform {
-  /// Read at the start of the run, when the DREGS list begins and when the
-  /// TALLY bulletin begins.
-  std::function<ClockReading()> clock;
-  /// Path of the run log (see generator/log_path.h).
-  std::string log_path;
-  /// Receives the console messages of a failed run ("\n" line ends).
-  std::function<void(std::string_view)> console;
-  /// Standard error: receives a run's warnings, the system's reason for a
-  /// failure, and the refusal of an unknown option ("\n" line ends).
-  std::function<void(std::string_view)> errors;
-};
 
 /// Runs the generator with `args`, the command-line arguments after the program
 /// name. Returns kExitSuccess when every bulletin the configuration names (APEX,

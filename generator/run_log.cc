@@ -46,9 +46,10 @@ RunLog::RunLog(UniqueFd fd, std::string path, const std::function<void(std::stri
 }
 
 void RunLog::Flush() {
-  if (!held_.empty() && !WriteFull(fd_.get(), held_) && !write_failed_) {
+  if (held_.empty()) return;
+  if (const WriteResult written = WriteFull(fd_.get(), held_); !written && !write_failed_) {
     write_failed_ = true;
-    errors_(Format(kLogWriteFailed, path_.c_str(), FileError::FromErrno().Reason().c_str()));
+    errors_(Format(kLogWriteFailed, path_.c_str(), written.error->Reason().c_str()));
   }
   held_.clear();
 }

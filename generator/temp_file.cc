@@ -34,8 +34,12 @@ bool TempFile::Commit(std::string_view bytes, Durability durability, FileError& 
     error = FileError::Of(open_errno_);
     return false;
   }
+  if (const WriteResult written = WriteFull(fd_.get(), bytes); !written) {
+    error = *written.error;
+    return false;
+  }
   const bool flush = durability == Durability::kFlushedToDisk;
-  if (!WriteFull(fd_.get(), bytes) || (flush && ::fsync(fd_.get()) != 0) || !fd_.Reset() ||
+  if ((flush && ::fsync(fd_.get()) != 0) || !fd_.Reset() ||
       ::renameat(dir_fd_, name_.c_str(), dir_fd_, final_name_.c_str()) != 0) {
     error = FileError::FromErrno();
     return false;

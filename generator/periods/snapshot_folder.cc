@@ -11,6 +11,7 @@
 #include <charconv>
 #include <span>
 
+#include "common/path.h"
 #include "generator/temp_file.h"
 
 namespace vexal {
@@ -82,9 +83,7 @@ std::optional<SnapshotListing> SnapshotFolder::List(FileError& error) const {
 }
 
 std::string SnapshotFolder::PathOf(const CalendarDate& date) const {
-  std::string path = path_;
-  if (path.empty() || path.back() != '/') path += '/';
-  return path + SnapshotFileName(date);
+  return PathInFolder(path_, SnapshotFileName(date));
 }
 
 SnapshotRead SnapshotFolder::Read(const CalendarDate& date, std::size_t name_width) const {

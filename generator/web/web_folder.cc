@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
+#include "common/path.h"
 #include "common/unique_fd.h"
 #include "generator/temp_file.h"
 #include "generator/web/web_page.h"
@@ -33,17 +35,13 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, FileError& error
     return false;
   }
   if (!S_ISREG(st.st_mode)) return true;
-  char buffer[64 * 1024];
-  while (true) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = FileError::FromErrno();
-      return false;
-    }
-    if (n == 0) return true;
-    bytes.append(buffer, static_cast<std::size_t>(n));
+  WholeRead read = ReadToEnd(fd.get());
+  if (read.error) {
+    error = *read.error;
+    return false;
   }
+  bytes = std::move(read.bytes);
+  return true;
 }
 
 }  // namespace
@@ -57,12 +55,11 @@ std::string PageFileName(std::string_view name) {
 
 bool WriteWebPages(const std::string& folder, std::span<const WrittenBulletin> bulletins,
                    const ClockReading& when, std::string& failed_path, FileError& error) {
-  const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
   std::vector<PageLink> links;
   for (const WrittenBulletin& bulletin : bulletins) {
     links.push_back({bulletin.name, PageFileName(bulletin.name)});
   }
-  failed_path = prefix + (links.empty() ? kIndexFileName : links.front().file);
+  failed_path = PathInFolder(folder, links.empty() ? kIndexFileName : links.front().file);
   UniqueFd dir;
   if (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) {
     dir = UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -73,14 +70,14 @@ bool WriteWebPages(const std::string& folder, std::span<const WrittenBulletin> b
   }
   std::string bytes;
   for (std::size_t i = 0; i < bulletins.size(); ++i) {
-    failed_path = prefix + links[i].file;
+    failed_path = PathInFolder(folder, links[i].file);
     if (!ReadWholeFile(bulletins[i].path, bytes, error)) return false;
     TempFile page(dir.get(), links[i].file);
     if (!page.Commit(BulletinPage(bytes, bulletins[i].name), kPageDurability, error)) {
       return false;
     }
   }
-  failed_path = prefix + kIndexFileName;
+  failed_path = PathInFolder(folder, kIndexFileName);
   TempFile index(dir.get(), kIndexFileName);
   if (!index.Commit(IndexPage(links, when), kPageDurability, error)) return false;
   failed_path.clear();
