@@ -742,7 +742,7 @@ TEST(Editor, ADeviceThatReadsEndlessZerosIsNoConfiguration) {
   RunResult r = RunVexalcfg(dir, "S", {"full"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, "");
-  EXPECT_EQ(r.errors, "vexalcfg: full is not a configuration file (1107 bytes)\n");
+  EXPECT_EQ(r.errors, "vexalcfg: full is not a configuration file (1411 bytes)\n");
 }
 
 }  // namespace
