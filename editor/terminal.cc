@@ -114,7 +114,6 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
 TerminalConsole::~TerminalConsole() {
   Flush();
   SetMode(Mode::kAsFound);
-  WriteFull(out_fd_, kEndColors);
   for (int i = 0; i < kSignalCount; ++i) {
     if (installed_[i]) ::sigaction(kSignals[i], &old_actions_[i], nullptr);
   }

@@ -5,10 +5,9 @@
 //
 // The terminal's settings, as found at the start, are restored when the
 // console goes away, and also on SIGINT, SIGQUIT, SIGTERM and SIGHUP, after which
-// kEndColors follows the restored settings, standard error gets "vexalcfg:
-// nothing saved" and the program dies of the signal as it would have without
-// the console. When the console goes away, kEndColors follows the restored
-// settings too.
+// kEndColors follows the restored settings (the dialogue did not get to write
+// it), standard error gets "vexalcfg: nothing saved" and the program dies of
+// the signal as it would have without the console.
 //
 // Job control: on SIGTSTP (Ctrl-Z) the settings are restored before the
 // program stops, so the shell gets its terminal back as it was. When the
