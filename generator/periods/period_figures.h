@@ -9,9 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "generator/periods/name_index.h"
 #include "generator/periods/snapshot.h"
 
 namespace vexal {
@@ -46,11 +45,11 @@ constexpr bool AnyActivity(const UserFigures& f) {
 /// base's names place by place, a record's partner is the base's entry at its
 /// place, found without a search: a name's k-th record in one is then its k-th
 /// in the other. From the first place where they differ on, the base's entries
-/// left are indexed by name and handed out in file order.
+/// left are indexed by name (name_index.h) and handed out in file order.
 class PeriodFigures {
  public:
   /// Pairs against `base`, which must outlive the object.
-  explicit PeriodFigures(const Snapshot& base) : base_(base) {}
+  explicit PeriodFigures(const Snapshot& base) : base_(base), rest_(base) {}
 
   /// The period's figures of the reading's next record, named `name`, whose
   /// figures are `now`.
@@ -66,24 +65,15 @@ class PeriodFigures {
   }
 
  private:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
-
   /// Next from the first record on that does not stand at its base partner's
   /// place.
   UserFigures NextOutOfPlace(std::string_view name, const UserFigures& now);
 
-  /// Indexes by name the base's entries from place `at_` on.
-  void IndexTheRest();
-
   const Snapshot& base_;
   bool in_place_ = true;  // every record so far stood at its base partner's place
   std::size_t at_ = Snapshot::kFirstEntryAt;  // while in place, the next record's partner
-  /// The places of the base's entries from the first record out of place on;
-  /// per name, the first of them not paired yet; per entry, the next of its
-  /// name.
-  std::vector<std::size_t> left_;
-  std::unordered_map<std::string_view, std::uint32_t> unpaired_;
-  std::vector<std::uint32_t> next_;
+  /// From the first record out of place on, the base's entries left then.
+  NameIndex rest_;
 };
 
 }  // namespace vexal
