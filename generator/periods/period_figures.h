@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "generator/periods/name_index.h"
@@ -44,17 +45,21 @@ constexpr bool AnyActivity(const UserFigures& f) {
 /// The pairing is the one rule above. While the reading's records hold the
 /// base's names place by place, a record's partner is the base's entry at its
 /// place, found without a search: a name's k-th record in one is then its k-th
-/// in the other. From the first place where they differ on, the base's entries
-/// left are indexed by name (name_index.h) and handed out in file order.
+/// in the other. Where they differ, as after a pack of the user file (which
+/// removes the records of deleted accounts), the record's partner is looked for
+/// a few entries ahead, and the entries before it are passed over: indexed by
+/// name (name_index.h), they go to later records of their names before any
+/// entry further on. When the partner is not that near, all the base's entries
+/// left are passed over so.
 class PeriodFigures {
  public:
   /// Pairs against `base`, which must outlive the object.
-  explicit PeriodFigures(const Snapshot& base) : base_(base), rest_(base) {}
+  explicit PeriodFigures(const Snapshot& base) : base_(base), passed_(base) {}
 
   /// The period's figures of the reading's next record, named `name`, whose
   /// figures are `now`.
   UserFigures Next(std::string_view name, const UserFigures& now) {
-    if (in_place_ && at_ < base_.end()) {
+    if (passed_.empty() && at_ < base_.end()) {
       const SnapshotEntry partner = base_.EntryAt(at_);
       if (partner.name == name) {
         at_ = base_.After(at_);
@@ -65,15 +70,26 @@ class PeriodFigures {
   }
 
  private:
-  /// Next from the first record on that does not stand at its base partner's
-  /// place.
+  /// How many entries from `at_` on are looked at for a record's partner
+  /// before all the entries left are passed over: a pack seldom removes more
+  /// records than this in a row.
+  static constexpr int kNear = 64;
+
+  /// Next where the entry at `at_` is not the partner, or some entry passed
+  /// over is not paired yet.
   UserFigures NextOutOfPlace(std::string_view name, const UserFigures& now);
 
+  /// The first entry named `name` from `at_` on, with the entries before it
+  /// passed over and `at_` moved past it; nullopt when there is none.
+  /// Precondition: no entry of the name passed over is left.
+  std::optional<SnapshotEntry> TakeAhead(std::string_view name);
+
   const Snapshot& base_;
-  bool in_place_ = true;  // every record so far stood at its base partner's place
-  std::size_t at_ = Snapshot::kFirstEntryAt;  // while in place, the next record's partner
-  /// From the first record out of place on, the base's entries left then.
-  NameIndex rest_;
+  /// The first entry not paired nor passed over yet: every entry before it is
+  /// one or the other.
+  std::size_t at_ = Snapshot::kFirstEntryAt;
+  /// The entries passed over, those not paired yet to be handed out by name.
+  NameIndex passed_;
 };
 
 }  // namespace vexal

@@ -215,8 +215,8 @@ TEST(PeriodFigures, MatchesPairingByCountingOnRandomPackedBoards) {
     for (std::size_t i = 0; i < base.size(); ++i) {
       const auto& [n, calls] = base[i];
       switch (random() % 40) {
-        case 0:  // a run of records removed
-          i += random() % 20;
+        case 0:  // a run of records removed, at times a long one
+          i += random() % 100;
           break;
         case 1:
           reading.push_back({n + " (renamed)", calls});
