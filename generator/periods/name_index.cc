@@ -34,7 +34,7 @@ void NameIndex::Add(std::size_t at) {
     next_[slot.last] = entry;
   }
   slot.last = entry;
-  ++left_;
+  ++left_per_sign_[SignOf(name)];
 }
 
 void NameIndex::Reserve(std::size_t entries) {
@@ -44,12 +44,12 @@ void NameIndex::Reserve(std::size_t entries) {
 }
 
 std::optional<SnapshotEntry> NameIndex::Take(std::string_view name) {
-  if (left_ == 0) return std::nullopt;  // also an index with no slots yet
+  if (!MayHold(name)) return std::nullopt;  // also an index with no slots yet
   Slot& slot = SlotOf(name, HashOf(name));
   if (slot.untaken == kNone) return std::nullopt;
   const std::uint32_t entry = slot.untaken;
   slot.untaken = next_[entry];
-  --left_;
+  --left_per_sign_[SignOf(name)];
   return base_.EntryAt(places_[entry]);
 }
 

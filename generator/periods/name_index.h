@@ -8,9 +8,12 @@
 // name's slot is found by linear probing from the place given by the FNV-1a
 // hash of its bytes. It holds the hash, the first of the name's entries not
 // handed out yet and the name's last entry, and each entry knows the next
-// entry of its name.
+// entry of its name. Beside the table, the index counts the entries left per
+// sign of their names (a byte made of a name's length and last byte), so that
+// most names of which no entry is left are told at once, before any hashing.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -38,11 +41,19 @@ class NameIndex {
   /// out; nullopt when none of that name is left.
   std::optional<SnapshotEntry> Take(std::string_view name);
 
-  /// Whether every entry added has been handed out.
-  bool empty() const { return left_ == 0; }
+  /// Whether an entry named `name` may be left: true whenever one is, false
+  /// for most names of which none is, and for all when no entry is left.
+  bool MayHold(std::string_view name) const { return left_per_sign_[SignOf(name)] > 0; }
 
  private:
   static constexpr std::uint32_t kNone = UINT32_MAX;
+
+  /// The sign of a name: its length and last byte, folded into a byte. Two
+  /// names of different signs differ.
+  static unsigned char SignOf(std::string_view name) {
+    const unsigned last = name.empty() ? 0 : static_cast<unsigned char>(name.back());
+    return static_cast<unsigned char>(name.size() * 31 + last);
+  }
 
   /// The slot of one name; an empty slot has `last` kNone.
   struct Slot {
@@ -67,7 +78,8 @@ class NameIndex {
   std::vector<std::uint32_t> next_;  // per entry added, the next of its name, or kNone
   std::vector<Slot> slots_;
   std::size_t names_ = 0;  // the slots taken
-  std::size_t left_ = 0;   // the entries not handed out yet
+  /// Per sign of a name, the entries of names of that sign not handed out yet.
+  std::array<std::uint32_t, 256> left_per_sign_{};
 };
 
 }  // namespace vexal

@@ -59,7 +59,7 @@ class PeriodFigures {
   /// The period's figures of the reading's next record, named `name`, whose
   /// figures are `now`.
   UserFigures Next(std::string_view name, const UserFigures& now) {
-    if (passed_.empty() && at_ < base_.end()) {
+    if (at_ < base_.end() && !passed_.MayHold(name)) {
       const SnapshotEntry partner = base_.EntryAt(at_);
       if (partner.name == name) {
         at_ = base_.After(at_);
@@ -75,8 +75,8 @@ class PeriodFigures {
   /// records than this in a row.
   static constexpr int kNear = 64;
 
-  /// Next where the entry at `at_` is not the partner, or some entry passed
-  /// over is not paired yet.
+  /// Next where the entry at `at_` is not the partner, or an entry of the
+  /// name passed over may not be paired yet.
   UserFigures NextOutOfPlace(std::string_view name, const UserFigures& now);
 
   /// The first entry named `name` from `at_` on, with the entries before it

@@ -40,7 +40,7 @@ TEST(NameIndex, HandsOutEachNamesEntriesInFileOrderByExactBytes) {
   NameIndex index(base);
   EXPECT_EQ(TakeCalls(index, "Ann"), -1) << "nothing added yet";
   for (std::size_t at : PlacesOf(base)) index.Add(at);
-  EXPECT_FALSE(index.empty());
+  EXPECT_TRUE(index.MayHold("Ann"));
   EXPECT_EQ(TakeCalls(index, "Ann"), 1);
   EXPECT_EQ(TakeCalls(index, "ann"), 4);
   EXPECT_EQ(TakeCalls(index, "Ann"), 3);
@@ -49,9 +49,11 @@ TEST(NameIndex, HandsOutEachNamesEntriesInFileOrderByExactBytes) {
   EXPECT_EQ(TakeCalls(index, "An"), -1);
   EXPECT_EQ(TakeCalls(index, ""), 5);
   EXPECT_EQ(TakeCalls(index, "Cid"), -1);
-  EXPECT_FALSE(index.empty()) << "Bob is left";
+  EXPECT_TRUE(index.MayHold("Bob"));
   EXPECT_EQ(TakeCalls(index, "Bob"), 2);
-  EXPECT_TRUE(index.empty());
+  for (const char* name : {"Ann", "Bob", "ann", "", "Cid"}) {
+    EXPECT_FALSE(index.MayHold(name)) << name << ": no entry is left";
+  }
 }
 
 TEST(NameIndex, AnEntryAddedAfterItsNameWasHandedOutIsHandedOutNext) {
@@ -63,7 +65,7 @@ TEST(NameIndex, AnEntryAddedAfterItsNameWasHandedOutIsHandedOutNext) {
   NameIndex index(base);
   index.Add(places[0]);
   EXPECT_EQ(TakeCalls(index, "Ann"), 1);
-  EXPECT_TRUE(index.empty());
+  EXPECT_FALSE(index.MayHold("Ann"));
   index.Add(places[1]);
   index.Add(places[2]);
   EXPECT_EQ(TakeCalls(index, "Ann"), 3);
@@ -99,13 +101,16 @@ TEST(NameIndex, MatchesQueuesPerNameWhileItGrows) {
       const std::string name = "User " + std::to_string(random() % 2600);  // some never added
       std::deque<long>& queue = left[name];
       const long expected = queue.empty() ? -1 : queue.front();
-      if (!queue.empty()) queue.pop_front();
+      if (!queue.empty()) {
+        ASSERT_TRUE(index.MayHold(name)) << name << ", turn " << turn;
+        queue.pop_front();
+      }
       ASSERT_EQ(TakeCalls(index, name), expected)
           << name << ", turn " << turn << (reserved ? ", reserved" : "");
     }
-    bool none_left = true;
-    for (const auto& [name, queue] : left) none_left = none_left && queue.empty();
-    EXPECT_EQ(index.empty(), none_left) << (reserved ? "reserved" : "grown");
+    for (const auto& [name, queue] : left) {
+      EXPECT_EQ(TakeCalls(index, name), queue.empty() ? -1 : queue.front()) << name;
+    }
   }
 }
 
