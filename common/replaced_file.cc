@@ -91,6 +91,14 @@ bool IsTemporaryName(std::string_view name, OlderTemporaryName older) {
          older(name.substr(0, dot));
 }
 
+/// Gives the new file `fd` the owner and group of the old file `old` as far
+/// as this writer may: a writer that may not give the owner gives the group
+/// where it can, and otherwise the file stays the writer's.
+void KeepOwnerAndGroup(int fd, const struct stat& old) {
+  if (::fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0) return;
+}
+
 /// Creates the temporary file `path` and locks it. A stale-temporary probe
 /// may remove a new file before its writer locks it: the file is then made
 /// again. Returns an invalid descriptor and sets `error` on failure.
@@ -222,11 +230,8 @@ ReplacedFile ReplacedFile::Hold(const LocatedFile& located, Durability durabilit
   if (located.exists) {
     // The new file takes the old one's place with its permission bits, and
     // with its owner and group as far as this writer may give them.
-    const struct stat& st = located.st;
-    if (::fchown(held.fd_.get(), st.st_uid, st.st_gid) != 0) {
-      (void)::fchown(held.fd_.get(), static_cast<uid_t>(-1), st.st_gid);
-    }
-    ::fchmod(held.fd_.get(), st.st_mode & 07777);
+    KeepOwnerAndGroup(held.fd_.get(), located.st);
+    ::fchmod(held.fd_.get(), located.st.st_mode & 07777);
   } else {
     GiveToFolderOwner(held.fd_.get(), held.target_);
   }
@@ -334,7 +339,10 @@ void GiveToFolderOwner(int fd, const std::string& path) {
   if (::geteuid() != 0) return;
   struct stat folder;
   if (::stat(ParentOf(path).c_str(), &folder) != 0 || folder.st_uid == 0) return;
-  (void)::fchown(fd, folder.st_uid, folder.st_gid);
+  if (::fchown(fd, folder.st_uid, folder.st_gid) != 0) {
+    // The file stays the writer's: the folder's owner may still read it.
+    return;
+  }
 }
 
 }  // namespace vexal

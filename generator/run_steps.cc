@@ -186,7 +186,10 @@ std::optional<Failure> CheckOutputFolder(const std::string& path, const char* lo
                                          bool& missing) {
   missing = false;
   FileError error;
-  if (std::optional<FileError> refused = RefuseForeignLink(path)) {
+  // "web/" names the link "web" itself, not what it points at.
+  std::string named(path);
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  if (std::optional<FileError> refused = RefuseForeignLink(named)) {
     return FileFailure(kConsoleFolderOpen, log_format, path, *refused);
   }
   struct stat st;
@@ -194,9 +197,10 @@ std::optional<Failure> CheckOutputFolder(const std::string& path, const char* lo
     if (S_ISDIR(st.st_mode)) return std::nullopt;
     return FileFailure(kConsoleFolderOpen, log_format, path, FileError::Of(ENOTDIR));
   }
-  if (errno != ENOENT)
+  if (errno != ENOENT) {
     return FileFailure(kConsoleFolderOpen, log_format, path, FileError::FromErrno());
-  const FileIdentity identity = FileIdentity::OfMissingFile(path);
+  }
+  const FileIdentity identity = FileIdentity::OfMissingFile(named);
   for (const OutputEntry& output : outputs) {
     if (!identity.resolved.empty() && output.located.identity == identity) {
       return FileFailure(kConsoleFolderOpen, log_format, path,
@@ -208,9 +212,7 @@ std::optional<Failure> CheckOutputFolder(const std::string& path, const char* lo
     return std::nullopt;
   }
   missing = true;
-  std::string parent(path);
-  while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
-  if (::faccessat(AT_FDCWD, SplitPath(parent).folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+  if (::faccessat(AT_FDCWD, SplitPath(named).folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
     return FileFailure(kConsoleFolderOpen, log_format, path, FileError::FromErrno());
   }
   return std::nullopt;
@@ -267,7 +269,8 @@ std::optional<Failure> HoldWebPages(RunOutputs& outputs, const BoardFiles& board
 void RemoveStaleTemporaries(const RunOutputs& outputs, const std::string& snapshot_folder) {
   std::vector<std::string> folders;
   for (const OutputEntry& entry : outputs.all()) {
-    if (entry.role != OutputRole::kBulletin) continue;
+    // A device's folder (/dev) is no folder that the run writes into.
+    if (entry.role != OutputRole::kBulletin || entry.located.is_device()) continue;
     if (std::find(folders.begin(), folders.end(), entry.located.folder) == folders.end()) {
       folders.push_back(entry.located.folder);
     }

@@ -584,6 +584,15 @@ const Case kCases[] =
     {"web folder is the configuration file", Needs::kNothing,
      [](const TempDir& dir, Board& b, auto&) { return WithWeb(dir, b, b.config_path, false); },
      kFolderOpen, kWebFolderOpenLog, "vexal: %s: Not a directory\n", L::kOld, L::kOld, L::kOld},
+    {"web folder is where a new APEX bulletin goes", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       ::unlink(b.apex_path.c_str());
+       b.apex_path = dir.File("pages");
+       SetFieldText(b.config.toplistfile, b.apex_path);
+       return WithWeb(dir, b, "pages", false);
+     },
+     kFolderOpen, kWebFolderOpenLog, "vexal: %s: also the APEX bulletin\n", L::kAbsent, L::kOld,
+     L::kOld},
     {"web folder two levels down a missing one", Needs::kNothing,
      [](const TempDir& dir, Board& b, auto&) { return WithWeb(dir, b, "gone/web", false); },
      kFolderOpen, kWebFolderOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
