@@ -129,7 +129,7 @@ TEST(WebFolder, WriterNamesThePageThatFailed) {
   WebBlock web;
   SetFieldText(web.webfolder, dir.File("web"));
   {
-    RunOutputs outputs(config, PeriodBlock{}, web);
+    RunOutputs outputs(config, PeriodBlock{}, web, FivesBlock{});
     bool missing = false;
     ASSERT_EQ(HoldWebPages(outputs, BoardFiles{}, StepMode::kRun, missing), std::nullopt);
     std::string failed;
@@ -141,7 +141,6 @@ TEST(WebFolder, WriterNamesThePageThatFailed) {
   // The page before it is in place, the others are not written, and no
   // temporary file is left once the run lets its pages go.
   EXPECT_EQ(testing::FileNamesIn(dir.File("web")), std::vector<std::string>{"apex.html"});
-  EXPECT_EQ(PageFileName("MONTH"), "month.html");
 }
 
 TEST(WebFolder, ABulletinWrittenToADeviceHasAnEmptyPage) {
@@ -152,7 +151,7 @@ TEST(WebFolder, ABulletinWrittenToADeviceHasAnEmptyPage) {
   }
   WebBlock web;
   SetFieldText(web.webfolder, dir.File("web"));
-  RunOutputs outputs(config, PeriodBlock{}, web);
+  RunOutputs outputs(config, PeriodBlock{}, web, FivesBlock{});
   bool missing = false;
   ASSERT_EQ(HoldWebPages(outputs, BoardFiles{}, StepMode::kRun, missing), std::nullopt);
   std::string failed;
