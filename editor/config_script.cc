@@ -16,6 +16,7 @@
 #include "common/text_format.h"
 #include "common/unique_fd.h"
 #include "editor/config_file.h"
+#include "editor/saved_image.h"
 
 namespace vexal {
 namespace {

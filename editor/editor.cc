@@ -1,21 +1,17 @@
 #include "editor/editor.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
 #include <variant>
 
 #include "common/config_contents.h"
 #include "common/confrec.h"
 #include "common/exit_codes.h"
 #include "common/info_option.h"
-#include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
-#include "common/web_block.h"
 #include "editor/color_config.h"
 #include "editor/config_file.h"
+#include "editor/config_settings.h"
 #include "editor/main_menu.h"
 #include "editor/prompts.h"
 #include "editor/saved_image.h"
@@ -92,9 +88,7 @@ Ending Edit(const std::string& path, Console& console) {
   ConfigFileBytes image{};
   bool opened = false;
   bool loaded = false;
-  std::optional<std::uint16_t> tail_size;
-  std::optional<PeriodBlock> period;
-  std::optional<WebBlock> web;
+  ConfigSettings settings;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
@@ -110,9 +104,11 @@ Ending Edit(const std::string& path, Console& console) {
       const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
       if (const auto* contents = std::get_if<ConfigContents>(&decoded)) {
         loaded = true;
-        tail_size = contents->record_size;
-        period = contents->periods;
-        web = contents->web;
+        settings = SettingsOf(*contents);
+        // A block naming an unknown size is shown, and saved, as the older size.
+        if (settings.user_record_size != kCurrentUserRecordSize) {
+          settings.user_record_size = kOlderUserRecordSize;
+        }
         break;
       }
       if (std::get<NotAConfiguration>(decoded).why == NotAConfiguration::Why::kForeign) {
@@ -132,12 +128,8 @@ Ending Edit(const std::string& path, Console& console) {
 
   // What a failed read delivered stays in the record; the walk-through then
   // overwrites everything but the excluded names.
-  Confrec record = DecodeConfrec(std::span(image).first<kConfrecSize>());
-  Session session{console, record};
-  // A block naming an unknown size is shown, and saved, as the older size.
-  if (tail_size == kCurrentUserRecordSize) session.user_record_size = kCurrentUserRecordSize;
-  if (period) session.period = *period;
-  if (web) session.web = *web;
+  if (!loaded) settings.record = DecodeConfrec(std::span(image).first<kConfrecSize>());
+  Session session{console, settings};
   Outcome outcome = Outcome::kSaved;
   if (!loaded && (RunSettingPass(session) == Flow::kEndOfInput ||
                   RunColorPass(session) == Flow::kEndOfInput)) {
@@ -158,11 +150,7 @@ Ending Edit(const std::string& path, Console& console) {
     file.RemoveIfCreated();
     return {outcome};
   }
-  const BlocksRead read{.tail_block = tail_size.has_value(),
-                        .period_block = period.has_value(),
-                        .web_block = web.has_value()};
-  if (!file.Write(
-          SavedImage(record, session.user_record_size, session.period, session.web, read))) {
+  if (!file.Write(SavedBytes(settings))) {
     return {Outcome::kWriteFailed, Format(kReason, path.c_str(), file.error().Reason().c_str())};
   }
   return {Outcome::kSaved};

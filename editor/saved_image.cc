@@ -26,4 +26,9 @@ std::vector<unsigned char> SavedImage(const Confrec& record, std::uint16_t user_
   return bytes;
 }
 
+std::vector<unsigned char> SavedBytes(const ConfigSettings& settings) {
+  return SavedImage(settings.record, settings.user_record_size, settings.period, settings.web,
+                    settings.blocks);
+}
+
 }  // namespace vexal

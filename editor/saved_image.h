@@ -19,15 +19,9 @@
 #include "common/confrec.h"
 #include "common/period_block.h"
 #include "common/web_block.h"
+#include "editor/config_settings.h"
 
 namespace vexal {
-
-/// Which blocks the configuration file held when the editor read it.
-struct BlocksRead {
-  bool tail_block = false;
-  bool period_block = false;
-  bool web_block = false;
-};
 
 /// The bytes of a save, as above. `period` is the block as the file held it
 /// (the bytes after each path's NUL kept) or, when it held none, a zero-filled
@@ -35,5 +29,8 @@ struct BlocksRead {
 std::vector<unsigned char> SavedImage(const Confrec& record, std::uint16_t user_record_size,
                                       const PeriodBlock& period, const WebBlock& web,
                                       BlocksRead read);
+
+/// What a save of `settings` writes: SavedImage of its fields.
+std::vector<unsigned char> SavedBytes(const ConfigSettings& settings);
 
 }  // namespace vexal
