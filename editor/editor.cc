@@ -2,7 +2,7 @@
 
 #include <variant>
 
-#include "common/config_contents.h"
+#include "common/config_read.h"
 #include "common/confrec.h"
 #include "common/exit_codes.h"
 #include "common/info_option.h"
@@ -54,9 +54,6 @@ constexpr char kDamagedFile[] =
     "to DELETE it and continue\n";
 constexpr char kCannotCreate[] = "Can't open file %s for wb!\n";
 constexpr char kCannotWrite[] = "Can't write file %s!\n";
-// On standard error after a failure: the path and why.
-constexpr char kReason[] = "vexalcfg: %s: %s\n";
-constexpr char kNotAConfigurationLine[] = "vexalcfg: %s is not a configuration file (%llu bytes)\n";
 
 /// How a run of the editor ended.
 enum class Outcome {
@@ -65,7 +62,7 @@ enum class Outcome {
   kNoArgument,
   kDamagedFileKept,  // the user chose to abort at the damaged-file question
   kEndOfInput,
-  kReadFailed,         // the system's reason goes to standard error
+  kReadFailed,         // or refused unread; the reason goes to standard error
   kNotAConfiguration,  // said on standard error
   kCreateFailed,
   kLocked,  // another process holds the file; reported as a failed create
@@ -84,25 +81,24 @@ struct Ending {
 /// again unless S saves it.
 Ending Edit(const std::string& path, Console& console) {
   ConfigFile file;
-  // The record and the three blocks that may follow it.
-  ConfigFileBytes image{};
-  bool opened = false;
-  bool loaded = false;
   ConfigSettings settings;
+  bool loaded = false;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
-      return {Outcome::kLocked, Format(kReason, path.c_str(), file.error().Reason().c_str())};
+      return {Outcome::kLocked, FileReasonLine(path, file.error())};
+    case ConfigFile::OpenResult::kRefused:
+      // Neither read nor offered for deletion, and nothing made in its place.
+      return {Outcome::kReadFailed, FileReasonLine(path, file.error())};
     case ConfigFile::OpenResult::kNotOpened:
+      if (!file.Create(path)) return {Outcome::kCreateFailed, FileReasonLine(path, file.error())};
       break;
     case ConfigFile::OpenResult::kOpened: {
-      opened = true;
-      const ReadResult got = file.Read(image);
-      if (got.error) {
-        return {Outcome::kReadFailed, Format(kReason, path.c_str(), got.error->Reason().c_str())};
+      const ConfigRead read = file.Read();
+      if (const auto* failed = std::get_if<FileError>(&read.outcome)) {
+        return {Outcome::kReadFailed, FileReasonLine(path, *failed)};
       }
-      const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
-      if (const auto* contents = std::get_if<ConfigContents>(&decoded)) {
+      if (const auto* contents = std::get_if<ConfigContents>(&read.outcome)) {
         loaded = true;
         settings = SettingsOf(*contents);
         // A block naming an unknown size is shown, and saved, as the older size.
@@ -111,10 +107,13 @@ Ending Edit(const std::string& path, Console& console) {
         }
         break;
       }
-      if (std::get<NotAConfiguration>(decoded).why == NotAConfiguration::Why::kForeign) {
-        return {Outcome::kNotAConfiguration, Format(kNotAConfigurationLine, path.c_str(),
-                                                    SizeOfRefusedFile(file.fd(), got.bytes))};
+      const RefusedConfig& refused = std::get<RefusedConfig>(read.outcome);
+      if (refused.why == NotAConfiguration::Why::kForeign) {
+        return {Outcome::kNotAConfiguration, RefusalLine(path, refused)};
       }
+      // What the failed read delivered stays in the record; the walk-through
+      // then overwrites everything but the excluded names.
+      settings.record = DecodeConfrec(std::span(read.image).first<kConfrecSize>());
       console.Write(Format(kDamagedFile, path.c_str()));
       Key key = console.ReadKey();
       if (key.is_end()) return {Outcome::kEndOfInput};
@@ -122,13 +121,7 @@ Ending Edit(const std::string& path, Console& console) {
       break;
     }
   }
-  if (!opened && !file.Create(path)) {
-    return {Outcome::kCreateFailed, Format(kReason, path.c_str(), file.error().Reason().c_str())};
-  }
 
-  // What a failed read delivered stays in the record; the walk-through then
-  // overwrites everything but the excluded names.
-  if (!loaded) settings.record = DecodeConfrec(std::span(image).first<kConfrecSize>());
   Session session{console, settings};
   Outcome outcome = Outcome::kSaved;
   if (!loaded && (RunSettingPass(session) == Flow::kEndOfInput ||
@@ -151,7 +144,7 @@ Ending Edit(const std::string& path, Console& console) {
     return {outcome};
   }
   if (!file.Write(SavedBytes(settings))) {
-    return {Outcome::kWriteFailed, Format(kReason, path.c_str(), file.error().Reason().c_str())};
+    return {Outcome::kWriteFailed, FileReasonLine(path, file.error())};
   }
   return {Outcome::kSaved};
 }

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
 # libfaketime: pins the clock of the one golden run of the real vexal binary.
-need_packages "the build and the tests" cmake ninja-build g++ libgtest-dev libfaketime
+# strace: makes a read of the configuration fail.
+need_packages "the build and the tests" cmake ninja-build g++ libgtest-dev libfaketime strace
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VEXAL_CMAKE_FLAGS:-}
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)" -LE browser

@@ -57,9 +57,10 @@ TEST(ConfigFile, OpenExistingOutcomes) {
   EXPECT_NE(::flock(other.get(), LOCK_SH | LOCK_NB), 0);
 }
 
-// A lock on a device node would be machine-wide; a FIFO stands in for any
-// path that is not a regular file (the test needs no root to make one).
-TEST(ConfigFile, APathThatIsNotARegularFileIsNeitherLockedNorCut) {
+// A FIFO stands in for any path that is not a regular file (a device, a
+// socket), which the test needs no root to make: refused, never waited on,
+// never locked (a lock on a device node would be machine-wide) nor cut.
+TEST(ConfigFile, APathThatIsNotARegularFileIsRefusedUnlocked) {
   TempDir dir;
   const std::string path = dir.File("fifo");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -68,10 +69,12 @@ TEST(ConfigFile, APathThatIsNotARegularFileIsNeitherLockedNorCut) {
   ASSERT_EQ(::flock(held.get(), LOCK_EX | LOCK_NB), 0);
   {
     ConfigFile file;
-    EXPECT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
+    EXPECT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kRefused);
+    EXPECT_EQ(file.error().Reason(), "not a regular file");
   }
   ConfigFile file;
-  EXPECT_TRUE(file.Create(path));  // a FIFO cannot be cut: nothing is tried
+  EXPECT_FALSE(file.Create(path));
+  EXPECT_EQ(file.error().Reason(), "not a regular file");
   // The editor's descriptors took no lock: this one is still the only holder.
   ASSERT_EQ(::flock(held.get(), LOCK_UN), 0);
   UniqueFd other(::open(path.c_str(), O_RDWR | O_NONBLOCK));
@@ -97,30 +100,16 @@ TEST(ConfigFile, CreateMakesAnEmptyFileForEveryone) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST(ConfigFile, ReadsAndWritesTheRecordAtTheStartOnly) {
+TEST(ConfigFile, WritesTheRecordAtTheStartOnly) {
   TempDir dir;
   const std::string path = dir.File("board.cfg");
   WriteFile(path, std::string(691, 'a') + "tail");
   ConfigFile file;
   ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
-  ConfrecImage image{};
-  EXPECT_EQ(file.Read(image).bytes, 691u);
+  ConfrecImage image;
   image.fill('b');
   EXPECT_TRUE(file.Write(image));
   EXPECT_EQ(ReadFile(path), std::string(691, 'b') + "tail");
-}
-
-TEST(ConfigFile, ShortReadLeavesTheRestOfTheImage) {
-  TempDir dir;
-  const std::string path = dir.File("board.cfg");
-  WriteFile(path, std::string(10, 'a'));
-  ConfigFile file;
-  ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
-  ConfrecImage image;
-  image.fill('z');
-  EXPECT_EQ(file.Read(image).bytes, 10u);
-  EXPECT_EQ(image[9], 'a');
-  EXPECT_EQ(image[10], 'z');
 }
 
 TEST(ConfigFile, OnlyAFileThatCreateMadeIsRemovedAgain) {
