@@ -6,10 +6,14 @@
 
 #include <cerrno>
 #include <optional>
+#include <variant>
 
 #include "common/file_open.h"
+#include "common/path.h"
+#include "common/temp_name.h"
 #include "common/text_format.h"
 #include "editor/created_file.h"
+#include "editor/saved_image.h"
 
 namespace vexal {
 namespace {
@@ -73,10 +77,17 @@ bool ConfigFile::Create(const std::string& path) {
   return true;
 }
 
-ConfigRead ConfigFile::Read() const { return ReadConfigFile(fd_.get()); }
+ConfigRead ConfigFile::Read() {
+  ConfigRead read = ReadConfigFile(fd_.get());
+  if (const auto* contents = std::get_if<ConfigContents>(&read.outcome)) {
+    held_ = SettingsOf(*contents).blocks;
+  }
+  return read;
+}
 
-bool ConfigFile::Write(std::span<const unsigned char> image) {
-  if (const WriteResult written = WriteFullAt(fd_.get(), image, 0); !written) {
+bool ConfigFile::Save(const ConfigSettings& settings) {
+  if (const WriteResult written = WriteFullAt(fd_.get(), SavedBytes(settings, held_), 0);
+      !written) {
     error_ = *written.error;
     return false;
   }
@@ -87,21 +98,36 @@ bool ConfigFile::Write(std::span<const unsigned char> image) {
   return true;
 }
 
-bool ConfigFile::Replace(std::span<const unsigned char> image) {
-  if (!Write(image)) return false;
-  if (::ftruncate(fd_.get(), static_cast<off_t>(image.size())) != 0) {
-    error_ = FileError::FromErrno();
-    return false;
-  }
-  return true;
-}
-
 void ConfigFile::RemoveIfCreated() {
   ForgetCreatedFile();
   // Removed while still locked, so that no other process takes it between.
   if (!created_.empty() && fd_ && StillNames(created_, fd_.get())) ::unlink(created_.c_str());
   created_.clear();
   fd_.Reset();
+}
+
+bool WriteNewConfigFile(const std::string& path, std::span<const unsigned char> bytes,
+                        FileError& error) {
+  const std::string temp = TempPathFor(path, static_cast<long>(::getpid()));
+  UniqueFd fd =
+      OpenFile(temp, {.flags = O_RDWR | O_CREAT | O_EXCL, .lock = FileLock::kExclusive}, error);
+  if (!fd) return false;
+  bool placed = false;
+  if (const WriteResult written = WriteFullAt(fd.get(), bytes, 0); !written) {
+    error = *written.error;
+  } else if (Sync(fd.get(), error)) {
+    // link, unlike rename, never replaces a file that appeared meanwhile.
+    placed = ::link(temp.c_str(), path.c_str()) == 0;
+    if (!placed) error = FileError::FromErrno();
+  }
+  // Removed while still locked: no other writer takes it for a leftover
+  // between.
+  if (StillNames(temp, fd.get())) ::unlink(temp.c_str());
+  if (!placed) return false;
+  // The new name is made durable with the folder.
+  UniqueFd folder(::open(SplitPath(path).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder) (void)::fsync(folder.get());
+  return true;
 }
 
 std::string FileReasonLine(const std::string& path, const FileError& error) {

@@ -4,7 +4,10 @@
 // before the lock is held. Only a regular file is taken: a FIFO, a socket or
 // a device is refused without waiting on it, and so is a symbolic link that
 // belongs to neither the user who runs the editor nor root (through one,
-// another account could point an editor run as root at any file).
+// another account could point an editor run as root at any file). A save
+// writes the whole new image at offset 0 in one write and never cuts the
+// file (editor/saved_image.h), so the file stays the same file, old or new
+// whole whenever the editor stops.
 #pragma once
 
 #include <span>
@@ -13,6 +16,7 @@
 #include "common/config_read.h"
 #include "common/file_error.h"
 #include "common/unique_fd.h"
+#include "editor/config_settings.h"
 
 namespace vexal {
 
@@ -36,18 +40,15 @@ class ConfigFile {
   /// (its reason kept in error()); the file then keeps its content.
   bool Create(const std::string& path);
 
-  /// Reads the file from its start (common/config_read.h).
-  ConfigRead Read() const;
+  /// Reads the file from its start (common/config_read.h), and remembers
+  /// which blocks of a configuration it holds, for the save.
+  ConfigRead Read();
 
-  /// Writes `image` at offset 0 (bytes beyond it stay), writing again after a
-  /// partial write until all of it is written, and syncs the file. Returns
-  /// false when a write fails or writes nothing, or the sync fails (its
-  /// reason kept in error()).
-  bool Write(std::span<const unsigned char> image);
-
-  /// Writes `image` as the whole file: as Write, then cuts the file after it,
-  /// so that nothing of an older, longer content stays.
-  bool Replace(std::span<const unsigned char> image);
+  /// Saves `settings` over the file: SavedBytes (covering every block that
+  /// Read found) written at offset 0 in one write, a partial write continued
+  /// with the rest, then synced. Returns false when a write fails or writes
+  /// nothing, or the sync fails (its reason kept in error()).
+  bool Save(const ConfigSettings& settings);
 
   /// Removes the file again when Create made it and it still names the file
   /// held, and closes it: an editor that ends without saving leaves no new
@@ -64,7 +65,18 @@ class ConfigFile {
   UniqueFd fd_;
   FileError error_;
   std::string created_;  // the path of a file that Create made
+  BlocksRead held_;      // the blocks that the file held when it was read
 };
+
+/// Writes `bytes` as the new configuration file at `path`, where no file is:
+/// into a temporary file beside it (common/temp_name.h), created exclusively,
+/// locked and synced, which is then linked into place and its own name
+/// removed, so that the file appears whole or not at all. Returns false, with
+/// `error` set, when any step fails; EEXIST when a file appeared at the path
+/// meanwhile, which is left as it is. The temporary file is removed on every
+/// failure.
+bool WriteNewConfigFile(const std::string& path, std::span<const unsigned char> bytes,
+                        FileError& error);
 
 /// The line on standard error for the configuration file at `path` that
 /// cannot be used for `error`: "vexalcfg: PATH: REASON".

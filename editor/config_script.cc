@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -11,6 +12,7 @@
 #include "common/config_read.h"
 #include "common/exit_codes.h"
 #include "common/file_open.h"
+#include "common/temp_name.h"
 #include "common/text_format.h"
 #include "common/unique_fd.h"
 #include "editor/config_file.h"
@@ -183,7 +185,7 @@ int RunSet(std::span<const std::string> args, int err_fd) {
   ConfigSettings settings = SettingsOf(std::get<ConfigContents>(read.outcome));
   std::string errors = ApplyAssignments(assignments, settings);
   if (!errors.empty()) return Finish(err_fd, errors, false);
-  const bool saved = file.Write(SavedBytes(settings));
+  const bool saved = file.Save(settings);
   return Finish(err_fd, saved ? "" : FileReasonLine(path, file.error()), saved);
 }
 
@@ -198,6 +200,13 @@ int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
   if (!read.text) return Finish(err_fd, FileReasonLine(text_path, read.error), false);
   LoadedText loaded = LoadText(*read.text, text_path);
   if (!loaded.errors.empty()) return Finish(err_fd, loaded.errors, false);
+  // Temporary files of an earlier --load that was killed go first, before
+  // this one locks the file, which such a file may be another name of; but
+  // nothing is touched beside another account's link.
+  if (std::optional<FileError> refused = RefuseForeignLink(path)) {
+    return Finish(err_fd, FileReasonLine(path, *refused), false);
+  }
+  RemoveUnheldTempFiles(path);
   // An existing file is held locked from the check of what it holds to the
   // save; a file that is no configuration (a user file named by mistake) is
   // never overwritten, a damaged one is.
@@ -206,23 +215,28 @@ int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
     case ConfigFile::OpenResult::kLocked:
     case ConfigFile::OpenResult::kRefused:
       return Finish(err_fd, FileReasonLine(path, file.error()), false);
-    case ConfigFile::OpenResult::kNotOpened:
-      if (!file.Create(path)) return Finish(err_fd, FileReasonLine(path, file.error()), false);
-      break;
-    case ConfigFile::OpenResult::kOpened: {
-      const ConfigRead old = file.Read();
-      if (const auto* failed = std::get_if<FileError>(&old.outcome)) {
-        return Finish(err_fd, FileReasonLine(path, *failed), false);
+    case ConfigFile::OpenResult::kNotOpened: {
+      if (!file.error().IsErrno(ENOENT)) {
+        return Finish(err_fd, FileReasonLine(path, file.error()), false);
       }
-      const auto* refused = std::get_if<RefusedConfig>(&old.outcome);
-      if (refused != nullptr && refused->why == NotAConfiguration::Why::kForeign) {
-        return Finish(err_fd, RefusalLine(path, *refused), false);
-      }
-      break;
+      // A new file appears whole or not at all.
+      FileError error;
+      const bool written =
+          WriteNewConfigFile(path, SavedBytes(loaded.settings, BlocksRead{}), error);
+      return Finish(err_fd, written ? "" : FileReasonLine(path, error), written);
     }
+    case ConfigFile::OpenResult::kOpened:
+      break;
   }
-  const bool saved = file.Replace(SavedBytes(loaded.settings));
-  if (!saved) file.RemoveIfCreated();
+  const ConfigRead old = file.Read();
+  if (const auto* failed = std::get_if<FileError>(&old.outcome)) {
+    return Finish(err_fd, FileReasonLine(path, *failed), false);
+  }
+  const auto* refused = std::get_if<RefusedConfig>(&old.outcome);
+  if (refused != nullptr && refused->why == NotAConfiguration::Why::kForeign) {
+    return Finish(err_fd, RefusalLine(path, *refused), false);
+  }
+  const bool saved = file.Save(loaded.settings);
   return Finish(err_fd, saved ? "" : FileReasonLine(path, file.error()), saved);
 }
 

@@ -6,7 +6,7 @@
 // "vexalcfg: FILE:LINE: NAME: REASON" (--load), every one found, and nothing
 // is written. The file is opened and locked as the editor does it (a FIFO, a
 // socket, a device or another account's symbolic link refused) and saved as
-// the editor saves it.
+// the editor saves it: one write at offset 0, never cut.
 #pragma once
 
 #include <span>
@@ -47,8 +47,10 @@ std::string ApplyAssignments(std::span<const std::string> assignments, ConfigSet
 int RunSet(std::span<const std::string> args, int err_fd);
 
 /// `vexalcfg --load` with `args` (args[0] is "--load"); TEXTFILE "-" is
-/// `in_fd`. The file is created when missing and replaced whole. Exit codes
-/// as RunSet.
+/// `in_fd`. A missing file is written beside its path and linked into place
+/// (WriteNewConfigFile), after the temporary files of a killed --load are
+/// removed; over an existing one the save covers every block that it had.
+/// Exit codes as RunSet.
 int RunLoad(std::span<const std::string> args, int in_fd, int err_fd);
 
 }  // namespace vexal

@@ -14,7 +14,6 @@
 #include "editor/config_settings.h"
 #include "editor/main_menu.h"
 #include "editor/prompts.h"
-#include "editor/saved_image.h"
 #include "editor/session.h"
 
 namespace vexal {
@@ -143,9 +142,7 @@ Ending Edit(const std::string& path, Console& console) {
     file.RemoveIfCreated();
     return {outcome};
   }
-  if (!file.Write(SavedBytes(settings))) {
-    return {Outcome::kWriteFailed, FileReasonLine(path, file.error())};
-  }
+  if (!file.Save(settings)) return {Outcome::kWriteFailed, FileReasonLine(path, file.error())};
   return {Outcome::kSaved};
 }
 

@@ -20,6 +20,7 @@
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "editor/config_script.h"
+#include "editor/saved_image.h"
 #include "editor/show_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (text.find(value) != std::string::npos) finite_weights = false;
     }
     if (loaded.errors.empty() && finite_weights) {
-      const std::vector<unsigned char> saved = vexal::SavedBytes(loaded.settings);
+      const std::vector<unsigned char> saved = vexal::SavedBytes(loaded.settings, vexal::BlocksRead{});
       if (vexal::ConfigText(saved) != text) std::abort();
     }
   }

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
 # libfaketime: pins the clock of the one golden run of the real vexal binary.
-# strace: makes a read of the configuration fail.
+# strace: kills a save of the configuration at each of its writes, and makes
+# a read of it fail.
 need_packages "the build and the tests" cmake ninja-build g++ libgtest-dev libfaketime strace
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VEXAL_CMAKE_FLAGS:-}
 cmake --build build

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <variant>
 
 #include "common/unique_fd.h"
 #include "tests/support/files.h"
@@ -100,16 +101,28 @@ TEST(ConfigFile, CreateMakesAnEmptyFileForEveryone) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST(ConfigFile, WritesTheRecordAtTheStartOnly) {
+// What --load does: settings without blocks saved over a file that has
+// them. The one write covers them with a new configuration's blocks; what
+// follows them stays; the file stays the same file.
+TEST(ConfigFile, SaveCoversEveryBlockThatTheReadFound) {
+  using std::string_literals::operator""s;
   TempDir dir;
   const std::string path = dir.File("board.cfg");
-  WriteFile(path, std::string(691, 'a') + "tail");
+  const std::string week = "VXH1week.ans" + std::string(292, '\0');
+  WriteFile(path, std::string(691, '\0') + "VXE1\x11\x01\0\0"s + week + "kept");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
   ConfigFile file;
   ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
-  ConfrecImage image;
-  image.fill('b');
-  EXPECT_TRUE(file.Write(image));
-  EXPECT_EQ(ReadFile(path), std::string(691, 'b') + "tail");
+  ASSERT_TRUE(std::holds_alternative<ConfigContents>(file.Read().outcome));
+  ConfigSettings settings;
+  settings.record.userstoshow = 5;
+  ASSERT_TRUE(file.Save(settings));
+  EXPECT_EQ(ReadFile(path), "\x05"s + std::string(690, '\0') + "VXE1\xef\0\0\0"s + "VXH1" +
+                                std::string(300, '\0') + "kept");
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST(ConfigFile, OnlyAFileThatCreateMadeIsRemovedAgain) {
