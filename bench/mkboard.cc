@@ -1,4 +1,4 @@
-// vexal_mkboard DIR USERS USERSTOSHOW [DAYS [RECORD_SIZE]]: writes
+// vexal_mkboard [--packed] DIR USERS USERSTOSHOW [DAYS [RECORD_SIZE]]: writes
 // DIR/users.dat, USERS records of deterministic made-up figures in the layout
 // of RECORD_SIZE (239, the default, or 273), and DIR/board.cfg, a
 // configuration of that record size whose paths name that user file and three
@@ -7,7 +7,10 @@
 // DIR/board-periods.cfg, the same with the WEEK and MONTH bulletins in DIR and
 // the snapshot folder DIR/snapshots, which gets the snapshots of the DAYS days
 // before today (by the local clock), each user's figures growing day by day
-// up to those of the user file.
+// up to those of the user file. With --packed, the user file lacks the first
+// of those records, as BBBS leaves it when it packs the file after deleting
+// that account, while the snapshots are still those of the board before the
+// pack: every record then stands one place before its partner in the bases.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/confrec.h"
@@ -68,8 +72,14 @@ vexal::Snapshot SnapshotDaysAgo(const vexal::Snapshot& today, int days) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool packed = argc > 1 && std::string_view(argv[1]) == "--packed";
+  if (packed) {
+    --argc;
+    ++argv;
+  }
   if (argc < 4 || argc > 6) {
-    std::fputs("usage: vexal_mkboard DIR USERS USERSTOSHOW [DAYS [RECORD_SIZE]]\n", stderr);
+    std::fputs("usage: vexal_mkboard [--packed] DIR USERS USERSTOSHOW [DAYS [RECORD_SIZE]]\n",
+               stderr);
     return 2;
   }
   const std::string dir = argv[1];
@@ -138,7 +148,8 @@ int main(int argc, char** argv) {
 
   const std::string web =
       vexal::testing::EncodeConfigWithWebFolder(c, {}, dir + "/web", size_field);
-  if (!WriteAll(dir + "/users.dat", bytes.data(), bytes.size()) ||
+  const std::size_t dropped = packed && users > 0 ? record_size : 0;
+  if (!WriteAll(dir + "/users.dat", bytes.data() + dropped, bytes.size() - dropped) ||
       !WriteAll(dir + "/board.cfg", plain.data(), plain.size()) ||
       !WriteAll(dir + "/board-web.cfg", web.data(), web.size())) {
     std::fprintf(stderr, "vexal_mkboard: cannot write into %s\n", dir.c_str());

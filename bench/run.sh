@@ -12,10 +12,17 @@
 #   +periods       the whole run with the WEEK and MONTH bulletins as well, on
 #                  a day whose snapshot is already written (the first run of
 #                  the day writes it; that run is timed apart, below);
+#   packed +periods on the board of 32767 users only: +periods on the same
+#                  board with its first record removed, as BBBS packs the user
+#                  file after deleting an account, over the same month of
+#                  snapshots (made from the board before the pack), so that
+#                  every record stands one place before its partner in the
+#                  bases; again on a day whose snapshot is already written;
 #   other vexal    OTHER_VEXAL, when given: another vexal executable (for
 #                  instance one built from an earlier commit) on the same board;
 #   other +periods OTHER_VEXAL with the WEEK and MONTH bulletins, as +periods
 #                  (an OTHER_VEXAL older than them makes a plain run here);
+#   other packed   OTHER_VEXAL on the packed board, as packed +periods;
 #   floor, 1 read  the run's file work by the same means and nothing else:
 #                  opens and empties the three bulletins, reads the user file
 #                  once by the same block reads, writes bulletins of the same
@@ -88,6 +95,14 @@ for users in 32767 100; do
   "$vexal" "$dir/board.cfg"
   "$vexal" "$dir/board-periods.cfg"  # writes the day's snapshot
   "$vexal" "$dir/board-web.cfg"  # makes the web folder
+  packed=
+  if [ "$users" = 32767 ]; then
+    packed="$work/packed-$users-$size"
+    mkdir -p "$packed"
+    "$tools/vexal_mkboard" --packed "$packed" "$users" 99 31 "$size"
+    cat "$packed/users.dat" "$packed"/snapshots/* >/dev/null
+    "$vexal" "$packed/board-periods.cfg"  # writes the day's snapshot
+  fi
   sizes=()
   for b in apex dregs tally; do sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
   period_sizes=("${sizes[@]}")
@@ -95,16 +110,20 @@ for users in 32767 100; do
   bases=()
   for back in 7 30; do bases+=(--base "$dir/snapshots/$(date -d "-$back days" +%F).snapshot"); done
   programs=(vexal web periods)
+  [ -n "$packed" ] && programs+=(packed)
   [ -n "$other" ] && programs+=(other otherperiods)
+  [ -n "$other" ] && [ -n "$packed" ] && programs+=(otherpacked)
   programs+=(floor1 floor3 periodfloor)
   for p in "${programs[@]}"; do : >"$work/$p"; done
   for _ in $(seq "$repeats"); do
     timed "$vexal" "$dir/board.cfg" >>"$work/vexal"
     timed "$vexal" "$dir/board-web.cfg" >>"$work/web"
     timed "$vexal" "$dir/board-periods.cfg" >>"$work/periods"
+    [ -n "$packed" ] && timed "$vexal" "$packed/board-periods.cfg" >>"$work/packed"
     if [ -n "$other" ]; then
       timed "$other" "$dir/board.cfg" >>"$work/other"
       timed "$other" "$dir/board-periods.cfg" >>"$work/otherperiods"
+      [ -n "$packed" ] && timed "$other" "$packed/board-periods.cfg" >>"$work/otherpacked"
     fi
     timed "$tools/vexal_read_floor" --record-size "$size" "$dir/users.dat" 1 "${sizes[@]}" \
       >>"$work/floor1"
@@ -119,8 +138,10 @@ for users in 32767 100; do
     best[$p]=$s
     case $p in
       vexal) label=vexal ;; web) label=+web ;; periods) label=+periods ;;
+      packed) label="packed +periods" ;;
       other) label="other vexal" ;;
       otherperiods) label="other +periods" ;;
+      otherpacked) label="other packed" ;;
       floor1) label="floor, 1 read" ;; floor3) label="floor, 3 reads" ;;
       periodfloor) label="period floor" ;;
     esac
@@ -134,6 +155,13 @@ for users in 32767 100; do
              printf ", +web/vexal %.2f, +periods/vexal %.2f, +periods/period floor %.2f", w / r, p / r, p / pf
              if (op != "") printf ", +periods/other +periods %.2f, other: +periods/vexal %.2f", p / op, op / o
              printf "\n" }'
+  if [ -n "$packed" ]; then
+    awk -v p="${best[periods]}" -v k="${best[packed]}" -v op="${best[otherperiods]:-}" \
+      -v ok="${best[otherpacked]:-}" \
+      'BEGIN { printf "%-12s packed +periods/in place +periods %.2f", "", k / p
+               if (ok != "") printf ", packed +periods/other packed %.2f, other: packed/in place %.2f", k / ok, ok / op
+               printf "\n" }'
+  fi
   unset best
   : >"$work/first"
   : >"$work/otherfirst"

@@ -19,6 +19,7 @@ std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(
   contents.record_size = DecodeTailBlock(after_record);
   contents.periods = DecodePeriodBlock(after_record);
   contents.web = DecodeWebBlock(after_record);
+  contents.fives = DecodeFivesBlock(after_record);
   return contents;
 }
 

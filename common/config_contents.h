@@ -1,10 +1,10 @@
 // A configuration file's bytes as both programs read them: the 691-byte
 // record, the record-size block that may follow it, the period block that
-// may follow that and the web block after it; or why the bytes are not a configuration. A file of
-// exactly 691 bytes is a configuration of the oldest form; a longer one is a
-// configuration only when its record-size block's "VXE1" follows the record,
-// so that another file named by mistake (a user file, a bulletin) is never
-// read or edited as one.
+// may follow that, the web block after it and the FIVES block after that; or
+// why the bytes are not a configuration. A file of exactly 691 bytes is a
+// configuration of the oldest form; a longer one is a configuration only when
+// its record-size block's "VXE1" follows the record, so that another file
+// named by mistake (a user file, a bulletin) is never read or edited as one.
 #pragma once
 
 #include <array>
@@ -14,6 +14,7 @@
 #include <variant>
 
 #include "common/confrec.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/web_block.h"
@@ -21,7 +22,7 @@
 namespace vexal {
 
 /// Room for every byte of a configuration file that the programs read.
-using ConfigFileBytes = std::array<unsigned char, kConfigFileWithWebBlockSize>;
+using ConfigFileBytes = std::array<unsigned char, kConfigFileWithFivesBlockSize>;
 
 /// What a configuration file says.
 struct ConfigContents {
@@ -34,6 +35,9 @@ struct ConfigContents {
   /// The web block, or none without it (it counts only after a counting
   /// period block).
   std::optional<WebBlock> web;
+  /// The FIVES block, or none without it (it counts only after a counting
+  /// web block).
+  std::optional<FivesBlock> fives;
 };
 
 /// Bytes that are no configuration, and why.
@@ -46,7 +50,7 @@ struct NotAConfiguration {
 };
 
 /// Decodes `bytes`, the first bytes of a configuration file (as many as it
-/// has, up to the end of the web block).
+/// has, up to the end of the FIVES block).
 std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(
     std::span<const unsigned char> bytes);
 

@@ -44,7 +44,7 @@ inline constexpr std::size_t kPeriodBlockSize = period_block_offset::kEnd;
 /// Where the block starts in the configuration file.
 inline constexpr std::size_t kPeriodBlockAt = kTailBlockAt + kTailBlockSize;
 /// The configuration file's size with the record, the tail block and the
-/// period block: the most that the programs read of it.
+/// period block.
 inline constexpr std::size_t kConfigFileWithPeriodBlockSize = kPeriodBlockAt + kPeriodBlockSize;
 
 static_assert(period_block_offset::kWeeklistfile ==

@@ -38,8 +38,8 @@ inline constexpr std::size_t kEnd = 104;
 inline constexpr std::size_t kWebBlockSize = web_block_offset::kEnd;
 /// Where the block starts in the configuration file.
 inline constexpr std::size_t kWebBlockAt = kPeriodBlockAt + kPeriodBlockSize;
-/// The configuration file's size with the record and all three blocks: the
-/// most that the programs read of it.
+/// The configuration file's size with the record, the tail block, the period
+/// block and the web block.
 inline constexpr std::size_t kConfigFileWithWebBlockSize = kWebBlockAt + kWebBlockSize;
 
 static_assert(web_block_offset::kWebfolder == web_block_offset::kMagic + kWebBlockMagic.size());

@@ -4,7 +4,6 @@
 
 #include "common/text_format.h"
 #include "editor/color_config.h"
-#include "editor/console.h"
 #include "editor/number_reading.h"
 
 namespace vexal {
@@ -16,7 +15,10 @@ constexpr char kChartColor[] = "%d %s";
 constexpr char kOtherColor[] = "? %s";
 constexpr char kEscapedByte[] = "\\x%02x";
 
-// Why a value is refused.
+// Why a value is refused: not of its field's kind at all, or of its kind but
+// outside what the field's prompt takes.
+constexpr char kNotANumber[] = "not a number";
+constexpr char kHoldsNul[] = "holds a NUL";
 constexpr char kBadUserCount[] = "not a number from 1 to 99";
 constexpr char kBadPointsGiven[] = "not a number from 0.0 to 100.0";
 constexpr char kBadPointsTaken[] = "not a number from -100.0 to 0.0";
@@ -126,18 +128,14 @@ std::string ColorValue(std::string_view color) {
 /// Stores the colour that `value` names: a chart number, and after it
 /// nothing or a blank and that number's sequence.
 std::string SetColor(std::span<char> field, std::string_view value) {
-  const std::string bytes = UnescapedText(value);
-  const std::optional<int> number = CheckedChartNumber(bytes);
-  if (!number) return kBadColor;
-  const std::string_view sequence = ChartSequence(*number);
-  // What follows the number, as CheckedChartNumber reads it.
-  std::size_t end = bytes.find_first_not_of(" \t\n\v\f\r");
-  if (bytes[end] == '+' || bytes[end] == '-') ++end;
-  end = bytes.find_first_not_of("0123456789", end);
-  const std::string_view after =
-      end == std::string::npos ? std::string_view() : std::string_view(bytes).substr(end);
-  if (!after.empty() && (after[0] != ' ' || after.substr(1) != sequence)) {
-    return Format(kOtherSequence, *number, EscapedText(sequence).c_str());
+  const std::size_t blank = value.find(' ');
+  const std::optional<std::int64_t> number = ReadWholeInteger(value.substr(0, blank));
+  if (!number) return kNotANumber;
+  const std::optional<int> chart_number = ChartNumberInRange(*number);
+  if (!chart_number) return kBadColor;
+  const std::string_view sequence = ChartSequence(*chart_number);
+  if (blank != std::string_view::npos && UnescapedText(value.substr(blank + 1)) != sequence) {
+    return Format(kOtherSequence, *chart_number, EscapedText(sequence).c_str());
   }
   SetText(field, sequence);
   return {};
@@ -198,30 +196,38 @@ std::string FieldValue(const ConfigField& field, const ConfigSettings& settings)
 std::string SetFieldValue(const ConfigField& field, std::string_view value,
                           ConfigSettings& settings) {
   switch (field.kind) {
-    case FieldKind::kUserCount:
-      if (std::optional<std::int16_t> users = CheckedUserCount(value)) {
-        settings.record.userstoshow = *users;
-        return {};
-      }
-      return kBadUserCount;
-    case FieldKind::kWeight:
-      if (std::optional<float> weight = CheckedWeight(value, field.range)) {
-        settings.record.*field.weight = *weight;
-        return {};
-      }
-      return field.range.low < 0.0 ? kBadPointsTaken : kBadPointsGiven;
+    case FieldKind::kUserCount: {
+      const std::optional<std::int64_t> number = ReadWholeInteger(value);
+      if (!number) return kNotANumber;
+      const std::optional<std::int16_t> users = UserCountInRange(*number);
+      if (!users) return kBadUserCount;
+      settings.record.userstoshow = *users;
+      return {};
+    }
+    case FieldKind::kWeight: {
+      const std::optional<double> number = ReadWholeDecimal(value);
+      if (!number) return kNotANumber;
+      const std::optional<float> weight = WeightInRange(*number, field.range);
+      if (!weight) return field.range.low < 0.0 ? kBadPointsTaken : kBadPointsGiven;
+      settings.record.*field.weight = *weight;
+      return {};
+    }
     case FieldKind::kRecordSize: {
       // The main menu switches between the two sizes; nothing else is stored.
-      const std::int64_t size = value.size() > kInputLineMax ? 0 : ReadLeadingInteger(value);
-      if (size != kOlderUserRecordSize && size != kCurrentUserRecordSize) return kBadRecordSize;
-      settings.user_record_size = static_cast<std::uint16_t>(size);
+      const std::optional<std::int64_t> size = ReadWholeInteger(value);
+      if (!size) return kNotANumber;
+      if (*size != kOlderUserRecordSize && *size != kCurrentUserRecordSize) return kBadRecordSize;
+      settings.user_record_size = static_cast<std::uint16_t>(*size);
       return {};
     }
     case FieldKind::kColor:
       return SetColor(field.text(settings), value);
     case FieldKind::kPath:
     case FieldKind::kName: {
+      // A NUL would end the text early: what --show printed afterwards would
+      // not be what was given.
       const std::string text = UnescapedText(value);
+      if (text.find('\0') != std::string::npos) return kHoldsNul;
       const std::size_t max = field.kind == FieldKind::kPath ? kPathMax : kNameMax;
       if (text.size() > max) return field.kind == FieldKind::kPath ? kPathTooLong : kNameTooLong;
       SetText(field.text(settings), text);

@@ -58,10 +58,15 @@ bool HoldsField(const ConfigSettings& settings, const ConfigField& field);
 /// The value of `field` as the text writes it.
 std::string FieldValue(const ConfigField& field, const ConfigSettings& settings);
 
-/// Reads `value`, written as FieldValue writes it, checks it as the editor's
-/// prompt for the field checks its answer and stores it into `settings`.
-/// Returns the reason for a refused value (and leaves `settings` alone), or
-/// an empty string for a stored one.
+/// Reads `value`, which must be wholly of the field's kind as FieldValue
+/// writes it: a number with nothing before or after it (a weight by the
+/// prompts' grammar, `userstoshow` and `recordsize` a sign and digits only), a
+/// colour's chart number with nothing or a blank and that number's sequence
+/// after it, a text that holds no NUL once its "\xNN" are read. Checks it
+/// against what the editor's prompt for the field takes and stores it into
+/// `settings`. Returns the reason for a refused value ("not a number", "holds
+/// a NUL", or what the field takes, such as "not a number from 1 to 99") and
+/// leaves `settings` alone, or an empty string for a stored one.
 std::string SetFieldValue(const ConfigField& field, std::string_view value,
                           ConfigSettings& settings);
 

@@ -37,8 +37,13 @@ constexpr char kLoadUsage[] =
     "vexalcfg: --load needs a text and a configuration file: vexalcfg --load TEXTFILE|- "
     "CFGFILE\n";
 
-constexpr std::string_view kSeparator = " = ";
-constexpr std::string_view kEmptyValueEnd = " =";
+// A line of the text: blanks and tabs, the name, blanks and tabs, "=", one
+// blank, the value to the line's end. A line of blanks and tabs alone, or
+// whose first other character is kCommentStart, is passed over.
+constexpr std::string_view kBlanks = " \t";
+constexpr char kCommentStart = '#';
+constexpr char kSeparator = '=';
+constexpr char kBlankAfterSeparator = ' ';
 constexpr std::string_view kStandardInput = "-";
 
 std::string NameOf(const ConfigField& field) { return std::string(field.name); }
@@ -83,17 +88,20 @@ LoadedText LoadText(std::string_view text, std::string_view file_name) {
     std::string_view line = text.substr(0, end);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.empty()) continue;
-    std::string_view name, value;
-    if (const std::size_t sep = line.find(kSeparator); sep != std::string_view::npos) {
-      name = line.substr(0, sep);
-      value = line.substr(sep + kSeparator.size());
-    } else if (line.ends_with(kEmptyValueEnd)) {
-      name = line.substr(0, line.size() - kEmptyValueEnd.size());
-    } else {
+    const std::size_t start = line.find_first_not_of(kBlanks);
+    if (start == std::string_view::npos || line[start] == kCommentStart) continue;
+    const std::size_t sep = line.find(kSeparator);
+    std::string_view name;
+    if (sep != std::string_view::npos) {
+      name = line.substr(start, sep - start);
+      name = name.substr(0, name.find_last_not_of(kBlanks) + 1);
+    }
+    if (name.empty()) {  // no "=", or nothing before it
       loaded.errors += Format(kNotAFieldLine, file.c_str(), line_number);
       continue;
     }
+    std::string_view value = line.substr(sep + 1);
+    if (value.starts_with(kBlankAfterSeparator)) value.remove_prefix(1);
     const std::string shown_name(name);
     const ConfigField* field = FindConfigField(name);
     if (field == nullptr) {
@@ -116,11 +124,12 @@ LoadedText LoadText(std::string_view text, std::string_view file_name) {
           Format(kLoadRefusal, file.c_str(), line_number, shown_name.c_str(), reason.c_str());
     }
   }
-  // Every field the text's blocks hold must be there; a missing one is
-  // reported where the text ends.
+  // Every field of the record must be there; a missing one is reported where
+  // the text ends. A block's field that is left out keeps a new
+  // configuration's value, and a save writes the blocks before one given.
   for (std::size_t i = 0; i < ConfigFields().size(); ++i) {
     const ConfigField& field = ConfigFields()[i];
-    if (line_of[i] == 0 && HoldsField(loaded.settings, field)) {
+    if (line_of[i] == 0 && field.block == FieldBlock::kRecord) {
       loaded.errors +=
           Format(kLoadRefusal, file.c_str(), line_number + 1, NameOf(field).c_str(), kMissing);
     }
@@ -221,8 +230,7 @@ int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
       }
       // A new file appears whole or not at all.
       FileError error;
-      const bool written =
-          WriteNewConfigFile(path, SavedBytes(loaded.settings, BlocksRead{}), error);
+      const bool written = WriteNewConfigFile(path, SavedBytes(loaded.settings), error);
       return Finish(err_fd, written ? "" : FileReasonLine(path, error), written);
     }
     case ConfigFile::OpenResult::kOpened:

@@ -1,7 +1,8 @@
 // `vexalcfg --set NAME=VALUE... CFGFILE` and `vexalcfg --load TEXTFILE
 // CFGFILE`: a configuration changed or written from a script, in the text
-// that `vexalcfg --show` prints (editor/config_fields.h). Every value is
-// checked as the editor's prompt for its field checks an answer. Any refusal
+// that `vexalcfg --show` prints (editor/config_fields.h). Every value must be
+// wholly of its field's kind, with nothing before or after it, and within
+// what the editor's prompt for its field takes (SetFieldValue). Any refusal
 // is reported on standard error as "vexalcfg: NAME: REASON" (--set) or
 // "vexalcfg: FILE:LINE: NAME: REASON" (--load), every one found, and nothing
 // is written. The file is opened and locked as the editor does it (a FIFO, a
@@ -27,12 +28,16 @@ struct LoadedText {
 };
 
 /// Reads a configuration's text, `text`, named `file_name` in the refusals.
-/// Every field that --show prints for a file of the record alone must be
-/// there once; `recordsize` stands for the block after the record, and the
-/// period block's three paths come all together or not at all (with
-/// `recordsize` then). Lines end in "\n" (a "\r" before it is dropped); a
-/// line is "NAME = VALUE", or "NAME =" for an empty value; empty lines are
-/// passed over.
+/// Lines end in "\n" (a "\r" before it is dropped). A line that holds only
+/// blanks and tabs, or whose first character other than those is "#", is
+/// passed over; any other line is split at its first "=": the name before
+/// it, without the blanks and tabs around it, and the value after it,
+/// without the one blank right after the "=" (so "NAME = VALUE" as --show
+/// prints it and "NAME=VALUE" as --set takes it give the same value), every
+/// other byte kept. Every field of the record must be there, each field at
+/// most once. A field of a block after the record brings in its block and
+/// the blocks before it, whose fields that are not given keep a new
+/// configuration's values (239-byte records, empty paths).
 LoadedText LoadText(std::string_view text, std::string_view file_name);
 
 /// Applies `assignments` ("NAME=VALUE" each) to `settings`; returns the lines

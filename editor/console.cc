@@ -25,10 +25,7 @@ std::optional<std::string> ByteStreamConsole::DoReadLine() {
   return ReadLineOfBytes([this] { return NextByte(); });
 }
 
-PipedConsole::~PipedConsole() {
-  pending_.append(kEndColors);
-  Flush();
-}
+PipedConsole::~PipedConsole() { Flush(); }
 
 void PipedConsole::Flush() {
   WriteFull(out_fd_, pending_);  // when the console is gone, the dialogue goes on unseen

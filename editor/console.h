@@ -64,8 +64,10 @@ class Console {
 /// terminals, so each screen would be drawn from there.
 inline constexpr std::string_view kClearScreen = "\x1b[H\x1b[2J";
 
-/// Written last when the editor ends, however it ends, so that the shell's
-/// next text is in the terminal's own colours, not in the dialogue's last.
+/// Written last when the editor's dialogue ends, however it ends (on a
+/// terminal also when a signal ends it), so that the shell's next text is in
+/// the terminal's own colours, not in the dialogue's last. The forms that show
+/// no dialogue (--help, --version, --show, --set, --load) never write it.
 inline constexpr std::string_view kEndColors = "\x1b[0m";
 
 /// The longest answer line that a prompt takes, in bytes. A longer line is
@@ -123,7 +125,7 @@ class ByteStreamConsole : public Console {
 class PipedConsole : public ByteStreamConsole {
  public:
   PipedConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
-  /// Flushes the output and writes kEndColors.
+  /// Flushes the output.
   ~PipedConsole() override;
   PipedConsole(const PipedConsole&) = delete;
   PipedConsole& operator=(const PipedConsole&) = delete;

@@ -196,6 +196,8 @@ int RunEditor(std::span<const std::string> args, Console& console,
       console.Write(Format(kCannotWrite, path.c_str()));
       break;
   }
+  // The dialogue's colours end with it, however it ended.
+  console.Write(kEndColors);
   console.Flush();
   if (!ending.error.empty()) errors(ending.error);
   return code;

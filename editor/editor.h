@@ -29,8 +29,11 @@ inline constexpr std::string_view kNothingSaved = "vexalcfg: nothing saved\n";
 /// a socket, a device or another account's symbolic link (that line alone,
 /// nothing created), is not a configuration ("vexalcfg: PATH is not a
 /// configuration file (N bytes)" on `errors`), when the user keeps a damaged
-/// file, or at the end of input (then with kNothingSaved on `errors`). Nothing is written to the
-/// file before S; a file that this start created is removed again when it ends without S.
+/// file, or at the end of input (then with kNothingSaved on `errors`). Nothing
+/// is written to the file before S; a file that this start created is removed
+/// again when it ends without S. The dialogue's output ends with kEndColors,
+/// however it ends; the usage, the version and the refusal of an unknown
+/// option write none.
 int RunEditor(std::span<const std::string> args, Console& console,
               const std::function<void(std::string_view)>& errors);
 

@@ -31,4 +31,10 @@ namespace vexal {
 /// held them, or zeros in a block that they did not hold.
 std::vector<unsigned char> SavedBytes(const ConfigSettings& settings, BlocksRead file_blocks);
 
+/// The bytes of a save of `settings` over a file that holds no block: a new
+/// or a damaged file.
+inline std::vector<unsigned char> SavedBytes(const ConfigSettings& settings) {
+  return SavedBytes(settings, BlocksRead{});
+}
+
 }  // namespace vexal

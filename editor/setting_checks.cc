@@ -11,25 +11,34 @@ constexpr std::int64_t kMaxUsers = 99;
 
 }  // namespace
 
+std::optional<std::int16_t> UserCountInRange(std::int64_t number) {
+  if (number < kMinUsers || number > kMaxUsers) return std::nullopt;
+  return static_cast<std::int16_t>(number);
+}
+
+std::optional<float> WeightInRange(double number, WeightRange range) {
+  if (!(number >= range.low && number <= range.high)) return std::nullopt;
+  return static_cast<float>(number);
+}
+
+std::optional<int> ChartNumberInRange(std::int64_t number) {
+  if (number < kFirstChartNumber || number > kNoColorNumber) return std::nullopt;
+  return static_cast<int>(number);
+}
+
 std::optional<std::int16_t> CheckedUserCount(std::string_view answer) {
   if (answer.size() > kInputLineMax) return std::nullopt;
-  const std::int64_t value = ReadLeadingInteger(answer);
-  if (value < kMinUsers || value > kMaxUsers) return std::nullopt;
-  return static_cast<std::int16_t>(value);
+  return UserCountInRange(ReadLeadingInteger(answer));
 }
 
 std::optional<float> CheckedWeight(std::string_view answer, WeightRange range) {
   if (answer.size() > kInputLineMax) return std::nullopt;
-  const double value = ReadLeadingDecimal(answer);
-  if (!(value >= range.low && value <= range.high)) return std::nullopt;
-  return static_cast<float>(value);
+  return WeightInRange(ReadLeadingDecimal(answer), range);
 }
 
 std::optional<int> CheckedChartNumber(std::string_view answer) {
   if (answer.size() > kInputLineMax) return std::nullopt;
-  const std::int64_t value = ReadLeadingInteger(answer);
-  if (value < kFirstChartNumber || value > kNoColorNumber) return std::nullopt;
-  return static_cast<int>(value);
+  return ChartNumberInRange(ReadLeadingInteger(answer));
 }
 
 }  // namespace vexal

@@ -15,16 +15,19 @@ namespace {
 
 // The signals that end the program and can come from the terminal or the
 // session: Ctrl-C, Ctrl-\, a kill, a hang-up; then the two of job control,
-// Ctrl-Z and the signal that goes on after a stop.
-constexpr int kSignals[6] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT};
+// Ctrl-Z and the signal that goes on after a stop; then the terminal's change
+// of size.
+constexpr int kSignals[7] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int kEndingSignals = 4;
 constexpr int kStopIndex = 4;
 constexpr int kContinueIndex = 5;
+constexpr int kResizeIndex = 6;
 
 // The state that signal handlers must reach: the settings to put back on the
 // terminal before the program dies or stops, set while a TerminalConsole
-// exists and only read by the handlers; and the flag that says the program
-// has gone on after a stop, set by the handlers and cleared by the read that
+// exists and only read by the handlers; and the flag that says the screen is
+// to be drawn again (the program has gone on after a stop, or the terminal
+// has changed its size), set by the handlers and cleared by the read that
 // redraws.
 struct RestoreOnSignal {
   int fd;
@@ -33,7 +36,7 @@ struct RestoreOnSignal {
 };
 RestoreOnSignal g_restore;
 volatile sig_atomic_t g_restore_set = 0;
-volatile sig_atomic_t g_resumed = 0;
+volatile sig_atomic_t g_redraw = 0;
 
 /// True when the process group of the caller is the terminal's foreground
 /// group: only then may it change the settings without being stopped for it.
@@ -75,11 +78,11 @@ extern "C" void RestoreAndStop(int sig) {
   ::raise(sig);  // stops here; a process group that no shell watches does not stop
   ::sigprocmask(SIG_BLOCK, &just_this, nullptr);
   ::sigaction(sig, &ours, nullptr);
-  g_resumed = 1;
+  g_redraw = 1;
   errno = saved_errno;
 }
 
-extern "C" void NoteResumed(int) { g_resumed = 1; }
+extern "C" void NoteRedraw(int) { g_redraw = 1; }
 
 // How long the rest of an escape sequence may take to arrive after its ESC.
 constexpr int kEscapeTimeoutMs = 50;
@@ -96,25 +99,27 @@ TerminalConsole::TerminalConsole(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_
   g_restore.settings = saved_;
   g_restore.out_fd = out_fd_;
   g_restore_set = 1;
-  g_resumed = 0;
-  // Job control's signals wait for a read (see NextByte); a read that they
-  // interrupt is not restarted, so that it notices.
-  sigset_t job_control;
-  sigemptyset(&job_control);
-  sigaddset(&job_control, SIGTSTP);
-  sigaddset(&job_control, SIGCONT);
-  mask_set_ = ::sigprocmask(SIG_BLOCK, &job_control, &old_mask_) == 0;
+  g_redraw = 0;
+  // Job control's signals and the change of size wait for a read (see
+  // NextByte); a read that they interrupt is not restarted, so that it
+  // notices.
+  sigset_t waiting;
+  sigemptyset(&waiting);
+  sigaddset(&waiting, SIGTSTP);
+  sigaddset(&waiting, SIGCONT);
+  sigaddset(&waiting, SIGWINCH);
+  mask_set_ = ::sigprocmask(SIG_BLOCK, &waiting, &old_mask_) == 0;
   for (int i = 0; i < kEndingSignals; ++i) Install(i, RestoreAndDie, SA_RESETHAND);
   if (mask_set_) {
     Install(kStopIndex, RestoreAndStop, 0);
-    Install(kContinueIndex, NoteResumed, 0);
+    Install(kContinueIndex, NoteRedraw, 0);
+    Install(kResizeIndex, NoteRedraw, 0);
   }
 }
 
 TerminalConsole::~TerminalConsole() {
   Flush();
   SetMode(Mode::kAsFound);
-  WriteFull(out_fd_, kEndColors);
   for (int i = 0; i < kSignalCount; ++i) {
     if (installed_[i]) ::sigaction(kSignals[i], &old_actions_[i], nullptr);
   }
@@ -153,8 +158,8 @@ bool TerminalConsole::ApplyMode(Mode mode) {
   return true;
 }
 
-void TerminalConsole::Resume() {
-  g_resumed = 0;
+void TerminalConsole::Redraw() {
+  g_redraw = 0;
   // Put in the background (bg), the program leaves the terminal alone; its
   // next read stops it until it is in the foreground again.
   if (!have_settings_ || !InForeground(in_fd_)) return;
@@ -179,10 +184,10 @@ void TerminalConsole::Flush() {
 std::optional<unsigned char> TerminalConsole::NextByte(int timeout_ms) {
   const timespec timeout{timeout_ms / 1000, (timeout_ms % 1000) * 1000000L};
   while (true) {
-    if (g_resumed) Resume();
-    // Job control's signals are taken only while this waits. In the
-    // background the read itself waits: the system stops the program
-    // (SIGTTIN) until it is in the foreground again.
+    if (g_redraw) Redraw();
+    // Job control's signals and the change of size are taken only while this
+    // waits. In the background the read itself waits: the system stops the
+    // program (SIGTTIN) until it is in the foreground again.
     if (timeout_ms >= 0 || !have_settings_ || InForeground(in_fd_)) {
       pollfd p{in_fd_, POLLIN, 0};
       int ready =

@@ -5,17 +5,18 @@
 //
 // The terminal's settings, as found at the start, are restored when the
 // console goes away, and also on SIGINT, SIGQUIT, SIGTERM and SIGHUP, after which
-// kEndColors follows the restored settings, standard error gets "vexalcfg:
-// nothing saved" and the program dies of the signal as it would have without
-// the console. When the console goes away, kEndColors follows the restored
-// settings too.
+// kEndColors follows the restored settings (the dialogue did not get to write
+// it), standard error gets "vexalcfg: nothing saved" and the program dies of
+// the signal as it would have without the console.
 //
 // Job control: on SIGTSTP (Ctrl-Z) the settings are restored before the
 // program stops, so the shell gets its terminal back as it was. When the
 // program goes on (SIGCONT, after fg, or after any stop) while it waits for a
 // key or a line, it sets its mode again and draws the current screen again:
-// everything written since the last clear-screen sequence. Both signals are
-// blocked except while a read waits, so they are only ever taken there.
+// everything written since the last clear-screen sequence. So it does when
+// the terminal changes its size (SIGWINCH), which may have cut the screen off
+// or scrolled it. These signals are blocked except while a read waits, so they
+// are only ever taken there.
 #pragma once
 
 #include <signal.h>
@@ -55,9 +56,10 @@ class TerminalConsole : public Console {
   void SetMode(Mode mode);
   /// Puts `mode` on the terminal, whatever the terminal has now.
   bool ApplyMode(Mode mode);
-  /// After the program went on from a stop: when it has the terminal again,
-  /// the mode of the read that waits and the current screen once more.
-  void Resume();
+  /// After the program went on from a stop, or the terminal changed its
+  /// size: when it has the terminal, the mode of the read that waits and the
+  /// current screen once more.
+  void Redraw();
   /// Installs the handler of kSignals[i], unless the signal was ignored at start.
   void Install(int i, void (*handler)(int), int flags);
   /// The next byte; with `timeout_ms` >= 0, nullopt when none comes in time.
@@ -70,8 +72,8 @@ class TerminalConsole : public Console {
   bool have_settings_ = false;
   termios saved_{};
   Mode mode_ = Mode::kAsFound;
-  // SIGINT, SIGQUIT, SIGTERM, SIGHUP, then SIGTSTP and SIGCONT
-  static constexpr int kSignalCount = 6;
+  // SIGINT, SIGQUIT, SIGTERM, SIGHUP, then SIGTSTP, SIGCONT and SIGWINCH
+  static constexpr int kSignalCount = 7;
   struct sigaction old_actions_[kSignalCount] = {};
   bool installed_[kSignalCount] = {};
   sigset_t old_mask_{};  // the signal mask as found; in force while a read waits

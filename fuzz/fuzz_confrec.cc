@@ -5,6 +5,8 @@
 // record). The bytes after the 691st are decoded as a tail block. The whole
 // input, as vexalcfg --show prints it, is printable text of whole lines, and
 // when vexalcfg --load takes that text, the file it writes shows as the same.
+// The input read as a text for --load: when --load takes it, the file it
+// writes shows as a text that --load takes into the very same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -75,18 +78,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text.empty() || text.back() != '\n' || (lines != 27 && lines != 28 && lines != 31)) {
       std::abort();
     }
-    // A text that --load takes gives a file whose text is the same again;
-    // a weight that is no finite number (not one the editor stores) is taken
-    // as the prompt takes it, as 0.
+    // A text that --load takes gives a file whose text is the same again.
+    // (--load refuses what the editor never stores: a weight that is no
+    // finite number, a text that fills its field without a NUL.)
     const vexal::LoadedText loaded = vexal::LoadText(text, "fuzz");
-    bool finite_weights = true;
-    for (const char* value : {" = nan\n", " = -nan\n", " = inf\n", " = -inf\n"}) {
-      if (text.find(value) != std::string::npos) finite_weights = false;
-    }
-    if (loaded.errors.empty() && finite_weights) {
-      const std::vector<unsigned char> saved = vexal::SavedBytes(loaded.settings, vexal::BlocksRead{});
+    if (loaded.errors.empty()) {
+      const std::vector<unsigned char> saved = vexal::SavedBytes(loaded.settings);
       if (vexal::ConfigText(saved) != text) std::abort();
     }
+  }
+
+  const vexal::LoadedText given =
+      vexal::LoadText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
+  if (given.errors.empty()) {
+    const std::vector<unsigned char> saved = vexal::SavedBytes(given.settings);
+    const vexal::LoadedText again = vexal::LoadText(vexal::ConfigText(saved), "fuzz");
+    if (!again.errors.empty() || vexal::SavedBytes(again.settings) != saved) std::abort();
   }
   return 0;
 }

@@ -25,7 +25,8 @@
 // otherwise its old bytes, or no file when the editor created it. A file
 // that is no configuration is refused on standard error and kept; an input
 // that ends before S or 0 gives "vexalcfg: nothing saved" there, and nothing
-// else is said there. Any violation aborts.
+// else is said there. However it ends, the dialogue's last output is the
+// colour reset. Any violation aborts.
 #include <unistd.h>
 
 #include <cstddef>
@@ -82,7 +83,8 @@ class WatchedConsole : public vexal::ScriptedConsole {
 };
 
 /// The end of the main menu with these period paths and web folder, followed
-/// by the screen clear of its key S.
+/// by the screen clear of its key S and the colour reset that ends the
+/// dialogue.
 std::string MenuEndBeforeSave(std::string_view week, std::string_view month,
                               std::string_view snapshots, std::string_view web) {
   return "O) WEEK bulletin name: " + std::string(week) +
@@ -90,7 +92,7 @@ std::string MenuEndBeforeSave(std::string_view week, std::string_view month,
          "\nQ) Snapshot folder: " + std::string(snapshots) +
          "\nR) Web page folder: " + std::string(web) +
          "\nS) Save configuration and quit\n0) Abort all changes and "
-         "quit\n\x1b[0;37m\n\n\x1b[H\x1b[2J";
+         "quit\n\x1b[0;37m\n\n\x1b[H\x1b[2J\x1b[0m";
 }
 
 /// The bytes of `file` after the record (none when it is shorter).
@@ -142,6 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int code =
       vexal::RunEditor(args, console, [&errors](std::string_view text) { errors.append(text); });
   Check(code == 0 || code == 99, "exit code other than 0 and 99");
+  Check(console.output().ends_with(vexal::kEndColors), "the dialogue did not end with the reset");
   const bool foreign = before && before->size() > vexal::kConfrecSize &&
                        before->compare(vexal::kTailBlockAt, 4, "VXE1") != 0;
   if (foreign) {

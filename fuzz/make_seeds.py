@@ -84,6 +84,17 @@ def main():
     write("fuzz_confrec", "no_nul", bytes(range(1, 256)) * 2 + bytes(range(1, 182)))
     write("fuzz_confrec", "short", valid[:100])
     write("fuzz_confrec", "long", valid + b"tail-kept")
+    # A text that vexalcfg --load takes, as a sysop might write it: comments,
+    # blank lines, both forms of a line, and the web folder alone of the blocks.
+    write("fuzz_confrec", "load_text",
+          b"# board\n\nuserstoshow=10\nkbuppoints = 0,5\nkbdownpoints = -0.25\n"
+          b"callpoints = 1\nfileuppoints = 2.5e1\nfiledownpoints = -1\nmsgpoints = +3\n"
+          b"userfile = /bbs/users.dat\ntoplistfile = apex.ans\nbottomlistfile=dregs.ans\n"
+          b"statsfile =  tally \\x41\n  # colours\nfupcolor = 1 \\x1b[0;34m\nfdowncolor = 2\n"
+          b"bupcolor = 3\nbdowncolor = 4\ncallscolor = 5\nmsgcolor = 6\nnamecolor = 12\n"
+          b"rankcolor = 9\nlinecolor = 10\npointscolor = 30\nendcolor = 31\n"
+          b"excluded[0] = Sysop\nexcluded[1] =\nexcluded[2] =\nexcluded[3] =\n"
+          b"excluded[4] =\r\n\t\nwebfolder = /var/www/bbs\n")
 
     board = sample_board()
     # fuzz_generator: variant byte, 691 configuration bytes, user file bytes.

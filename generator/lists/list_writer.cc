@@ -1,13 +1,14 @@
 #include "generator/lists/list_writer.h"
 
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
 
+#include "common/text_format.h"
 #include "common/version.h"
 #include "generator/lists/bulletin_rule.h"
 #include "generator/lists/credit.h"
+#include "generator/lists/shown_name.h"
 
 namespace vexal {
 namespace {
@@ -35,14 +36,12 @@ constexpr char kRuleEnd[] = "%s\n";  // the rule after the heading
 // name, calls, files down, KB down, files up, KB up, messages and points.
 // Every cell but the points is left-justified in its width and padded with
 // blanks; a figure wider than its cell is written whole. The rank is followed
-// by ". " and, for ranks 1 to 9, a filler blank; the name cell shows at most
-// 22 bytes of the name. The points have no width and are followed by the end
-// colour and the end of the line. The widths that differ between the lists
-// are in their ListLayout.
+// by ". " and, for ranks 1 to 9, a filler blank; the name cell is that of
+// shown_name.h. The points have no width and are followed by the end colour
+// and the end of the line. The widths that differ between the lists are in
+// their ListLayout.
 constexpr std::string_view kRankEnd = ". ";
 constexpr std::string_view kRankFiller = " ";
-constexpr std::size_t kNameCellWidth = 23;
-constexpr std::size_t kNameShownBytes = 22;
 constexpr std::size_t kCallsCellWidth = 6;
 constexpr std::size_t kKbDownCellWidth = 9;
 constexpr std::size_t kMsgsCellWidth = 6;
@@ -57,25 +56,6 @@ constexpr char kFooterUpKb[] = "       \x1b[1;36mUP KB: \x1b[1;32m%-7.02f \x1b[1
 constexpr char kFooterUpFile[] = "          \x1b[1;36mUP FILE: \x1b[1;32m%-7.02f \x1b[1;36m";
 constexpr char kFooterDlKb[] = "     \x1b[1;36mDL KB: \x1b[1;32m%-7.02f \x1b[1;36m";
 constexpr char kFooterDlFile[] = "     \x1b[1;36mDL FILE: \x1b[1;32m%-7.02f \x1b[1;36m%s\n\n";
-
-/// The name as a row shows it: it ends at a NUL, if it holds one, and control
-/// bytes become '?'.
-struct ShownName {
-  std::array<char, kOlderUsernameWidth> bytes;
-  std::size_t size;
-
-  std::string_view text() const { return {bytes.data(), size}; }
-};
-
-ShownName ShowName(std::string_view name) {
-  ShownName shown;
-  shown.size = std::min(name.substr(0, name.find('\0')).size(), kOlderUsernameWidth);
-  for (std::size_t i = 0; i < shown.size; ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    shown.bytes[i] = (c >= 0x01 && c <= 0x1F) || c == 0x7F ? '?' : name[i];
-  }
-  return shown;
-}
 
 /// The decimal digits of `value`, with a minus sign when it is negative.
 class Decimal {
@@ -108,12 +88,9 @@ void AppendFigure(std::string& out, std::string_view color, std::string_view tex
   if (gap && text.size() >= width) out += kFigureGap;
 }
 
-/// The title block and the empty line after it.
+/// The title block of `layout` and the empty line after it.
 void WriteTitle(TextOut& out, const ListLayout& layout, const BulletinColors& c) {
-  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
-  out.Printf(layout.title_format, kVersion, kCredit);
-  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
-  out.Printf(kEmptyLine);
+  WriteTitleBlock(out, c, Format(layout.title_format, kVersion, kCredit));
 }
 
 /// The column heading and the rule under it.
@@ -156,22 +133,37 @@ const ListLayout kMonthLayout = {
     "MONTH footer written\n",
 };
 
-void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& c,
-                     ListCounts counts, const ClockReading& when) {
-  WriteTitle(out, layout, c);
+void WriteTitleBlock(TextOut& out, const BulletinColors& c, std::string_view title_line) {
+  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
+  out.Write(title_line);
+  WriteRuleLine(out, c.rule.c_str(), kListRuleWidth);
+  out.Printf(kEmptyLine);
+}
+
+void WriteTotalsLine(TextOut& out, ListCounts counts, const ClockReading& when) {
   out.Printf(kTotals, static_cast<std::int32_t>(counts.total),
              static_cast<std::int32_t>(counts.rejected), when.day, when.month, when.year, when.hour,
              when.minute);
+}
+
+void WritePeriodTotalsLine(TextOut& out, const PeriodTotals& totals) {
+  const ClockReading& since = totals.since;
+  const ClockReading& when = totals.when;
+  out.Printf(kPeriodTotals, totals.active_users, since.day, since.month, since.year, when.day,
+             when.month, when.year, when.hour, when.minute);
+}
+
+void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& c,
+                     ListCounts counts, const ClockReading& when) {
+  WriteTitle(out, layout, c);
+  WriteTotalsLine(out, counts, when);
   WriteHeading(out, layout, c);
 }
 
 void WritePeriodListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& c,
                            const PeriodTotals& totals) {
   WriteTitle(out, layout, c);
-  const ClockReading& since = totals.since;
-  const ClockReading& when = totals.when;
-  out.Printf(kPeriodTotals, totals.active_users, since.day, since.month, since.year, when.day,
-             when.month, when.year, when.hour, when.minute);
+  WritePeriodTotalsLine(out, totals);
   WriteHeading(out, layout, c);
 }
 
@@ -185,8 +177,7 @@ void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& 
   text += Decimal(rank).text();
   text += kRankEnd;
   if (rank >= 1 && rank <= 9) text += kRankFiller;
-  const ShownName name = ShowName(row.name());
-  AppendCell(text, c.name, name.text().substr(0, kNameShownBytes), kNameCellWidth);
+  AppendCell(text, c.name, ShownName(row.name()).text(), kNameCellWidth);
   AppendFigure(text, c.calls, Decimal(row.figures.calls).text(), kCallsCellWidth, gap);
   AppendFigure(text, c.files_down, Decimal(row.figures.filesdown).text(), widths.files_down, gap);
   AppendFigure(text, c.kb_down, Decimal(row.figures.kbdown).text(), kKbDownCellWidth, gap);

@@ -2,10 +2,12 @@
 // APEX list of the last 7 and 30 days. All have a title block, a totals line,
 // a column heading, one row per chosen user and a footer with the six weights;
 // they differ only in the data of their ListLayout and in the totals line of
-// WEEK and MONTH.
+// WEEK and MONTH. The FIVES bulletins share the title block and the two
+// totals lines.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "common/confrec.h"
 #include "generator/board/userrec.h"
@@ -43,6 +45,16 @@ extern const ListLayout kMonthLayout;
 /// kApexLayout or kDregsLayout.
 const ListLayout& ListLayoutOf(ListBulletin list);
 
+/// The title block of a bulletin: a rule, `title_line` (a whole line, its
+/// "\n" included), a rule and an empty line. The rules are 79 bytes wide in
+/// `colors.rule`.
+void WriteTitleBlock(TextOut& out, const BulletinColors& colors, std::string_view title_line);
+
+/// The totals line of APEX and DREGS and the empty line after it: `counts`
+/// (the total and the rejected, printed as signed numbers) and the date and
+/// time `when`.
+void WriteTotalsLine(TextOut& out, ListCounts counts, const ClockReading& when);
+
 /// Title block, totals line and column heading.
 void WriteListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& colors,
                      ListCounts counts, const ClockReading& when);
@@ -56,16 +68,18 @@ struct PeriodTotals {
   ClockReading when;
 };
 
+/// The totals line of a period list and the empty line after it.
+void WritePeriodTotalsLine(TextOut& out, const PeriodTotals& totals);
+
 /// Title block, the totals line of a period list and column heading.
 void WritePeriodListHeader(TextOut& out, const ListLayout& layout, const BulletinColors& colors,
                            const PeriodTotals& totals);
 
-/// One row. Control bytes of the name (0x01 to 0x1F, 0x7F) are shown as '?' so
-/// that a name cannot send escape sequences to the callers' terminals. A figure
-/// wider than its cell is written whole; with the current layout's records
-/// (`records`), whose 32-bit figures often are, one that fills or overflows its
-/// cell is followed by one blank, so that it never runs into the next figure.
-/// The older layout's rows are written as they always were.
+/// One row. The name cell is that of shown_name.h, control bytes as '?'. A
+/// figure wider than its cell is written whole; with the current layout's
+/// records (`records`), whose 32-bit figures often are, one that fills or
+/// overflows its cell is followed by one blank, so that it never runs into the
+/// next figure. The older layout's rows are written as they always were.
 void WriteListRow(TextOut& out, const ListLayout& layout, const BulletinColors& colors, int rank,
                   const ListRow& row, UserrecLayout records);
 

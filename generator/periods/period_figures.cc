@@ -3,29 +3,27 @@
 namespace vexal {
 
 UserFigures PeriodFigures::NextOutOfPlace(std::string_view name, const UserFigures& now) {
-  if (in_place_) {
-    in_place_ = false;
-    IndexTheRest();
-  }
-  const auto it = unpaired_.find(name);
-  if (it == unpaired_.end() || it->second == kNone) return now;
-  const std::uint32_t partner = it->second;
-  it->second = next_[partner];
-  return FiguresSince(now, base_.EntryAt(left_[partner]).figures);
+  // The partner is the first entry of the name not paired yet: one passed
+  // over, or else the first of the name from at_ on.
+  std::optional<SnapshotEntry> partner = passed_.Take(name);
+  if (!partner) partner = TakeAhead(name);
+  return partner ? FiguresSince(now, partner->figures) : now;
 }
 
-void PeriodFigures::IndexTheRest() {
-  for (std::size_t at = at_; at < base_.end(); at = base_.After(at)) left_.push_back(at);
-  next_.assign(left_.size(), kNone);
-  unpaired_.reserve(left_.size());
-  for (std::size_t j = left_.size(); j-- > 0;) {
-    const auto [it, added] =
-        unpaired_.try_emplace(base_.EntryAt(left_[j]).name, static_cast<std::uint32_t>(j));
-    if (!added) {
-      next_[j] = it->second;
-      it->second = static_cast<std::uint32_t>(j);
-    }
+std::optional<SnapshotEntry> PeriodFigures::TakeAhead(std::string_view name) {
+  std::size_t at = at_;
+  for (int looked = 0; looked < kNear && at < base_.end(); ++looked, at = base_.After(at)) {
+    const SnapshotEntry entry = base_.EntryAt(at);
+    if (entry.name != name) continue;
+    for (; at_ < at; at_ = base_.After(at_)) passed_.Add(at_);
+    at_ = base_.After(at);
+    return entry;
   }
+  if (at == base_.end()) return std::nullopt;  // none of the name is left
+  // Not near: all the entries left are passed over, and found by name.
+  passed_.Reserve(base_.size());
+  for (; at_ < base_.end(); at_ = base_.After(at_)) passed_.Add(at_);
+  return passed_.Take(name);
 }
 
 }  // namespace vexal

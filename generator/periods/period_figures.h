@@ -8,10 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "generator/periods/name_index.h"
 #include "generator/periods/snapshot.h"
 
 namespace vexal {
@@ -45,17 +45,21 @@ constexpr bool AnyActivity(const UserFigures& f) {
 /// The pairing is the one rule above. While the reading's records hold the
 /// base's names place by place, a record's partner is the base's entry at its
 /// place, found without a search: a name's k-th record in one is then its k-th
-/// in the other. From the first place where they differ on, the base's entries
-/// left are indexed by name and handed out in file order.
+/// in the other. Where they differ, as after a pack of the user file (which
+/// removes the records of deleted accounts), the record's partner is looked for
+/// a few entries ahead, and the entries before it are passed over: indexed by
+/// name (name_index.h), they go to later records of their names before any
+/// entry further on. When the partner is not that near, all the base's entries
+/// left are passed over so.
 class PeriodFigures {
  public:
   /// Pairs against `base`, which must outlive the object.
-  explicit PeriodFigures(const Snapshot& base) : base_(base) {}
+  explicit PeriodFigures(const Snapshot& base) : base_(base), passed_(base) {}
 
   /// The period's figures of the reading's next record, named `name`, whose
   /// figures are `now`.
   UserFigures Next(std::string_view name, const UserFigures& now) {
-    if (in_place_ && at_ < base_.end()) {
+    if (at_ < base_.end() && !passed_.MayHold(name)) {
       const SnapshotEntry partner = base_.EntryAt(at_);
       if (partner.name == name) {
         at_ = base_.After(at_);
@@ -66,24 +70,26 @@ class PeriodFigures {
   }
 
  private:
-  static constexpr std::uint32_t kNone = UINT32_MAX;
+  /// How many entries from `at_` on are looked at for a record's partner
+  /// before all the entries left are passed over: a pack seldom removes more
+  /// records than this in a row.
+  static constexpr int kNear = 64;
 
-  /// Next from the first record on that does not stand at its base partner's
-  /// place.
+  /// Next where the entry at `at_` is not the partner, or an entry of the
+  /// name passed over may not be paired yet.
   UserFigures NextOutOfPlace(std::string_view name, const UserFigures& now);
 
-  /// Indexes by name the base's entries from place `at_` on.
-  void IndexTheRest();
+  /// The first entry named `name` from `at_` on, with the entries before it
+  /// passed over and `at_` moved past it; nullopt when there is none.
+  /// Precondition: no entry of the name passed over is left.
+  std::optional<SnapshotEntry> TakeAhead(std::string_view name);
 
   const Snapshot& base_;
-  bool in_place_ = true;  // every record so far stood at its base partner's place
-  std::size_t at_ = Snapshot::kFirstEntryAt;  // while in place, the next record's partner
-  /// The places of the base's entries from the first record out of place on;
-  /// per name, the first of them not paired yet; per entry, the next of its
-  /// name.
-  std::vector<std::size_t> left_;
-  std::unordered_map<std::string_view, std::uint32_t> unpaired_;
-  std::vector<std::uint32_t> next_;
+  /// The first entry not paired nor passed over yet: every entry before it is
+  /// one or the other.
+  std::size_t at_ = Snapshot::kFirstEntryAt;
+  /// The entries passed over, those not paired yet to be handed out by name.
+  NameIndex passed_;
 };
 
 }  // namespace vexal

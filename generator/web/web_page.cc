@@ -45,6 +45,9 @@ constexpr std::string_view kStyle =
 // that a bulletin's first line shows even when it is empty.
 constexpr std::string_view kPreStart = "<pre>\n";
 constexpr std::string_view kPreEnd = "</pre>\n";
+// The way back from a bulletin's page to the index page, index.html, that the
+// run writes beside the pages (web_folder.cc).
+constexpr std::string_view kBackToIndex = "<p><a href=\"index.html\">All bulletins</a></p>\n";
 constexpr std::string_view kPageEnd = "</body>\n</html>\n";
 
 // A span's start is kSpanStart, its classes and kSpanStartEnd; the classes
@@ -255,6 +258,7 @@ std::string BulletinPage(std::string_view bulletin, std::string_view name) {
   page += kPreStart;
   page += CellsOf(bulletin);
   page += kPreEnd;
+  page += kBackToIndex;
   page += kPageEnd;
   return page;
 }

@@ -12,7 +12,8 @@
 // for it. Every text is escaped, so no byte of a bulletin (a user's name
 // included) can make markup. The page needs nothing from outside: its CSS is
 // inline, it has no script and loads no font, and its text scales so that 80
-// columns fit the width of a phone's screen.
+// columns fit the width of a phone's screen. After the <pre>, a line links
+// back to the index page.
 #pragma once
 
 #include <span>
@@ -24,7 +25,8 @@
 namespace vexal {
 
 /// The page of the bulletin whose file holds `bulletin`, titled `name`
-/// ("APEX", "DREGS", "TALLY", "WEEK" or "MONTH").
+/// ("APEX", "DREGS", "TALLY", "WEEK" or "MONTH"), with a link back to the
+/// index page after the bulletin.
 std::string BulletinPage(std::string_view bulletin, std::string_view name);
 
 /// A page that the index links: the bulletin's name and its page's file name.

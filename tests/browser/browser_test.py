@@ -5,7 +5,8 @@ Runs vexal on the sample board (examples/) with the WEEK and MONTH bulletins
 and a web folder, then for each page of the run:
 - dumps the page's DOM and compares the text of its <pre>, line by line and
   cell by cell, with the bulletin decoded here from its own bytes (code page
-  437, colour sequences left out, CR LF line ends);
+  437, colour sequences left out, CR LF line ends), and finds the one link,
+  back to the index page, right after the <pre>;
 - loads a copy of the page with a probe script added (the pages have none) that
   reports the computed colour of some cells, compared with the colour that the
   bulletin's own sequences give them, and whether the <pre> fits the width of
@@ -32,6 +33,8 @@ PAGES = [("apex", "APEX"), ("dregs", "DREGS"), ("tally", "TALLY"), ("week", "WEE
 PALETTE = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 170),
            (0, 170, 170), (170, 170, 170), (85, 85, 85), (255, 85, 85), (85, 255, 85),
            (255, 255, 85), (85, 85, 255), (255, 85, 255), (85, 255, 255), (255, 255, 255)]
+# The line after the <pre> of each bulletin's page, as the browser's DOM holds it.
+BACK_TO_INDEX = '<p><a href="index.html">All bulletins</a></p>'
 PHONE_WIDTH = 390
 CELLS_PER_PAGE = 40
 
@@ -215,6 +218,11 @@ def check_page(name, title, board, web, out, profile):
             fail("%s line %d differs at column %d: %r, not %r" % (name, i + 1, col + 1, got, want))
     if "<title>%s bulletin</title>" % title not in dom:
         fail("%s: no title %r" % (name, title))
+    links = re.findall(r'<a href="([^"]*)">([^<]*)</a>', dom)
+    if links != [("index.html", "All bulletins")]:
+        fail("%s: links %r, not the one back to index.html" % (name, links))
+    elif not dom.split("</pre>", 1)[-1].lstrip().startswith(BACK_TO_INDEX):
+        fail("%s: the link back to the index is not right after the <pre>" % name)
 
     cells = chosen_cells(expected)
     with open(page, encoding="utf-8") as f:

@@ -49,5 +49,42 @@ TEST(ConfigContents, WhatIsAConfigurationByLengthAndMagic) {
   }
 }
 
+TEST(ConfigContents, EachBlockCountsOnlyAfterTheOnesBeforeIt) {
+  // The record and the four blocks at their literal offsets.
+  std::string whole = FileOf(std::string(1411 - 691, '\0'));
+  whole.replace(691, 8, std::string("VXE1\x11\x01\0\0", 8));
+  whole.replace(699, 4, "VXH1");
+  whole.replace(1003, 4, "VXW1");
+  whole.replace(1107, 4, "VXF1");
+  whole.replace(1111, 5, "f.ans");
+  const struct {
+    const char* name;
+    std::string bytes;
+    bool periods, web, fives;
+  } cases[] = {
+      {"all four blocks", whole, true, true, true},
+      {"bytes after them", whole + "more", true, true, true},
+      {"the FIVES block one byte short", whole.substr(0, 1410), true, true, false},
+      {"up to the web block", whole.substr(0, 1107), true, true, false},
+      {"the web block one byte short", whole.substr(0, 1106), true, false, false},
+      {"no web block", std::string(whole).replace(1003, 4, "VXW0"), true, false, false},
+      {"no period block", std::string(whole).replace(699, 4, "VXH0"), false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto decoded = Decode(c.bytes);
+    ASSERT_TRUE(std::holds_alternative<ConfigContents>(decoded));
+    const ConfigContents& contents = std::get<ConfigContents>(decoded);
+    EXPECT_EQ(contents.periods.has_value(), c.periods);
+    EXPECT_EQ(contents.web.has_value(), c.web);
+    ASSERT_EQ(contents.fives.has_value(), c.fives);
+    if (c.fives) {
+      EXPECT_EQ(FieldText(contents.fives->fivesfile), "f.ans");
+    }
+  }
+  // The read buffer holds the whole FIVES block.
+  EXPECT_EQ(ConfigFileBytes{}.size(), 1411u);
+}
+
 }  // namespace
 }  // namespace vexal

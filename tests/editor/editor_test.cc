@@ -51,6 +51,18 @@ RunResult RunVexalcfg(const TempDir& dir, std::string_view input,
   return r;
 }
 
+/// Runs the built vexalcfg in `dir` in one of the forms that show no
+/// dialogue; `input` is piped to it. Neither its output nor its errors may
+/// hold an ESC byte: scripts that never saw a menu get no escape sequence.
+RunResult RunWithoutDialogue(const TempDir& dir, std::vector<std::string> args,
+                             std::string_view input = "S") {
+  args.insert(args.begin(), kVexalcfg);
+  RunResult r = RunProgram(args, {.input = input, .dir = dir.path()});
+  EXPECT_EQ(r.output.find('\x1b'), std::string::npos) << r.output;
+  EXPECT_EQ(r.errors.find('\x1b'), std::string::npos) << r.errors;
+  return r;
+}
+
 const std::array<std::string_view, 31> kChartNumber = {
     "",
     "\x1b[0;34m",
@@ -688,7 +700,7 @@ TEST(Editor, HelpAndVersionPrintAndTouchNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arg);
     TempDir dir;
-    RunResult r = RunVexalcfg(dir, "S", {c.arg, "board.cfg"});
+    RunResult r = RunWithoutDialogue(dir, {c.arg, "board.cfg"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.output.rfind(c.shown[0], 0), 0u) << r.output;
     for (const std::string& text : c.shown)
@@ -705,13 +717,46 @@ TEST(Editor, UnknownOptionIsRefusedTouchingNothing) {
   for (const char* arg : {"-x", "--HELP", "--version2", "-"}) {
     SCOPED_TRACE(arg);
     TempDir dir;
-    RunResult r = RunVexalcfg(dir, "S", {arg, "board.cfg"});
+    RunResult r = RunWithoutDialogue(dir, {arg, "board.cfg"});
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.errors, std::string("vexalcfg: unknown option ") + arg +
                             " (a configuration file whose name begins with - is given as ./" + arg +
                             ")\nUsage: vexalcfg CFGFILE\n");
     EXPECT_EQ(r.output, "");
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+TEST(Editor, TheScriptFormsWriteNoEscapeSequence) {
+  // A configuration whose colours are sequences: --show writes them as text.
+  TempDir dir;
+  WriteFile(dir.File("board.cfg"), ImageBytes()
+                                       .U16(testing::kAtUsers, 7)
+                                       .Raw(AtColor(1), std::string(kChartNumber[1]) + '\0')
+                                       .Raw(AtColor(11), std::string(kChartNumber[30]) + '\0')
+                                       .str());
+  const RunResult shown = RunWithoutDialogue(dir, {"--show", "board.cfg"});
+  ASSERT_EQ(shown.exit_code, 0) << shown.errors;
+  EXPECT_NE(shown.output.find("fupcolor = 1 \\x1b[0;34m\n"), std::string::npos) << shown.output;
+  const struct {
+    std::vector<std::string> args;
+    std::string input;
+    int exit_code;
+  } cases[] = {
+      {{"--set", "userstoshow=8", "fupcolor=2", "board.cfg"}, "", 0},
+      {{"--set", "userstoshow=abc", "board.cfg"}, "", 99},
+      {{"--set", "userstoshow=8", "none.cfg"}, "", 99},
+      {{"--set"}, "", 1},
+      {{"--load", "-", "copy.cfg"}, shown.output, 0},
+      {{"--load", "-", "bad.cfg"}, "userstoshow = 0\n", 99},
+      {{"--load"}, "", 1},
+      {{"--show", "copy.cfg"}, "", 0},
+      {{"--show", "none.cfg"}, "", 99},
+      {{"--show"}, "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    EXPECT_EQ(RunWithoutDialogue(dir, c.args, c.input).exit_code, c.exit_code);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace vexal {
@@ -83,6 +84,73 @@ TEST(NumberReading, LeadingDecimal) {
   for (const Case& c : cases) {
     EXPECT_EQ(ReadLeadingDecimal(c.text), c.value) << '"' << c.text << '"';
   }
+}
+
+TEST(NumberReading, WholeInteger) {
+  struct Case {
+    std::string text;
+    std::optional<std::int64_t> value;  // nullopt: not wholly an integer
+  } cases[] = {
+      {"7", 7},
+      {"+99", 99},
+      {"-3", -3},
+      {"007", 7},
+      {std::string(300, '9'), kIntegerCap},
+      {"", std::nullopt},
+      {" 7", std::nullopt},
+      {"7 ", std::nullopt},
+      {"7\n", std::nullopt},
+      {"7abc", std::nullopt},
+      {"7.0", std::nullopt},
+      {"1e2", std::nullopt},
+      {"0x10", std::nullopt},
+      {"+", std::nullopt},
+      {"- 5", std::nullopt},
+      {"+-5", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadWholeInteger(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(NumberReading, WholeDecimal) {
+  struct Case {
+    std::string text;
+    std::optional<double> value;  // nullopt: not wholly a number
+  } cases[] = {
+      {"0.5", 0.5},
+      {"-0,25", -0.25},
+      {"2.5e1", 25.0},
+      {"2.5E+1", 25.0},
+      {"+3", 3.0},
+      {"7", 7.0},
+      {".5", 0.5},
+      {",5", 0.5},
+      {"5.", 5.0},
+      {"1e400", std::numeric_limits<double>::infinity()},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"O.5", std::nullopt},
+      {"0x10", std::nullopt},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"2abc", std::nullopt},
+      {"5 # ten users", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"2.5e", std::nullopt},  // the prompts read 2.5 and ignore the "e"
+      {"1e+", std::nullopt},
+      {"1,5,5", std::nullopt},
+      {"1.5.5", std::nullopt},
+      {".", std::nullopt},
+      {",", std::nullopt},
+      {"-", std::nullopt},
+      {"-.e5", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadWholeDecimal(c.text), c.value) << '"' << c.text << '"';
+  }
+  EXPECT_TRUE(std::signbit(ReadWholeDecimal("-0").value_or(1.0)));
 }
 
 TEST(NumberReading, DecimalBeyondTheDoublesIsInfinite) {

@@ -1,7 +1,8 @@
 // vexalcfg on a pseudo-terminal: keys without echo, lines with echo, an
 // escape sequence as one key, the terminal's settings as they were after
 // the editor ends, whether by a key or by a signal, and while it is stopped
-// by Ctrl-Z; and the editor as it was after it goes on.
+// by Ctrl-Z; and the editor's screen drawn again after it goes on, and after
+// the terminal is resized.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -15,6 +16,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -206,6 +208,15 @@ class Terminal : public ::testing::Test {
     EXPECT_TRUE(SameSettings(Settings(), before_));
   }
 
+  /// Gives the terminal a new size, as a terminal window does when it is
+  /// resized: the system sends SIGWINCH to the editor, its foreground job.
+  void Resize(unsigned short columns, unsigned short rows) {
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &size), 0) << std::strerror(errno);
+  }
+
   termios Settings() {
     termios now{};
     EXPECT_EQ(::tcgetattr(slave_, &now), 0);
@@ -273,6 +284,41 @@ TEST_F(Terminal, KeysAreNotEchoedLinesAreAndACursorKeyIsOneKey) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(SameSettings(Settings(), before_));
+}
+
+TEST_F(Terminal, AResizeDrawsTheScreenAgainAndTheNextKeyIsTaken) {
+  MenuValues shown;
+  shown.users = "3";
+  const std::string menu = OnTerminal(MainMenu(shown));
+  ASSERT_EQ(ReadUntil(0, menu), menu);
+
+  // Resized while the menu waits for a key: the menu again, and the next key
+  // acts at once, without echo.
+  std::size_t mark = shown_.size();
+  Resize(100, 40);
+  EXPECT_EQ(ReadUntil(mark, menu), menu);
+  EXPECT_EQ(Settings().c_lflag & (ICANON | ECHO), 0u);
+  mark = shown_.size();
+  Type("a");
+  const std::string prompt = OnTerminal(std::string(kCls) + dialogue::Prompt('A'));
+  EXPECT_EQ(ReadUntil(mark, prompt), prompt);
+
+  // Resized while a prompt waits for a line: the prompt's screen again, and
+  // the line is echoed and taken.
+  mark = shown_.size();
+  Resize(60, 20);
+  const std::string prompt_screen = OnTerminal(dialogue::Prompt('A'));
+  EXPECT_EQ(ReadUntil(mark, prompt_screen), prompt_screen);
+  mark = shown_.size();
+  Type("42\n");
+  shown.users = "42";
+  const std::string menu42 = OnTerminal(MainMenu(shown));
+  EXPECT_EQ(ReadUntil(mark, menu42), "42\r\n" + menu42);
+
+  Type("0");
+  int status = Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(Terminal, SettingsRestoredWhenASignalEndsTheEditor) {

@@ -93,8 +93,9 @@ TEST(WebFolder, AUsersNameCannotMakeMarkup) {
   const std::string hostile = "</pre><script>x&lt;<b";  // the 22 bytes that a row shows
   WebBoard board({testing::UserWithCalls(hostile, 9), testing::UserWithCalls("\"'<>&", 3)});
   ASSERT_EQ(board.Run(), kExitSuccess) << board.console;
-  const std::set<std::string> allowed = {"!DOCTYPE", "html", "head", "meta", "title",
-                                         "style",    "body", "pre",  "span"};
+  // The page's own tags, the link back to the index among them.
+  const std::set<std::string> allowed = {"!DOCTYPE", "html", "head", "meta", "title", "style",
+                                         "body",     "pre",  "span", "p",    "a"};
   for (const char* name : {"apex.html", "dregs.html"}) {
     SCOPED_TRACE(name);
     const std::string page = ReadFile(board.Web() + "/" + name).value_or("");

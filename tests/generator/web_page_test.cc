@@ -90,7 +90,11 @@ TEST(WebPage, ThePageIsSelfContainedHtml5) {
   EXPECT_NE(page.find("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"),
             std::string::npos);
   EXPECT_NE(page.find("<title>DREGS bulletin</title>"), std::string::npos);
-  EXPECT_TRUE(page.ends_with("</pre>\n</body>\n</html>\n")) << page;
+  // After the <pre>, the way back to the index page.
+  EXPECT_TRUE(
+      page.ends_with("</pre>\n<p><a href=\"index.html\">All bulletins</a></p>\n"
+                     "</body>\n</html>\n"))
+      << page;
   for (const char* outside : {"<script", "<link", "@import", "url(", "src=", "http"}) {
     EXPECT_EQ(page.find(outside), std::string::npos) << outside;
   }
@@ -105,6 +109,7 @@ TEST(WebPage, IndexLinksThePagesInOrderWithTheRunsTime) {
       << page;
   EXPECT_EQ(page.find("dregs"), std::string::npos);
   EXPECT_NE(page.find("Last updated:</span> 5.3.2026, 07.09\n"), std::string::npos) << page;
+  EXPECT_TRUE(page.ends_with("</pre>\n</body>\n</html>\n")) << page;  // no link to itself
 }
 
 }  // namespace
