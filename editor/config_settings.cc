@@ -8,9 +8,11 @@ ConfigSettings SettingsOf(const ConfigContents& contents) {
   if (contents.record_size) settings.user_record_size = *contents.record_size;
   if (contents.periods) settings.period = *contents.periods;
   if (contents.web) settings.web = *contents.web;
+  if (contents.fives) settings.fives = *contents.fives;
   settings.blocks = {.tail_block = contents.record_size.has_value(),
                      .period_block = contents.periods.has_value(),
-                     .web_block = contents.web.has_value()};
+                     .web_block = contents.web.has_value(),
+                     .fives_block = contents.fives.has_value()};
   return settings;
 }
 

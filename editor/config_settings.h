@@ -1,6 +1,7 @@
 // Everything a configuration file holds, as the editor works on it: the
-// record, the user file's record size, the period block's paths and the web
-// folder, and which of the blocks after the record the file holds. The menu,
+// record, the user file's record size, the period block's paths, the web
+// folder and the FIVES block's paths, and which of the blocks after the
+// record the file holds. The menu,
 // --set and --load all change a configuration as these settings, and a save
 // writes them (editor/saved_image.h).
 #pragma once
@@ -9,6 +10,7 @@
 
 #include "common/config_contents.h"
 #include "common/confrec.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/web_block.h"
@@ -20,6 +22,7 @@ struct BlocksRead {
   bool tail_block = false;
   bool period_block = false;
   bool web_block = false;
+  bool fives_block = false;
 };
 
 struct ConfigSettings {
@@ -33,6 +36,9 @@ struct ConfigSettings {
   PeriodBlock period{};
   /// The folder of the web pages: as the file's block holds it, or empty.
   WebBlock web{};
+  /// The paths of the FIVES bulletins: as the file's block holds them, or
+  /// empty (no dialogue changes them yet; a save keeps them).
+  FivesBlock fives{};
   BlocksRead blocks{};  // the blocks after the record that the file holds
 };
 

@@ -13,7 +13,10 @@
 //   reads it: "VXH1" after a tail block, whatever size that names);
 // - the web block, with the two blocks before it (1107 bytes in all), when
 //   its folder is set or a block is there (as vexal reads it: "VXW1" after a
-//   counting period block).
+//   counting period block);
+// - the FIVES block, with the three blocks before it (1411 bytes in all), when
+//   any of its paths is set or a block is there (as vexal reads it: "VXF1"
+//   after a counting web block).
 // A block that the file had and the new configuration has not is written as
 // a new configuration's: 239-byte records, empty paths. The file's bytes
 // after its last block stay as they were.

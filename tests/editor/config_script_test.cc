@@ -620,6 +620,9 @@ TEST(ConfigScript, LoadWritesOverEveryBlockTheFileHad) {
   old_period.replace(4, 8, "week.ans");
   std::string old_web = empty_web;
   old_web.replace(4, 3, "web");
+  const std::string empty_fives = "VXF1" + std::string(300, '\0');
+  std::string old_fives = empty_fives;
+  old_fives.replace(4, 9, "fives.ans");
   const struct {
     const char* what;
     std::string old;
@@ -628,6 +631,8 @@ TEST(ConfigScript, LoadWritesOverEveryBlockTheFileHad) {
   } cases[] = {
       {"every block and bytes after them", fresh + tail273 + old_period + old_web + "AFTER",
        TextOf(fresh), fresh + tail239 + empty_period + empty_web + "AFTER"},
+      {"the FIVES block too", fresh + tail273 + old_period + old_web + old_fives + "AFTER",
+       TextOf(fresh), fresh + tail239 + empty_period + empty_web + empty_fives + "AFTER"},
       {"the record-size block and other bytes after it",
        ImageBytes(1003, 'x').Raw(691, tail273).str(), TextOf(fresh),
        fresh + tail239 + std::string(304, 'x')},

@@ -442,6 +442,8 @@ TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
   const std::string period = PeriodBlockBytes("week.ans", "", "snaps");
   const std::string no_period = PeriodBlockBytes("", "", "");
   const std::string old_web = WebBlockBytes("/var/www/bbs");
+  std::string fives = "VXF1/bbs/fives.ans";  // "VXF1" and three paths
+  fives.resize(304, '\0');
   struct Case {
     const char* what;
     std::string after_record;  // the file's bytes after the record, before the run
@@ -471,6 +473,8 @@ TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
        "", kBlock239 + period + old_web.substr(0, 103)},
       {"an incomplete block is replaced by a new one", kBlock239 + period + old_web.substr(0, 103),
        "", "R/w\n", "/w", kBlock239 + period + WebBlockBytes("/w")},
+      {"the FIVES block after it is saved as it was", kBlock239 + period + old_web + fives,
+       "/var/www/bbs", "R/x\n", "/x", kBlock239 + period + WebBlockBytes("/x\0r/www/bbs"s) + fives},
   };
   const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
   for (const Case& c : cases) {

@@ -95,8 +95,9 @@ TEST(SavedImage, WritesEachBlockThatCarriesSomethingOrIsThere) {
        "",
        "",
        {},
-       {.tail_block = true, .period_block = true, .web_block = true},
-       kBlock239 + PeriodBytes("", "", "") + "VXW1" + std::string(100, '\0')},
+       {.tail_block = true, .period_block = true, .web_block = true, .fives_block = true},
+       kBlock239 + PeriodBytes("", "", "") + "VXW1" + std::string(100, '\0') + "VXF1" +
+           std::string(300, '\0')},
       {"273 and a path over a file with the web block",
        273,
        "w",
