@@ -16,11 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/replaced_file.h"
 #include "common/tail_block.h"
 #include "common/unique_fd.h"
 #include "generator/bulletin_file.h"
@@ -88,18 +90,22 @@ int main(int argc, char** argv) {
   }
   const long readings = std::strtol(argv[2], nullptr, 10);
   struct Bulletin {
-    vexal::HeldBulletin held;
+    vexal::ReplacedFile held;
     long bytes;
   };
   std::vector<Bulletin> bulletins;
   for (int i = 3; i + 1 < argc; i += 2) {
     vexal::FileError error;
-    vexal::HeldBulletin held = vexal::HeldBulletin::Open(argv[i], {}, error);
-    if (!held) {
+    vexal::LocatedFile located;
+    std::optional<vexal::ReplacedFile> held;
+    if (vexal::LocateFile(argv[i], {}, located, error)) {
+      held.emplace(vexal::ReplacedFile::Hold(located, vexal::Durability::kFlushedToDisk, error));
+    }
+    if (!held || !*held) {
       std::fprintf(stderr, "%s: %s\n", argv[i], error.Reason().c_str());
       return 1;
     }
-    bulletins.push_back({std::move(held), std::strtol(argv[i + 1], nullptr, 10)});
+    bulletins.push_back({std::move(*held), std::strtol(argv[i + 1], nullptr, 10)});
   }
 
   const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlockRecords * record_size]);

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -15,15 +14,12 @@
 #include "common/file_open.h"
 #include "common/path.h"
 #include "common/text_format.h"
-#include "generator/board/user_scan.h"
 #include "generator/board_reading.h"
-#include "generator/bulletin_file.h"
 #include "generator/input_files.h"
 #include "generator/periods/period_run.h"
 #include "generator/periods/snapshot_dates.h"
-#include "generator/periods/snapshot_folder.h"
+#include "generator/run_outputs.h"
 #include "generator/run_steps.h"
-#include "generator/web/web_folder.h"
 
 namespace vexal {
 namespace {
@@ -37,10 +33,8 @@ constexpr char kMake[] = "make";
 constexpr char kRemove[] = "remove";
 constexpr char kBaseWhat[] = "%s compares with it";
 constexpr char kUserFileWhat[] = "user file, %llu records of %d bytes";
-constexpr char kBulletinWhat[] = "%s bulletin";
-constexpr char kBulletinOnDevice[] = "%s bulletin, a device written in place";
-constexpr char kNewBulletinWhat[] = "%s bulletin, new";
-constexpr char kIndexPage[] = "index.html";
+constexpr char kOnDevice[] = "%s, a device written in place";
+constexpr char kNew[] = "%s, new";
 constexpr char kMissingPath[] =
     "vexal: --check needs a configuration file: vexal --check CFGFILE\n";
 
@@ -58,7 +52,8 @@ bool IsMissing(const std::string& path) {
 }
 
 /// The dry run itself, its file lines into `out`; Run returns the failure
-/// that would end the run.
+/// that would end the run. It takes the run's own steps (run_steps.h) in the
+/// run's order, in their dry-run mode.
 class Check {
  public:
   Check(const GeneratorPlatform& platform, std::string& out) : platform_(platform), out_(out) {}
@@ -78,34 +73,42 @@ class Check {
       return failure;
     }
     const int record_size = static_cast<int>(RecordSizeOf(configuration.layout));
+    const std::size_t records_now =
+        FileSizeOf(user_fd.get()).value_or(0) / static_cast<unsigned>(record_size);
     Line(kRead, user_path,
-         Format(kUserFileWhat,
-                static_cast<unsigned long long>(FileSizeOf(user_fd.get()).value_or(0) /
-                                                static_cast<unsigned>(record_size)),
-                record_size));
+         Format(kUserFileWhat, static_cast<unsigned long long>(records_now), record_size));
 
-    std::vector<PeriodBulletin> periods;
-    if (MakesPeriodBulletins(configuration.periods)) {
-      periods = PeriodBulletinsOf(configuration.periods);
-      const std::size_t records_now =
-          FileSizeOf(user_fd.get()).value_or(0) / static_cast<unsigned>(record_size);
+    RunOutputs outputs(config, configuration.periods, configuration.web);
+    const std::vector<const BulletinKind*> periods = outputs.PeriodBulletins();
+    if (!periods.empty()) {
       if (std::optional<Failure> failure =
-              CheckSnapshotFolder(configuration, periods, records_now)) {
+              CheckSnapshotFolder(configuration, {.bulletins = periods,
+                                                  .config = config,
+                                                  .layout = configuration.layout,
+                                                  .start = platform_.clock(),
+                                                  .records_now = records_now})) {
         return failure;
       }
     }
 
-    std::vector<BulletinEntry> table = BulletinTable(config, periods);
-    if (std::optional<Failure> failure = CheckBulletins(
-            table, BoardFiles(user_fd.get(), configuration.fd.get(), log_fd_.get()))) {
-      return failure;
-    }
-    if (std::optional<Failure> failure = ReadTheUserFile(user_fd.get(), user_path, configuration)) {
-      return failure;
+    const BoardFiles board =
+        BoardFilesOf(user_fd.get(), configuration.fd.get(), log_fd_.get(), platform_.log_path);
+    std::optional<Failure> failure = HoldBulletins(outputs, board, StepMode::kCheck);
+    BulletinLines(outputs);
+    if (failure) return failure;
+    bool web_missing = false;
+    failure = HoldWebPages(outputs, board, StepMode::kCheck, web_missing);
+    for (const FileLine& line : later_lines_) Line(line.verb, line.path, line.what);
+    PageLines(outputs, web_missing);
+    if (failure) return failure;
+
+    std::optional<BoardReading> reading;
+    if (std::optional<Failure> read_failure = ReadTheBoard(
+            user_fd.get(), user_path, configuration.layout, config, nullptr, reading)) {
+      return read_failure;
     }
     if (NamesPeriodsWithoutFolder(configuration.periods)) Warn(kLogNoFolder);
-    for (const FileLine& line : later_lines_) Line(line.verb, line.path, line.what);
-    return CheckWebFolder(configuration, table);
+    return std::nullopt;
   }
 
  private:
@@ -131,46 +134,36 @@ class Check {
     return std::nullopt;
   }
 
-  /// The snapshot folder: made when it is missing, else opened and listed and
-  /// each bulletin's base read as the run chooses it; the file lines of the
-  /// bases, and of the day's snapshot and the one that the run would remove
-  /// for later.
+  /// The snapshot folder as the run takes it (StartPeriods): when there,
+  /// opened and listed and each bulletin's base read as the run chooses it;
+  /// the file lines of the folder and the bases, and for later those of the
+  /// day's snapshot and the one that the run would remove.
   std::optional<Failure> CheckSnapshotFolder(const RunConfiguration& configuration,
-                                             std::span<const PeriodBulletin> periods,
-                                             std::size_t records_now) {
+                                             const PeriodRunSetup& setup) {
     const std::string dir(FieldText(configuration.periods.snapshotdir));
-    const std::string today = SnapshotFileName(DateOf(platform_.clock()));
-    FileError error;
-    if (IsMissing(dir)) {
-      if (!MayWriteIn(SplitPath(dir).folder, error)) {
-        return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
-      }
+    const std::string today = SnapshotFileName(DateOf(setup.start));
+    std::optional<PeriodRun> run;
+    bool missing = false;
+    if (std::optional<Failure> failure =
+            StartPeriods(configuration, setup, StepMode::kCheck, run, missing)) {
+      return failure;
+    }
+    if (missing) {
       Line(kMake, dir, "snapshot folder");
       later_lines_.push_back({kWrite, PathInFolder(dir, today), "the day's snapshot"});
       return std::nullopt;
     }
-    std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir, error);
-    std::optional<PeriodRun> run;
-    if (folder) {
-      run = PeriodRun::Start(std::move(*folder),
-                             {.bulletins = periods,
-                              .config = configuration.record,
-                              .layout = configuration.layout,
-                              .start = platform_.clock(),
-                              .records_now = records_now},
-                             error);
-    }
-    if (!run) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
     Line(kRead, dir, "snapshot folder");
     const PeriodRun::Foreseen foreseen = run->Foresee();
-    for (std::size_t i = 0; i < periods.size(); ++i) {
+    for (std::size_t i = 0; i < setup.bulletins.size(); ++i) {
       if (!foreseen.bases[i].empty()) {
-        Line(kRead, foreseen.bases[i], Format(kBaseWhat, periods[i].name));
+        Line(kRead, foreseen.bases[i], Format(kBaseWhat, setup.bulletins[i]->name));
       }
     }
     for (const std::string& warning : foreseen.warnings) Warn(warning);
     if (run->day_snapshot() != nullptr) {
       const std::string path = PathInFolder(dir, today);
+      FileError error;
       if (!MayWriteIn(dir, error)) return FileFailure(kConsoleWrite, kLogWrite, path, error);
       later_lines_.push_back({kWrite, path, "the day's snapshot"});
       if (foreseen.removed) later_lines_.push_back({kRemove, *foreseen.removed, "snapshot"});
@@ -178,54 +171,25 @@ class Check {
     return std::nullopt;
   }
 
-  /// Every bulletin of `table` as the run holds it, none touched.
-  std::optional<Failure> CheckBulletins(std::span<BulletinEntry> table,
-                                        std::vector<ForbiddenFile> forbidden) {
-    for (const BulletinEntry& entry : table) {
-      BulletinCheck check;
-      FileError error;
-      if (!CheckBulletin(entry.path, forbidden, check, error)) {
-        return BulletinOpenFailure(entry, error);
-      }
-      if (!check.device) forbidden.push_back({check.identity, AlsoTheBulletin(entry.name)});
-      const char* what = check.device   ? kBulletinOnDevice
-                         : check.exists ? kBulletinWhat
-                                        : kNewBulletinWhat;
-      Line(kWrite, entry.path, Format(what, entry.name));
+  /// The lines of the bulletins that the run would hold.
+  void BulletinLines(const RunOutputs& outputs) {
+    for (const OutputEntry& entry : outputs.bulletins()) {
+      if (!entry.held) continue;
+      const std::string what = entry.What();
+      Line(kWrite, entry.path,
+           entry.located.is_device() ? Format(kOnDevice, what.c_str())
+           : entry.located.exists    ? what
+                                     : Format(kNew, what.c_str()));
     }
-    return std::nullopt;
   }
 
-  /// The run's one reading of the user file, to its end.
-  static std::optional<Failure> ReadTheUserFile(int user_fd, const std::string& path,
-                                                const RunConfiguration& configuration) {
-    UserScan scan(user_fd, configuration.layout);
-    ReadBoard(scan, configuration.record, nullptr);
-    if (scan.read_error()) {
-      return FileFailure(kConsoleUserRead, kLogUserRead, path, *scan.read_error());
+  /// The lines of the web folder, when the run would make it, and of the
+  /// pages that the run would hold (all of them in a folder it would make).
+  void PageLines(RunOutputs& outputs, bool web_missing) {
+    if (web_missing) Line(kMake, outputs.web_folder(), "web folder");
+    for (const OutputEntry& entry : outputs.pages()) {
+      if (entry.held || web_missing) Line(kWrite, entry.path, entry.What());
     }
-    return std::nullopt;
-  }
-
-  /// With a web folder, its pages: the folder made when missing, written in.
-  std::optional<Failure> CheckWebFolder(const RunConfiguration& configuration,
-                                        std::span<const BulletinEntry> table) {
-    const std::string folder(FieldText(configuration.web.webfolder));
-    if (folder.empty()) return std::nullopt;
-    FileError error;
-    const bool missing = IsMissing(folder);
-    if (!MayWriteIn(missing ? SplitPath(folder).folder : folder, error)) {
-      // The run names the first page that it cannot write.
-      return FileFailure(kConsoleWrite, kLogWrite,
-                         PathInFolder(folder, PageFileName(table[0].name)), error);
-    }
-    if (missing) Line(kMake, folder, "web folder");
-    for (const BulletinEntry& entry : table) {
-      Line(kWrite, PathInFolder(folder, PageFileName(entry.name)),
-           Format(kBulletinWhat, entry.name) + " page");
-    }
-    Line(kWrite, PathInFolder(folder, kIndexPage), "web index page");
-    return std::nullopt;
   }
 
   /// Keeps the warning `line` of the run's log for standard error, without

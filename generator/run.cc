@@ -17,9 +17,9 @@
 #include "common/text_format.h"
 #include "common/version.h"
 #include "common/web_block.h"
-#include "generator/board/user_scan.h"
 #include "generator/board_reading.h"
 #include "generator/bulletin_file.h"
+#include "generator/bulletin_kinds.h"
 #include "generator/check.h"
 #include "generator/input_files.h"
 #include "generator/lists/bulletin_colors.h"
@@ -27,8 +27,8 @@
 #include "generator/lists/tally.h"
 #include "generator/periods/period_run.h"
 #include "generator/periods/snapshot.h"
-#include "generator/periods/snapshot_folder.h"
 #include "generator/run_log.h"
+#include "generator/run_outputs.h"
 #include "generator/run_steps.h"
 #include "generator/text_out.h"
 #include "generator/web/web_folder.h"
@@ -74,25 +74,10 @@ constexpr char kLogNoArgs[] = "* ERROR: Not enough parameters!\n";
 // On standard error when the run could not get the memory it needed.
 constexpr char kOutOfMemory[] = "vexal: %s\n";
 
-/// The run's one reading of the user file at `path`, open as `user_fd`, into
-/// `reading`: every bulletin is written from it, the period bulletins through
-/// `periods` when the run makes them. Returns the failure when a read of the
-/// file fails.
-std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, UserrecLayout layout,
-                                    const Confrec& config, PeriodRun* periods,
-                                    std::optional<BoardReading>& reading) {
-  UserScan scan(user_fd, layout);
-  reading.emplace(ReadBoard(scan, config, periods));
-  if (scan.read_error()) {
-    return FileFailure(kConsoleUserRead, kLogUserRead, path, *scan.read_error());
-  }
-  return std::nullopt;
-}
-
 /// Writes the bulletin of `entry` with `write`, which puts its whole text
 /// out, and puts it in the old one's place. Returns the failure when it
 /// cannot be written or replaced; the old bulletin then stays.
-std::optional<Failure> WriteBulletin(BulletinEntry& entry,
+std::optional<Failure> WriteBulletin(OutputEntry& entry,
                                      const std::function<void(TextOut&)>& write) {
   FileError error;
   if (!WriteWhole(*entry.file, write, error)) {
@@ -101,19 +86,14 @@ std::optional<Failure> WriteBulletin(BulletinEntry& entry,
   return std::nullopt;
 }
 
-/// With a web folder in `configuration`, writes the page of each bulletin
-/// of `table` (all of them written by now) and the index page, dated `when`.
-/// Returns the failure of a page that cannot be written.
-std::optional<Failure> WriteTheWebPages(const RunConfiguration& configuration,
-                                        std::span<const BulletinEntry> table,
-                                        const ClockReading& when) {
-  const std::string folder(FieldText(configuration.web.webfolder));
-  if (folder.empty()) return std::nullopt;
-  std::vector<WrittenBulletin> written;
-  for (const BulletinEntry& entry : table) written.push_back({entry.name, entry.path});
+/// With a web folder, writes the page of each bulletin of `outputs` (all of
+/// them written by now) and the index page, dated `when`. Returns the
+/// failure of a page that cannot be written.
+std::optional<Failure> WriteTheWebPages(RunOutputs& outputs, const ClockReading& when) {
+  if (outputs.web_folder().empty()) return std::nullopt;
   std::string failed_path;
   FileError error;
-  if (!WriteWebPages(folder, written, when, failed_path, error)) {
+  if (!WriteWebPages(outputs, when, failed_path, error)) {
     return FileFailure(kConsoleWrite, kLogWrite, failed_path, error);
   }
   return std::nullopt;
@@ -121,7 +101,8 @@ std::optional<Failure> WriteTheWebPages(const RunConfiguration& configuration,
 
 /// The run after the log's banner and version line: reads the configuration
 /// named by `args[0]`, opens the user file (and the snapshot folder of the
-/// period bulletins), holds all bulletins, reads the user file, and writes
+/// period bulletins), holds all bulletins and web pages, removes the
+/// temporary files of killed runs, reads the user file, and writes
 /// APEX, DREGS and TALLY in that order, then WEEK and MONTH when they are
 /// made, logging as it goes, and with a web folder last the web pages of the
 /// bulletins written; each bulletin replaces its old text once it is written
@@ -149,35 +130,41 @@ std::optional<Failure> Generate(std::span<const std::string> args,
     return failure;
   }
 
-  // The period bulletins are made only with a snapshot folder, which is made
-  // or opened, and listed, before any bulletin is touched.
+  // Every file the run writes is located, refused or held before any is
+  // written: the snapshot folder (made when missing, and listed), the
+  // bulletins, the web folder (made when missing) and the pages.
+  RunOutputs outputs(config, configuration.periods, configuration.web);
+  const std::vector<const BulletinKind*> periods = outputs.PeriodBulletins();
   std::optional<PeriodRun> period_run;
-  std::vector<PeriodBulletin> periods;
-  if (MakesPeriodBulletins(configuration.periods)) {
-    const std::string dir(FieldText(configuration.periods.snapshotdir));
-    FileError error;
-    std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir, error);
-    periods = PeriodBulletinsOf(configuration.periods);
-    if (folder) {
-      period_run = PeriodRun::Start(
-          std::move(*folder),
-          {.bulletins = periods,
-           .config = config,
-           .layout = layout,
-           .start = start,
-           .records_now = FileSizeOf(user_fd.get()).value_or(0) / RecordSizeOf(layout)},
-          error);
+  if (!periods.empty()) {
+    bool missing = false;
+    if (std::optional<Failure> failure = StartPeriods(
+            configuration,
+            {.bulletins = periods,
+             .config = config,
+             .layout = layout,
+             .start = start,
+             .records_now = FileSizeOf(user_fd.get()).value_or(0) / RecordSizeOf(layout)},
+            StepMode::kRun, period_run, missing)) {
+      return failure;
     }
-    if (!period_run) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
   }
-
-  // The user file is read while every bulletin is held but none is emptied
-  // yet, so that a reading that fails leaves yesterday's bulletins in place.
-  std::vector<BulletinEntry> table = BulletinTable(config, periods);
-  if (std::optional<Failure> failure =
-          HoldBulletins(table, BoardFiles(user_fd.get(), configuration.fd.get(), log.fd()))) {
+  const BoardFiles board_files =
+      BoardFilesOf(user_fd.get(), configuration.fd.get(), log.fd(), log.path());
+  if (std::optional<Failure> failure = HoldBulletins(outputs, board_files, StepMode::kRun)) {
     return failure;
   }
+  bool web_missing = false;
+  if (std::optional<Failure> failure =
+          HoldWebPages(outputs, board_files, StepMode::kRun, web_missing)) {
+    return failure;
+  }
+  RemoveStaleTemporaries(outputs, period_run
+                                      ? std::string(FieldText(configuration.periods.snapshotdir))
+                                      : std::string());
+
+  // The user file is read while every output is held but none is replaced
+  // yet, so that a reading that fails leaves yesterday's bulletins in place.
   std::optional<BoardReading> board;
   if (std::optional<Failure> failure = ReadTheBoard(user_fd.get(), user_path, layout, config,
                                                     period_run ? &*period_run : nullptr, board)) {
@@ -186,7 +173,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   const BoardReading& reading = *board;
 
   log.Milestone(kApexBegins);
-  if (std::optional<Failure> failure = WriteBulletin(table[0], [&](TextOut& out) {
+  if (std::optional<Failure> failure = WriteBulletin(outputs.Bulletin(kApex), [&](TextOut& out) {
         BuildList(reading.apex, start, {config, colors, out, log.text(), layout});
       })) {
     return failure;
@@ -195,7 +182,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 
   log.Milestone(kDregsBegins);
   const ClockReading dregs_time = platform.clock();
-  if (std::optional<Failure> failure = WriteBulletin(table[1], [&](TextOut& out) {
+  if (std::optional<Failure> failure = WriteBulletin(outputs.Bulletin(kDregs), [&](TextOut& out) {
         BuildList(reading.dregs, dregs_time, {config, colors, out, log.text(), layout});
       })) {
     return failure;
@@ -204,7 +191,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
 
   log.Milestone(kTallyBegins);
   const ClockReading tally_time = platform.clock();
-  if (std::optional<Failure> failure = WriteBulletin(table[2], [&](TextOut& out) {
+  if (std::optional<Failure> failure = WriteBulletin(outputs.Bulletin(kTally), [&](TextOut& out) {
         WriteTally(out, log.text(), reading.tally, colors, tally_time);
       })) {
     return failure;
@@ -213,12 +200,11 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   WarnOfPeriodsWithoutFolder(configuration.periods, log);
 
   if (period_run) {
-    for (std::size_t i = 0; i < periods.size(); ++i) periods[i].file = &*table[3 + i].file;
-    if (std::optional<FailedWrite> failed = period_run->Finish(periods, colors, log)) {
+    if (std::optional<FailedWrite> failed = period_run->Finish(outputs, colors, log)) {
       return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
     }
   }
-  if (std::optional<Failure> failure = WriteTheWebPages(configuration, table, start)) {
+  if (std::optional<Failure> failure = WriteTheWebPages(outputs, start)) {
     return failure;
   }
 

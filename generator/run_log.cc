@@ -3,14 +3,25 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <span>
 
+#include "common/replaced_file.h"
 #include "common/text_format.h"
 
 namespace vexal {
 
 UniqueFd OpenRunLog(const std::string& path, FileError& error) {
+  UniqueFd fd = OpenFile(path, {.flags = O_WRONLY | O_APPEND}, error);
+  if (fd || !error.IsErrno(ENOENT)) return fd;
+  // Made by this run: it may have to be given to the folder's owner.
+  fd = OpenFile(path, {.flags = O_WRONLY | O_APPEND | O_CREAT | O_EXCL}, error);
+  if (fd) {
+    GiveToFolderOwner(fd.get(), path);
+    return fd;
+  }
+  // A link to a file not there yet, or a log made meanwhile by another run.
   return OpenFile(path, {.flags = O_WRONLY | O_APPEND | O_CREAT}, error);
 }
 

@@ -21,7 +21,9 @@
 namespace vexal {
 
 /// Opens the run log at `path` for appending, creating it (0644 before the
-/// umask). Returns an invalid descriptor and sets `error` when it cannot.
+/// umask; made by root in a folder that another account owns, it gets that
+/// folder's owner and group, so that the board's account can go on writing
+/// it). Returns an invalid descriptor and sets `error` when it cannot.
 UniqueFd OpenRunLog(const std::string& path, FileError& error);
 
 class RunLog : private ByteSink {
@@ -34,8 +36,9 @@ class RunLog : private ByteSink {
   /// Writes what is still held.
   ~RunLog() override { Flush(); }
 
-  /// The log's descriptor, to tell it from the run's other files.
+  /// The log's descriptor and path, to tell it from the run's other files.
   int fd() const { return fd_.get(); }
+  const std::string& path() const { return path_; }
 
   /// Where detail lines are written; they are held until the next Flush.
   TextOut& text() { return text_; }

@@ -1,12 +1,23 @@
 #include "generator/run_steps.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <variant>
 
 #include "common/config_read.h"
+#include "common/file_open.h"
+#include "common/path.h"
 #include "common/text_format.h"
+#include "generator/board/user_scan.h"
 #include "generator/input_files.h"
+#include "generator/periods/snapshot_folder.h"
+#include "generator/web/web_folder.h"
 
 namespace vexal {
 namespace {
@@ -21,11 +32,9 @@ constexpr char kConsoleRecordSize[] = "FATAL ERROR: UNKNOWN USER RECORD SIZE %u 
 constexpr char kLogRecordSize[] = "* ERROR: Unknown user record size %u in %s!\n";
 constexpr char kConsoleUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
 constexpr char kLogUserOpen[] = "* ERROR: Can't open BBBS user file %s for binary read!\n";
+// A bulletin or web page whose path is refused or cannot be held; the log
+// lines are the bulletin table's (bulletin_kinds.h).
 constexpr char kConsoleBulletinOpen[] = "Can't open file %s for writing!\n";
-constexpr char kLogBulletinOpen[] = "* ERROR: Can't open file %s for text write!\n";
-// The one error line without "* ERROR: " in front, unlike its APEX and DREGS
-// neighbours: kept, because scripts that watch the log already match it.
-constexpr char kLogTallyOpen[] = "Can't open file %s for text write!\n";
 // A user file that plainly holds the other layout's records.
 constexpr char kConsoleOtherRecordSize[] =
     "FATAL ERROR: BBBS USER FILE %s HOLDS %d-BYTE RECORDS!!!\n";
@@ -35,11 +44,15 @@ constexpr char kLogOtherRecordSize[] =
 constexpr char kReasonOtherRecordSize[] =
     "vexal: %s holds %d-byte records, not %d-byte ones; set the record size with key N of "
     "vexalcfg\n";
-// The reasons why a bulletin's path is refused before anything is touched.
+// The reasons why a bulletin's or a web page's path is refused before
+// anything is touched.
 constexpr char kUserFileNotABulletin[] = "the BBBS user file, not a bulletin";
 constexpr char kConfigNotABulletin[] = "the configuration file, not a bulletin";
 constexpr char kLogNotABulletin[] = "the run log, not a bulletin";
-constexpr char kAlsoABulletin[] = "also the %s bulletin";
+constexpr char kUserFileNotAPage[] = "the BBBS user file, not a web page";
+constexpr char kConfigNotAPage[] = "the configuration file, not a web page";
+constexpr char kLogNotAPage[] = "the run log, not a web page";
+constexpr char kAlsoAnOutput[] = "also the %s";
 
 }  // namespace
 
@@ -110,40 +123,176 @@ std::optional<Failure> OpenBoardUserFile(const std::string& path, UserrecLayout 
   return std::nullopt;
 }
 
-std::vector<BulletinEntry> BulletinTable(const Confrec& config,
-                                         std::span<const PeriodBulletin> periods) {
-  std::vector<BulletinEntry> table;
-  table.reserve(3 + periods.size());
-  table.push_back({"APEX", std::string(FieldText(config.toplistfile)), kLogBulletinOpen, {}});
-  table.push_back({"DREGS", std::string(FieldText(config.bottomlistfile)), kLogBulletinOpen, {}});
-  table.push_back({"TALLY", std::string(FieldText(config.statsfile)), kLogTallyOpen, {}});
-  for (const PeriodBulletin& period : periods) {
-    table.push_back({period.name, period.path, kLogBulletinOpen, {}});
-  }
-  return table;
+BoardFiles BoardFilesOf(int user_fd, int config_fd, int log_fd, const std::string& log_path) {
+  return {.user = FileIdentity::OfOpenFile(user_fd),
+          .config = FileIdentity::OfOpenFile(config_fd),
+          .log = log_fd >= 0 ? FileIdentity::OfOpenFile(log_fd)
+                             : FileIdentity::OfMissingFile(log_path)};
 }
 
-std::vector<ForbiddenFile> BoardFiles(int user_fd, int config_fd, int log_fd) {
-  return {{FileIdentity::OfOpenFile(user_fd), kUserFileNotABulletin},
-          {FileIdentity::OfOpenFile(config_fd), kConfigNotABulletin},
-          {FileIdentity::OfOpenFile(log_fd), kLogNotABulletin}};
-}
+namespace {
 
-std::string AlsoTheBulletin(const char* name) { return Format(kAlsoABulletin, name); }
-
-Failure BulletinOpenFailure(const BulletinEntry& entry, const FileError& error) {
-  return FileFailure(kConsoleBulletinOpen, entry.open_log, entry.path, error);
-}
-
-std::optional<Failure> HoldBulletins(std::span<BulletinEntry> table,
-                                     std::vector<ForbiddenFile> forbidden) {
-  for (BulletinEntry& entry : table) {
-    FileError error;
-    entry.file.emplace(HeldBulletin::Open(entry.path, forbidden, error));
-    if (!*entry.file) return BulletinOpenFailure(entry, error);
-    if (!entry.file->is_device()) {
-      forbidden.push_back({entry.file->identity(), AlsoTheBulletin(entry.name)});
+/// The files that `entry` must not be: the board's, with the reasons for
+/// its role, and each output before it in `outputs` that is no device.
+std::vector<ForbiddenFile> ForbiddenFor(const OutputEntry& entry, const BoardFiles& board,
+                                        std::span<const OutputEntry> outputs) {
+  const bool page = entry.role != OutputRole::kBulletin;
+  std::vector<ForbiddenFile> forbidden = {
+      {board.user, page ? kUserFileNotAPage : kUserFileNotABulletin},
+      {board.config, page ? kConfigNotAPage : kConfigNotABulletin},
+      {board.log, page ? kLogNotAPage : kLogNotABulletin}};
+  for (const OutputEntry& earlier : outputs) {
+    if (&earlier == &entry) break;
+    if (!earlier.located.is_device()) {
+      forbidden.push_back(
+          {earlier.located.identity, Format(kAlsoAnOutput, earlier.What().c_str())});
     }
+  }
+  return forbidden;
+}
+
+/// The failure of the output `entry` whose path is refused or cannot be
+/// held for `error`.
+Failure OutputOpenFailure(const OutputEntry& entry, const FileError& error) {
+  const char* log =
+      entry.role == OutputRole::kBulletin ? entry.bulletin->open_log : kLogBulletinOpen;
+  return FileFailure(kConsoleBulletinOpen, log, entry.path, error);
+}
+
+/// Locates the output `entry`, one of `outputs`, and holds it with
+/// `durability` (in the dry run, probes it).
+std::optional<Failure> HoldOutput(OutputEntry& entry, std::span<const OutputEntry> outputs,
+                                  const BoardFiles& board, Durability durability, StepMode mode) {
+  FileError error;
+  if (!LocateFile(entry.path, ForbiddenFor(entry, board, outputs), entry.located, error)) {
+    return OutputOpenFailure(entry, error);
+  }
+  if (mode == StepMode::kCheck) {
+    if (!ReplacedFile::Probe(entry.located, error)) return OutputOpenFailure(entry, error);
+  } else {
+    entry.file.emplace(ReplacedFile::Hold(entry.located, durability, error));
+    if (!*entry.file) return OutputOpenFailure(entry, error);
+  }
+  entry.held = true;
+  return std::nullopt;
+}
+
+/// Checks the folder `path` that the run writes into: refused when it is
+/// another account's symbolic link, or something that is no folder; when it
+/// is missing, refused when it is the path of one of `outputs` (a new
+/// bulletin's), and otherwise made in a run (checked for making in the dry
+/// run, `missing` set). Returns the failure in the folder's lines, its log
+/// line `log_format`.
+std::optional<Failure> CheckOutputFolder(const std::string& path, const char* log_format,
+                                         std::span<const OutputEntry> outputs, StepMode mode,
+                                         bool& missing) {
+  missing = false;
+  FileError error;
+  // "web/" names the link "web" itself, not what it points at.
+  std::string named(path);
+  while (named.size() > 1 && named.back() == '/') named.pop_back();
+  if (std::optional<FileError> refused = RefuseForeignLink(named)) {
+    return FileFailure(kConsoleFolderOpen, log_format, path, *refused);
+  }
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return std::nullopt;
+    return FileFailure(kConsoleFolderOpen, log_format, path, FileError::Of(ENOTDIR));
+  }
+  if (errno != ENOENT) {
+    return FileFailure(kConsoleFolderOpen, log_format, path, FileError::FromErrno());
+  }
+  const FileIdentity identity = FileIdentity::OfMissingFile(named);
+  for (const OutputEntry& output : outputs) {
+    if (!identity.resolved.empty() && output.located.identity == identity) {
+      return FileFailure(kConsoleFolderOpen, log_format, path,
+                         FileError::Because(Format(kAlsoAnOutput, output.What().c_str())));
+    }
+  }
+  if (mode == StepMode::kRun) {
+    if (!MakeFolder(path, error)) return FileFailure(kConsoleFolderOpen, log_format, path, error);
+    return std::nullopt;
+  }
+  missing = true;
+  if (::faccessat(AT_FDCWD, SplitPath(named).folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return FileFailure(kConsoleFolderOpen, log_format, path, FileError::FromErrno());
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Failure> StartPeriods(const RunConfiguration& configuration,
+                                    const PeriodRunSetup& setup, StepMode mode,
+                                    std::optional<PeriodRun>& run, bool& missing) {
+  const std::string dir(FieldText(configuration.periods.snapshotdir));
+  if (std::optional<Failure> failure = CheckOutputFolder(dir, kLogFolderOpen, {}, mode, missing)) {
+    return failure;
+  }
+  if (missing) return std::nullopt;
+  FileError error;
+  std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir, error);
+  if (folder) run = PeriodRun::Start(std::move(*folder), setup, error);
+  if (!run) return FileFailure(kConsoleFolderOpen, kLogFolderOpen, dir, error);
+  return std::nullopt;
+}
+
+std::optional<Failure> HoldBulletins(RunOutputs& outputs, const BoardFiles& board, StepMode mode) {
+  for (OutputEntry& entry : outputs.bulletins()) {
+    if (std::optional<Failure> failure =
+            HoldOutput(entry, outputs.bulletins(), board, Durability::kFlushedToDisk, mode)) {
+      return failure;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Failure> HoldWebPages(RunOutputs& outputs, const BoardFiles& board, StepMode mode,
+                                    bool& missing) {
+  missing = false;
+  if (outputs.web_folder().empty()) return std::nullopt;
+  if (std::optional<Failure> failure = CheckOutputFolder(outputs.web_folder(), kLogWebFolderOpen,
+                                                         outputs.bulletins(), mode, missing)) {
+    return failure;
+  }
+  // In a folder that the run would make there is nothing a page could be.
+  if (missing) return std::nullopt;
+  const std::span<const OutputEntry> all = outputs.all();
+  for (OutputEntry& entry : outputs.pages()) {
+    // Every run writes the pages anew: they are not flushed to disk.
+    if (std::optional<Failure> failure =
+            HoldOutput(entry, all, board, Durability::kReplacedOnly, mode)) {
+      return failure;
+    }
+  }
+  return std::nullopt;
+}
+
+void RemoveStaleTemporaries(const RunOutputs& outputs, const std::string& snapshot_folder) {
+  std::vector<std::string> folders;
+  for (const OutputEntry& entry : outputs.all()) {
+    // A device's folder (/dev) is no folder that the run writes into.
+    if (entry.role != OutputRole::kBulletin || entry.located.is_device()) continue;
+    if (std::find(folders.begin(), folders.end(), entry.located.folder) == folders.end()) {
+      folders.push_back(entry.located.folder);
+    }
+  }
+  for (const std::string& folder : folders) RemoveStaleTemporaries(folder, nullptr);
+  // Earlier releases wrote the pages' and the snapshots' temporary files
+  // there as "NAME.PID.tmp".
+  if (!outputs.web_folder().empty()) {
+    RemoveStaleTemporaries(outputs.web_folder(), IsPageFileName);
+  }
+  if (!snapshot_folder.empty()) RemoveStaleTemporaries(snapshot_folder, IsSnapshotFileName);
+}
+
+std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, UserrecLayout layout,
+                                    const Confrec& config, PeriodRun* periods,
+                                    std::optional<BoardReading>& reading) {
+  UserScan scan(user_fd, layout);
+  reading.emplace(ReadBoard(scan, config, periods));
+  if (scan.read_error()) {
+    return FileFailure(kConsoleUserRead, kLogUserRead, path, *scan.read_error());
   }
   return std::nullopt;
 }

@@ -1,8 +1,11 @@
 // The steps of a run before it writes anything, which the run and its dry
 // run (vexal --check) share: reading the configuration, opening the user
-// file, the table of the run's bulletins and holding them, and the failure
-// that each step can end with, in the texts that the console, the log and
-// standard error get.
+// file, checking (and for the run, making) the snapshot folder and the web
+// folder, locating and refusing every file the run writes and holding it
+// (for the dry run, probing it), and the one reading of the user file; and
+// the failure that each step can end with, in the texts that the console,
+// the log and standard error get. The dry run takes each step as the run
+// does, but writes nothing, makes nothing and removes nothing.
 #pragma once
 
 #include <optional>
@@ -13,11 +16,13 @@
 #include "common/confrec.h"
 #include "common/file_error.h"
 #include "common/period_block.h"
+#include "common/replaced_file.h"
 #include "common/unique_fd.h"
 #include "common/web_block.h"
 #include "generator/board/userrec.h"
-#include "generator/bulletin_file.h"
+#include "generator/board_reading.h"
 #include "generator/periods/period_run.h"
+#include "generator/run_outputs.h"
 
 namespace vexal {
 
@@ -31,9 +36,11 @@ inline constexpr char kLogUserRead[] = "* ERROR: Can't read BBBS user file %s!\n
 // A bulletin, snapshot or web page that cannot be written.
 inline constexpr char kConsoleWrite[] = "Can't write file %s!\n";
 inline constexpr char kLogWrite[] = "* ERROR: Can't write file %s!\n";
-// A snapshot folder that cannot be made, opened or listed.
+// A snapshot or web folder that cannot be made, opened or listed, or is
+// refused.
 inline constexpr char kConsoleFolderOpen[] = "Can't open folder %s!\n";
 inline constexpr char kLogFolderOpen[] = "* ERROR: Can't open snapshot folder %s!\n";
+inline constexpr char kLogWebFolderOpen[] = "* ERROR: Can't open web folder %s!\n";
 
 /// A failed run: its console text, its log line (empty when there is none)
 /// and its line for standard error (empty when the system gave no reason).
@@ -77,37 +84,64 @@ std::optional<Failure> ReadConfiguration(const std::string& path, RunConfigurati
 std::optional<Failure> OpenBoardUserFile(const std::string& path, UserrecLayout layout,
                                          UniqueFd& fd);
 
-/// One bulletin of the run: its name, its path, the log line of a failed
-/// open, and the file once it is held.
-struct BulletinEntry {
-  const char* name;
-  std::string path;
-  const char* open_log;
-  std::optional<HeldBulletin> file;
+/// Whether a step is taken (kRun) or, for the dry run, only checked
+/// (kCheck): in the dry run a folder is not made, a file is not held but
+/// opened and locked as the run would and let go, and nothing is removed.
+enum class StepMode { kRun, kCheck };
+
+/// The board's own files, which no output may be: where the user file, the
+/// configuration file and the run log lie.
+struct BoardFiles {
+  FileIdentity user;
+  FileIdentity config;
+  FileIdentity log;
 };
 
-/// The bulletins of a run in the order they are written: APEX, DREGS and
-/// TALLY, then WEEK and MONTH, those of `periods` that the run makes.
-std::vector<BulletinEntry> BulletinTable(const Confrec& config,
-                                         std::span<const PeriodBulletin> periods);
+/// The board's files open as `user_fd` and `config_fd`, and the run log at
+/// `log_path`, open as `log_fd` (-1 for a log that is not there yet, which
+/// the run would make at that path).
+BoardFiles BoardFilesOf(int user_fd, int config_fd, int log_fd, const std::string& log_path);
 
-/// The files of the board that no bulletin may be: the user file, the
-/// configuration file and the run log, open as `user_fd`, `config_fd` and
-/// `log_fd` (a log that is not open, -1, is none).
-std::vector<ForbiddenFile> BoardFiles(int user_fd, int config_fd, int log_fd);
+/// Checks the snapshot folder of `configuration` as a folder and, in a run,
+/// makes it when it is missing; opens it when it is there (or was made) and
+/// starts the period part of the run with it from `setup` into `run`. In the
+/// dry run `missing` says that the run would make the folder (`run` stays
+/// empty then). Returns the failure, in the snapshot folder's lines, of a
+/// folder that is refused (a file, or another account's symbolic link) or
+/// cannot be made, opened or listed.
+std::optional<Failure> StartPeriods(const RunConfiguration& configuration,
+                                    const PeriodRunSetup& setup, StepMode mode,
+                                    std::optional<PeriodRun>& run, bool& missing);
 
-/// The reason given when a bulletin's path is that of the bulletin `name`
-/// before it.
-std::string AlsoTheBulletin(const char* name);
+/// Locates every bulletin of `outputs` and holds it (in the dry run, probes
+/// it), touching none, so that a run that cannot hold one, or fails before
+/// it writes them, keeps yesterday's bulletins for the callers. No bulletin
+/// may be one of `board`'s files, nor a bulletin before it (a device
+/// excepted, which may take several). Returns the failure of the first
+/// bulletin refused or not held.
+std::optional<Failure> HoldBulletins(RunOutputs& outputs, const BoardFiles& board, StepMode mode);
 
-/// The failure of a bulletin of `entry` that cannot be held for `error`.
-Failure BulletinOpenFailure(const BulletinEntry& entry, const FileError& error);
+/// With a web folder: checks it as a folder and, in a run, makes it when it
+/// is missing; then locates every page of `outputs` and holds it (in the dry
+/// run, probes it), as HoldBulletins does: no page may be one of `board`'s
+/// files, a bulletin, or a page before it. In the dry run `missing` says that
+/// the run would make the folder (its pages are then all new). Returns the
+/// failure of the folder (in the web folder's lines) or of the first page
+/// refused or not held.
+std::optional<Failure> HoldWebPages(RunOutputs& outputs, const BoardFiles& board, StepMode mode,
+                                    bool& missing);
 
-/// Holds every bulletin of `table`, touching none, so that a run that cannot
-/// hold one, or fails before it writes them, keeps yesterday's bulletins for
-/// the callers. No bulletin may be one of `forbidden`, nor a bulletin before
-/// it in the table (a device excepted, which may take several).
-std::optional<Failure> HoldBulletins(std::span<BulletinEntry> table,
-                                     std::vector<ForbiddenFile> forbidden);
+/// Removes the temporary files that killed runs left in every folder that
+/// the run writes into: those of the outputs held in `outputs`, the web
+/// folder and the snapshot folder `snapshot_folder` (none when empty).
+void RemoveStaleTemporaries(const RunOutputs& outputs, const std::string& snapshot_folder);
+
+/// The run's one reading of the user file at `path`, open as `user_fd`, into
+/// `reading`: every bulletin is written from it, the period bulletins through
+/// `periods` when the run makes them. Returns the failure when a read of the
+/// file fails.
+std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, UserrecLayout layout,
+                                    const Confrec& config, PeriodRun* periods,
+                                    std::optional<BoardReading>& reading);
 
 }  // namespace vexal

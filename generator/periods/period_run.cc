@@ -13,11 +13,7 @@
 
 namespace vexal {
 
-// The log lines of the period bulletins and of their daily snapshots.
-constexpr char kWeekBegins[] = "* WEEK bulletin is now being written\n";
-constexpr char kWeekDone[] = "* WEEK bulletin has been created\n";
-constexpr char kMonthBegins[] = "* MONTH bulletin is now being written\n";
-constexpr char kMonthDone[] = "* MONTH bulletin has been created\n";
+// The log lines of the period bulletins' bases and of their daily snapshots.
 constexpr char kLogDamagedSnapshot[] = "* WARNING: damaged snapshot %s ignored\n";
 constexpr char kLogUnreadableSnapshot[] = "* WARNING: snapshot %s can't be read (%s); ignored\n";
 constexpr char kLogLaterSnapshot[] = "* WARNING: snapshot %s is dated after this run; ignored\n";
@@ -27,22 +23,7 @@ constexpr char kSnapshotWritten[] = "* Snapshot %s written\n";
 constexpr char kSnapshotRemoved[] = "Snapshot %s removed\n";
 constexpr char kLogCantRemoveSnapshot[] = "* WARNING: Can't remove snapshot %s\n";
 
-/// The two period bulletins, in the order the run writes them.
-struct PeriodKind {
-  const char* name;
-  const ListLayout* layout;
-  int days;            // the period
-  const char* begins;  // the milestone lines before and after the list
-  const char* done;
-  PathField PeriodBlock::*path;
-};
-
 namespace {
-
-constexpr PeriodKind kPeriodKinds[] = {
-    {"WEEK", &kWeekLayout, kWeekDays, kWeekBegins, kWeekDone, &PeriodBlock::weeklistfile},
-    {"MONTH", &kMonthLayout, kMonthDays, kMonthBegins, kMonthDone, &PeriodBlock::monthlistfile},
-};
 
 /// Names are mostly far shorter than their field: the bytes of a name that the
 /// day's snapshot is sized for.
@@ -79,21 +60,8 @@ std::optional<CalendarDate> SnapshotToRemove(std::vector<CalendarDate> dates,
 
 }  // namespace
 
-std::vector<PeriodBulletin> PeriodBulletinsOf(const PeriodBlock& block) {
-  std::vector<PeriodBulletin> bulletins;
-  bulletins.reserve(std::size(kPeriodKinds));
-  for (const PeriodKind& kind : kPeriodKinds) {
-    std::string path(FieldText(block.*kind.path));
-    if (!path.empty()) bulletins.push_back({&kind, kind.name, std::move(path)});
-  }
-  return bulletins;
-}
-
 bool NamesPeriodsWithoutFolder(const PeriodBlock& block) {
-  const bool names_one =
-      std::any_of(std::begin(kPeriodKinds), std::end(kPeriodKinds),
-                  [&](const PeriodKind& kind) { return !FieldText(block.*kind.path).empty(); });
-  return names_one && FieldText(block.snapshotdir).empty();
+  return NamesAPeriodBulletin(block) && FieldText(block.snapshotdir).empty();
 }
 
 void WarnOfPeriodsWithoutFolder(const PeriodBlock& block, RunLog& log) {
@@ -131,12 +99,12 @@ std::optional<PeriodRun> PeriodRun::Start(SnapshotFolder folder, const PeriodRun
   };
 
   run.periods_.reserve(setup.bulletins.size());
-  for (const PeriodBulletin& bulletin : setup.bulletins) {
+  for (const BulletinKind* bulletin : setup.bulletins) {
     std::vector<CalendarDate> left = run.listing_.dates;
     std::vector<PassedOver> passed_over;
     std::optional<CalendarDate> base_date;
     const Snapshot* base = nullptr;
-    while ((base_date = BaseDate(left, today, bulletin.kind->days))) {
+    while ((base_date = BaseDate(left, today, bulletin->period->days))) {
       const Chosen& chosen = read_once(*base_date);
       if (chosen.snapshot != nullptr) {
         base = chosen.snapshot;
@@ -146,7 +114,7 @@ std::optional<PeriodRun> PeriodRun::Start(SnapshotFolder folder, const PeriodRun
       left.erase(std::find(left.begin(), left.end(), *base_date));
     }
     run.periods_.push_back(
-        {bulletin.kind, base_date, std::move(passed_over), PeriodList(base, setup.config)});
+        {bulletin, base_date, std::move(passed_over), PeriodList(base, setup.config)});
   }
 
   // The first reading of the day is the day's snapshot; a run that finds one,
@@ -178,12 +146,13 @@ PeriodRun::Foreseen PeriodRun::Foresee() const {
   return foreseen;
 }
 
-std::optional<FailedWrite> PeriodRun::Finish(std::span<PeriodBulletin> bulletins,
-                                             const BulletinColors& colors, RunLog& log) {
+std::optional<FailedWrite> PeriodRun::Finish(RunOutputs& outputs, const BulletinColors& colors,
+                                             RunLog& log) {
   const CalendarDate today = DateOf(start_);
   for (std::size_t i = 0; i < periods_.size(); ++i) {
     const Period& period = periods_[i];
-    const PeriodKind& kind = *period.kind;
+    const PeriodKind& kind = *period.kind->period;
+    OutputEntry& bulletin = outputs.Bulletin(*period.kind);
     for (const PassedOver& snapshot : period.passed_over) {
       log.Warn("%s", PassedOverWarning(folder_.PathOf(snapshot.date), snapshot.refused).c_str());
     }
@@ -203,18 +172,17 @@ std::optional<FailedWrite> PeriodRun::Finish(std::span<PeriodBulletin> bulletins
                                  .when = start_};
     FileError error;
     if (!WriteWhole(
-            *bulletins[i].file,
+            *bulletin.file,
             [&](TextOut& out) {
               BuildPeriodList(period.list.selection(), *kind.layout, totals,
                               {*config_, colors, out, log.text(), layout_});
             },
             error)) {
-      return FailedWrite{bulletins[i].path, error};
+      return FailedWrite{bulletin.path, error};
     }
     log.Milestone(kind.done);
   }
 
-  for (const std::string& name : listing_.stale_temps) folder_.RemoveTemp(name);
   if (!day_snapshot_) return std::nullopt;
   const std::string path = folder_.PathOf(today);
   FileError error;

@@ -5,7 +5,7 @@
 // run's date, adding it to the day's snapshot; after TALLY it writes the
 // lists, then keeps the day's snapshot and removes at most one snapshot that
 // is no longer needed. Holding the bulletins is done by the run with the
-// other bulletins, and so are the failure lines.
+// other outputs, and so are the failure lines.
 #pragma once
 
 #include <cstddef>
@@ -19,31 +19,16 @@
 #include "common/file_error.h"
 #include "common/period_block.h"
 #include "generator/board/userrec.h"
-#include "generator/bulletin_file.h"
+#include "generator/bulletin_kinds.h"
 #include "generator/clock.h"
 #include "generator/lists/bulletin_colors.h"
 #include "generator/periods/period_list.h"
 #include "generator/periods/snapshot.h"
 #include "generator/periods/snapshot_folder.h"
 #include "generator/run_log.h"
+#include "generator/run_outputs.h"
 
 namespace vexal {
-
-/// WEEK or MONTH: its list's layout, its period and its log lines.
-struct PeriodKind;
-
-/// A period bulletin that the run makes: its path, and once the run holds it
-/// with the other bulletins, its file.
-struct PeriodBulletin {
-  const PeriodKind* kind;
-  const char* name;  // "WEEK" or "MONTH"
-  std::string path;
-  HeldBulletin* file = nullptr;
-};
-
-/// The period bulletins that `block` names, WEEK then MONTH, each only when its
-/// path is set. Precondition: MakesPeriodBulletins(block).
-std::vector<PeriodBulletin> PeriodBulletinsOf(const PeriodBlock& block);
 
 /// The warning of a configuration that names WEEK or MONTH but no snapshot
 /// folder.
@@ -65,7 +50,8 @@ struct FailedWrite {
 
 /// What the period part of a run starts from.
 struct PeriodRunSetup {
-  std::span<const PeriodBulletin> bulletins;
+  /// The period bulletins of the bulletin table that the run writes.
+  std::span<const BulletinKind* const> bulletins;
   const Confrec& config;
   UserrecLayout layout;
   ClockReading start;           // the run's date and time
@@ -100,16 +86,14 @@ class PeriodRun {
   };
   Foreseen Foresee() const;
 
-  /// After TALLY: writes each of `bulletins` (those of the setup, held),
-  /// with its log lines and the warnings of its base; then, when the folder
-  /// held no snapshot of the run's date, writes the day's snapshot and removes
-  /// the oldest snapshot no longer needed, if any, and the temporary files of
-  /// runs that were killed. Each bulletin replaces its old text once it is
-  /// written whole. Returns the write that ended the run, if any: a bulletin
-  /// (it and the ones after it keep their old text) or the day's snapshot
-  /// (named by its final path).
-  std::optional<FailedWrite> Finish(std::span<PeriodBulletin> bulletins,
-                                    const BulletinColors& colors, RunLog& log);
+  /// After TALLY: writes each bulletin of the setup, held in `outputs`, with
+  /// its log lines and the warnings of its base; then, when the folder held
+  /// no snapshot of the run's date, writes the day's snapshot and removes the
+  /// oldest snapshot no longer needed, if any. Each bulletin replaces its old
+  /// text once it is written whole. Returns the write that ended the run, if
+  /// any: a bulletin (it and the ones after it keep their old text) or the
+  /// day's snapshot (named by its final path).
+  std::optional<FailedWrite> Finish(RunOutputs& outputs, const BulletinColors& colors, RunLog& log);
 
  private:
   /// A snapshot passed over while a base was chosen: damaged, or refused by
@@ -121,7 +105,7 @@ class PeriodRun {
 
   /// One bulletin's list and what it compares with.
   struct Period {
-    const PeriodKind* kind;
+    const BulletinKind* kind;
     std::optional<CalendarDate> base_date;
     std::vector<PassedOver> passed_over;  // logged before the list's begin line
     PeriodList list;

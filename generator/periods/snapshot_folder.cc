@@ -2,49 +2,29 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <span>
 
 #include "common/path.h"
-#include "generator/temp_file.h"
+#include "common/replaced_file.h"
 
 namespace vexal {
 namespace {
-
-/// Whether `file_name` is the temporary name of a snapshot (see TempFile)
-/// whose writer is no longer a running process.
-bool IsStaleTemp(std::string_view file_name) {
-  constexpr std::string_view kSuffix = ".tmp";
-  const std::size_t dot = file_name.find('.', file_name.find('.') + 1);
-  if (dot == std::string_view::npos || !file_name.ends_with(kSuffix) ||
-      !DateOfSnapshotFileName(file_name.substr(0, dot))) {
-    return false;
-  }
-  const std::string_view digits =
-      file_name.substr(dot + 1, file_name.size() - dot - 1 - kSuffix.size());
-  long pid = 0;
-  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || pid <= 0) {
-    return false;
-  }
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
-}
 
 SnapshotRead Refused(const FileError& error) { return {std::nullopt, error}; }
 
 }  // namespace
 
+bool IsSnapshotFileName(std::string_view file_name) {
+  return DateOfSnapshotFileName(file_name).has_value();
+}
+
 std::optional<SnapshotFolder> SnapshotFolder::Open(const std::string& path, FileError& error) {
-  UniqueFd fd;
-  if (::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST) {
-    fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  }
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd) {
     error = FileError::FromErrno();
     return std::nullopt;
@@ -68,8 +48,6 @@ std::optional<SnapshotListing> SnapshotFolder::List(FileError& error) const {
     if (entry == nullptr) break;
     if (std::optional<CalendarDate> date = DateOfSnapshotFileName(entry->d_name)) {
       listing.dates.push_back(*date);
-    } else if (IsStaleTemp(entry->d_name)) {
-      listing.stale_temps.emplace_back(entry->d_name);
     }
   }
   const int read_errno = errno;
@@ -113,20 +91,14 @@ SnapshotRead SnapshotFolder::Read(const CalendarDate& date, std::size_t name_wid
 
 bool SnapshotFolder::Write(const CalendarDate& date, std::string_view bytes,
                            FileError& error) const {
-  TempFile temp(fd_.get(), SnapshotFileName(date));
-  if (!temp.Commit(bytes, TempFile::Durability::kFlushedToDisk, error)) return false;
-  // The rename reaches the disk with the folder; a failure here leaves a
-  // whole snapshot in place either way.
-  ::fsync(fd_.get());
-  return true;
+  LocatedFile located;
+  if (!LocateFile(PathOf(date), {}, located, error)) return false;
+  ReplacedFile snapshot = ReplacedFile::Hold(located, Durability::kFlushedToDisk, error);
+  return snapshot && snapshot.ReplaceWith(bytes, error);
 }
 
 bool SnapshotFolder::Remove(const CalendarDate& date) const {
   return ::unlinkat(fd_.get(), SnapshotFileName(date).c_str(), 0) == 0;
-}
-
-void SnapshotFolder::RemoveTemp(const std::string& name) const {
-  ::unlinkat(fd_.get(), name.c_str(), 0);
 }
 
 }  // namespace vexal

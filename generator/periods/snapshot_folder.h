@@ -1,14 +1,13 @@
-// The folder where a run keeps its daily snapshots. The folder is made (one
-// level, mode 0755 before the umask) when it does not exist and held open, so
-// every later step works on the same folder. Only files named as snapshots
-// are ever listed, read, written or removed; nothing else in the folder is
-// touched.
+// The folder where a run keeps its daily snapshots, held open once the run
+// has checked it (and made it when missing, see run_steps.h), so every later
+// step works on the same folder. Only files named as snapshots are ever
+// listed, read, written or removed; nothing else in the folder is touched,
+// but for the temporary files of killed runs, which the run removes.
 //
-// A snapshot is written under a temporary name in the same folder, flushed to
-// disk and then renamed into place, so nobody ever sees half of one and a run
-// killed at any point leaves no damaged snapshot. A write that fails removes
-// its temporary file; one left by a killed run is no snapshot, and the listing
-// names it so that a later run removes it.
+// A snapshot is written through the file layer (replaced_file.h): under a
+// temporary name in the same folder, flushed to disk and then renamed into
+// place, so nobody ever sees half of one and a run killed at any point leaves
+// no damaged snapshot. A write that fails removes its temporary file.
 #pragma once
 
 #include <optional>
@@ -16,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/file_open.h"
+#include "common/file_error.h"
 #include "common/unique_fd.h"
 #include "generator/periods/snapshot.h"
 #include "generator/periods/snapshot_dates.h"
@@ -27,9 +26,11 @@ namespace vexal {
 struct SnapshotListing {
   /// The dates of the snapshots, ascending.
   std::vector<CalendarDate> dates;
-  /// The file names of temporary snapshots whose writer is no longer running.
-  std::vector<std::string> stale_temps;
 };
+
+/// Whether `file_name` is the name of a snapshot: a run of an earlier release
+/// wrote its temporary file as "NAME.PID.tmp" for it.
+bool IsSnapshotFileName(std::string_view file_name);
 
 /// A snapshot read from the folder: the snapshot, or the reason the system
 /// gave for not reading it; neither when the file is damaged.
@@ -40,12 +41,12 @@ struct SnapshotRead {
 
 class SnapshotFolder {
  public:
-  /// Makes the folder `path` if it is missing and opens it. Returns nullopt
-  /// and sets `error` when it cannot be made or opened, or is not a folder.
+  /// Opens the folder `path`. Returns nullopt and sets `error` when it cannot
+  /// be opened or is not a folder.
   static std::optional<SnapshotFolder> Open(const std::string& path, FileError& error);
 
-  /// Lists the snapshots and stale temporary files in the folder. Returns
-  /// nullopt and sets `error` when the folder cannot be listed.
+  /// Lists the snapshots in the folder. Returns nullopt and sets `error` when
+  /// the folder cannot be listed.
   std::optional<SnapshotListing> List(FileError& error) const;
 
   /// The path of the snapshot of `date` as the log and messages show it: the
@@ -66,10 +67,6 @@ class SnapshotFolder {
 
   /// Removes the snapshot of `date`. Returns false when it could not be removed.
   bool Remove(const CalendarDate& date) const;
-
-  /// Removes the temporary file `name` (one of a listing's stale_temps), if
-  /// it is still there.
-  void RemoveTemp(const std::string& name) const;
 
  private:
   SnapshotFolder(std::string path, UniqueFd fd) : path_(std::move(path)), fd_(std::move(fd)) {}

@@ -2,26 +2,17 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <utility>
 #include <vector>
 
-#include "common/path.h"
 #include "common/unique_fd.h"
-#include "generator/temp_file.h"
 #include "generator/web/web_page.h"
 
 namespace vexal {
 namespace {
 
 constexpr std::string_view kPageSuffix = ".html";
-constexpr char kIndexFileName[] = "index.html";
-// Every run writes the pages anew, so they are not flushed to disk: a crash of
-// the machine costs at most the pages of that run, and a run on a disk costs
-// a few milliseconds less for each page.
-constexpr TempFile::Durability kPageDurability = TempFile::Durability::kReplacedOnly;
 
 /// The whole content of the bulletin at `path` into `bytes`; false, with
 /// `error` set, when it cannot be read. A bulletin written to a device (such
@@ -53,33 +44,31 @@ std::string PageFileName(std::string_view name) {
   return file;
 }
 
-bool WriteWebPages(const std::string& folder, std::span<const WrittenBulletin> bulletins,
-                   const ClockReading& when, std::string& failed_path, FileError& error) {
+bool IsPageFileName(std::string_view file_name) {
+  if (file_name == kIndexFileName) return true;
+  for (const BulletinKind* kind : AllBulletinKinds()) {
+    if (file_name == PageFileName(kind->name)) return true;
+  }
+  return false;
+}
+
+bool WriteWebPages(RunOutputs& outputs, const ClockReading& when, std::string& failed_path,
+                   FileError& error) {
   std::vector<PageLink> links;
-  for (const WrittenBulletin& bulletin : bulletins) {
-    links.push_back({bulletin.name, PageFileName(bulletin.name)});
-  }
-  failed_path = PathInFolder(folder, links.empty() ? kIndexFileName : links.front().file);
-  UniqueFd dir;
-  if (::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST) {
-    dir = UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  }
-  if (!dir) {
-    error = FileError::FromErrno();
-    return false;
-  }
   std::string bytes;
-  for (std::size_t i = 0; i < bulletins.size(); ++i) {
-    failed_path = PathInFolder(folder, links[i].file);
-    if (!ReadWholeFile(bulletins[i].path, bytes, error)) return false;
-    TempFile page(dir.get(), links[i].file);
-    if (!page.Commit(BulletinPage(bytes, bulletins[i].name), kPageDurability, error)) {
+  for (OutputEntry& page : outputs.pages()) {
+    failed_path = page.path;
+    if (page.role == OutputRole::kIndexPage) {
+      if (!page.file->ReplaceWith(IndexPage(links, when), error)) return false;
+      continue;
+    }
+    const std::string_view name = page.bulletin->name;
+    if (!ReadWholeFile(outputs.Bulletin(*page.bulletin).path, bytes, error) ||
+        !page.file->ReplaceWith(BulletinPage(bytes, name), error)) {
       return false;
     }
+    links.push_back({name, PageFileName(name)});
   }
-  failed_path = PathInFolder(folder, kIndexFileName);
-  TempFile index(dir.get(), kIndexFileName);
-  if (!index.Commit(IndexPage(links, when), kPageDurability, error)) return false;
   failed_path.clear();
   return true;
 }

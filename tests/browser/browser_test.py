@@ -11,10 +11,13 @@ and a web folder, then for each page of the run:
   reports the computed colour of some cells, compared with the colour that the
   bulletin's own sequences give them, and whether the <pre> fits the width of
   a phone's screen;
-- takes a screenshot into the output folder (and one of APEX as on a phone).
-Exits 77, which CTest reports as skipped, when Chromium is not installed.
+- takes a screenshot (and one of APEX as on a phone).
+Everything it writes goes into a temporary folder of its own, removed at the
+end, so that several runs at once never meet; the screenshots are kept only
+in an OUTPUT_DIR given by hand. Exits 77, which CTest reports as skipped,
+when Chromium is not installed.
 
-Usage: browser_test.py VEXAL EXAMPLES_DIR OUTPUT_DIR
+Usage: browser_test.py VEXAL EXAMPLES_DIR [OUTPUT_DIR]
 """
 import html.parser
 import json
@@ -248,44 +251,54 @@ def check_page(name, title, board, web, out, profile):
           (name, len(shown), len(cells), phone["pre"], phone["view"]))
 
 
+def run_pages(vexal, examples, out, scratch):
+    """The sample run in `scratch`, its pages checked, the screenshots into `out`."""
+    board = os.path.join(scratch, "board")
+    profile = os.path.join(scratch, "profile")
+    os.makedirs(board)
+    os.makedirs(profile)
+    make_board(examples, board)
+    run = subprocess.run([vexal, "sample.cfg"], cwd=board, capture_output=True)
+    if run.returncode != 0:
+        print("vexal failed: %r %r" % (run.stdout, run.stderr))
+        return 1
+    web = os.path.join(board, "web")
+    passed = failed = 0
+    for name, title in PAGES:
+        before = len(failures)
+        check_page(name, title, board, web, out, profile)
+        passed, failed = (passed + 1, failed) if len(failures) == before else (passed,
+                                                                               failed + 1)
+    index = chromium(["--dump-dom", "file://" + os.path.join(web, "index.html")], profile)
+    links = re.findall(r'<a href="([a-z]+\.html)">([A-Z]+)</a>', index)
+    if links != [(n + ".html", t) for n, t in PAGES]:
+        fail("index links %r" % links)
+        failed += 1
+    else:
+        print("ok index: links %s" % ", ".join(t for _, t in links))
+        passed += 1
+    chromium(["--screenshot=" + os.path.join(out, "apex-phone.png"),
+              "file://" + os.path.join(web, "apex.html")], profile, width=PHONE_WIDTH,
+             height=844)
+    chromium(["--screenshot=" + os.path.join(out, "index.png"),
+              "file://" + os.path.join(web, "index.html")], profile)
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         return 2
-    vexal, examples, out = sys.argv[1:]
+    vexal, examples = sys.argv[1:3]
     if shutil.which(CHROMIUM) is None:
         print("skipped: %s is not installed (apt-get install -y --no-install-recommends "
               "chromium fonts-dejavu-core)" % CHROMIUM)
         return SKIP
-    os.makedirs(out, exist_ok=True)
-    with tempfile.TemporaryDirectory() as board, tempfile.TemporaryDirectory() as profile:
-        make_board(examples, board)
-        run = subprocess.run([vexal, "sample.cfg"], cwd=board, capture_output=True)
-        if run.returncode != 0:
-            print("vexal failed: %r %r" % (run.stdout, run.stderr))
-            return 1
-        web = os.path.join(board, "web")
-        passed = failed = 0
-        for name, title in PAGES:
-            before = len(failures)
-            check_page(name, title, board, web, out, profile)
-            passed, failed = (passed + 1, failed) if len(failures) == before else (passed,
-                                                                                   failed + 1)
-        index = chromium(["--dump-dom", "file://" + os.path.join(web, "index.html")], profile)
-        links = re.findall(r'<a href="([a-z]+\.html)">([A-Z]+)</a>', index)
-        if links != [(n + ".html", t) for n, t in PAGES]:
-            fail("index links %r" % links)
-            failed += 1
-        else:
-            print("ok index: links %s" % ", ".join(t for _, t in links))
-            passed += 1
-        chromium(["--screenshot=" + os.path.join(out, "apex-phone.png"),
-                  "file://" + os.path.join(web, "apex.html")], profile, width=PHONE_WIDTH,
-                 height=844)
-        chromium(["--screenshot=" + os.path.join(out, "index.png"),
-                  "file://" + os.path.join(web, "index.html")], profile)
-    print("%d passed, %d failed" % (passed, failed))
-    return 1 if failed else 0
+    with tempfile.TemporaryDirectory() as scratch:
+        out = sys.argv[3] if len(sys.argv) == 4 else os.path.join(scratch, "shots")
+        os.makedirs(out, exist_ok=True)
+        return run_pages(vexal, examples, out, scratch)
 
 
 if __name__ == "__main__":

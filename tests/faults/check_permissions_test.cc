@@ -43,8 +43,7 @@ TEST(CheckPermissions, AFolderTheRunMayNotWriteFailsTheCheckAsItFailsTheRun) {
     RunResult check = RunProgram({board.program, "--check", board.config_path},
                                  {.dir = dir.path(), .as_nobody = true, .env = env});
     EXPECT_EQ(check.exit_code, 99);
-    std::string console = c.console;
-    console.replace(console.find("%s"), 2, refused);
+    const std::string console = WithPath(c.console, refused);
     EXPECT_EQ(check.errors, console + "vexal: " + refused + ": Permission denied\n");
     RunResult run = RunProgram({board.program, board.config_path},
                                {.dir = dir.path(), .as_nobody = true, .env = env});

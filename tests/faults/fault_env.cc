@@ -33,35 +33,7 @@ void GiveToNobody(const TempDir& dir) {
 }
 
 Board::Board(const TempDir& dir)
-    : config_path(dir.File("board.cfg")),
-      user_path(dir.File("users.dat")),
-      apex_path(dir.File("apex.ans")),
-      dregs_path(dir.File("dregs.ans")),
-      tally_path(dir.File("tally.ans")),
-      program(testing::CopyProgram(VEXAL_PROGRAM, dir.File("bin"))),
-      log_path(dir.File("vexal.log")) {
-  config.userstoshow = 10;
-  config.kbuppoints = 1.0f;
-  config.kbdownpoints = -1.0f;
-  config.callpoints = 1.0f;
-  config.fileuppoints = 1.0f;
-  config.filedownpoints = -1.0f;
-  config.msgpoints = 1.0f;
-  testing::SetBoardPaths(config, dir.path());
-  SetFieldText(config.rankcolor, "\x1b[31m");
-  SetFieldText(config.namecolor, "\x1b[32m");
-  SetFieldText(config.pointscolor, "\x1b[33m");
-  SetFieldText(config.endcolor, "\x1b[0m");
-}
-
-std::string Board::ConfigImage() const {
-  return periods ? testing::EncodeConfigWithPeriods(config, *periods)
-                 : testing::EncodeConfig(config);
-}
-
-void Board::WriteConfig() const { WriteFile(config_path, ConfigImage()); }
-
-void Board::WriteUsers(std::span<const User> users) const { WriteFile(user_path, UserFile(users)); }
+    : testing::Board(dir), program(testing::CopyProgram(VEXAL_PROGRAM, dir.File("bin"))) {}
 
 void MakeSocket(const std::string& path) {
   sockaddr_un address{};

@@ -1,6 +1,6 @@
-// Fixtures of the fault and concurrency tests: user records, and a board (configuration, user
-// file and the three bulletins in one directory) with a private copy of vexal,
-// so that each test's run log lies in its own directory.
+// Fixtures of the fault and concurrency tests: the board of tests/support with
+// a private copy of vexal that a run as nobody can reach, and the helpers
+// that give a board to nobody and read a run's results.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "tests/support/board.h"
 #include "tests/support/files.h"
 #include "tests/support/list_rows.h"
 #include "tests/support/process.h"
@@ -31,41 +32,26 @@ using testing::MakeDirectory;
 using testing::ParseListRows;
 using testing::ReadFile;
 using testing::RunningAsRoot;
+using testing::RunOptions;
 using testing::RunProgram;
 using testing::RunResult;
 using testing::TempDir;
 using testing::User;
 using testing::UserFile;
 using testing::WaitForFileText;
+using testing::WithPath;
 using testing::WriteFile;
 
 /// When running as root, gives `dir` and all it holds to nobody, so that a
 /// child run as nobody meets only the permissions the test sets.
 void GiveToNobody(const TempDir& dir);
 
-/// A board in a directory: its configuration record (paths into the
-/// directory, point weights of 1.0 and -1.0, plain colours, nothing excluded)
-/// and the paths of its files. The program is a copy of vexal in bin/; its
-/// run log is vexal.log beside the configuration.
-struct Board {
+/// The board of a test (tests/support/board.h) with a copy of vexal in bin/
+/// that a child run as nobody can reach.
+struct Board : testing::Board {
   explicit Board(const TempDir& dir);
 
-  /// Writes `config` to config_path.
-  void WriteConfig() const;
-  /// The encoded configuration, as WriteConfig stores it.
-  std::string ConfigImage() const;
-  void WriteUsers(std::span<const User> users) const;
-
-  Confrec config;
-  /// The WEEK and MONTH bulletins and the snapshot folder; none when unset.
-  std::optional<testing::PeriodPaths> periods;
-  std::string config_path;
-  std::string user_path;
-  std::string apex_path;
-  std::string dregs_path;
-  std::string tally_path;
   std::string program;
-  std::string log_path;
 };
 
 /// Makes a socket at `path`, as a server would; a failure fails the test.

@@ -1,8 +1,10 @@
 // Every way a run of the built vexal fails before or while it writes the
-// bulletins, in one table: the console text, the run log, the reason on
-// standard error and what is left of each bulletin. The permission cases only
-// mean something without root's override, so when the tests run as root each
-// run is made as nobody, on files given to nobody.
+// bulletins and the web pages, in one table: the console text, the run log,
+// the reason on standard error and what is left of each bulletin and page.
+// A case that fails before anything is written is also run as vexal --check,
+// which must say the same console line and reason and touch nothing. The
+// permission cases only mean something without root's override, so when the
+// tests run as root each run is made as nobody, on files given to nobody.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,8 +13,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 
+#include "common/path.h"
 #include "common/unique_fd.h"
 #include "tests/faults/fault_env.h"
 #include "tests/support/bulletin_text.h"
@@ -24,6 +28,7 @@ namespace {
 constexpr char kOldApex[] = "old APEX\r\n";
 constexpr char kOldDregs[] = "old DREGS\r\n";
 constexpr char kOldTally[] = "old TALLY\r\n";
+constexpr char kOldPage[] = "<p>yesterday's page</p>\n";
 
 /// What a bulletin holds after the run.
 enum class Left {
@@ -78,14 +83,6 @@ std::optional<std::string> ConfigBytes(const std::string& path) {
   return ReadFile(path);
 }
 
-/// `text` with every "%s" replaced by `path`.
-std::string WithPath(std::string text, const std::string& path) {
-  for (std::size_t at = 0; (at = text.find("%s", at)) != std::string::npos; at += path.size()) {
-    text.replace(at, 2, path);
-  }
-  return text;
-}
-
 #define APEX_BLOCK                                                                              \
   "* APEX bulletin is now being written" CRLF "confrec.userstoshow=1" CRLF "usercounter=0" CRLF \
   "APEX header written" CRLF "User added to bulletin" CRLF "usercounter=1" CRLF                 \
@@ -105,8 +102,24 @@ testing::PeriodPaths& WithPeriods(const TempDir& dir, Board& b) {
   return *b.periods;
 }
 
+/// Gives the board a web folder `web` (within `dir` unless absolute, made
+/// when `made`) holding yesterday's pages of APEX, DREGS and TALLY.
+std::string WithWeb(const TempDir& dir, Board& b, const std::string& web, bool made = true) {
+  b.web_folder = web.starts_with("/") || web == "." ? web : dir.File(web);
+  if (made) {
+    if (!testing::FileExists(*b.web_folder)) MakeDirectory(*b.web_folder, 0755);
+    for (const char* page : {"apex.html", "dregs.html", "tally.html", "index.html"}) {
+      const std::string path = PathInFolder(*b.web_folder, page);
+      if (!testing::FileExists(path)) WriteFile(path, kOldPage);
+    }
+  }
+  b.WriteConfig();
+  return *b.web_folder;
+}
+
 constexpr char kFolderOpen[] = "Can't open folder %s!\n";
 constexpr char kFolderOpenLog[] = "* ERROR: Can't open snapshot folder %s!" CRLF;
+constexpr char kWebFolderOpenLog[] = "* ERROR: Can't open web folder %s!" CRLF;
 constexpr char kConfigOpen[] = "Can't open file %s for rb!\n";
 constexpr char kConfigOpenLog[] = "* ERROR: Can't open file %s for binary read!" CRLF;
 constexpr char kConfigRead[] = "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n";
@@ -497,6 +510,144 @@ const Case kCases[] =
                 "usercounter=0" CRLF "WEEK header written" CRLF "WEEK footer written" CRLF
                 "* ERROR: Can't write file %s!" CRLF,
      "vexal: %s: No space left on device\n", L::kWritten, L::kWritten, L::kWritten},
+    // The web pages go through the bulletins' refusals before anything is
+    // written: a board file, an earlier output, a link of another account.
+    {"web index page is the user file", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithWeb(dir, b, "web");
+       b.user_path = dir.File("web/index.html");
+       SetFieldText(b.config.userfile, b.user_path);
+       b.WriteUsers(std::vector<User>{{.username = "Ann", .calls = 5}});
+       b.WriteConfig();
+       return b.user_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: the BBBS user file, not a web page\n", L::kOld,
+     L::kOld, L::kOld},
+    {"APEX page is the configuration file", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithWeb(dir, b, "web");
+       ::unlink(dir.File("web/apex.html").c_str());
+       b.config_path = dir.File("web/apex.html");
+       b.log_path = dir.File("web/vexal.log");
+       b.WriteConfig();
+       return b.config_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: the configuration file, not a web page\n",
+     L::kOld, L::kOld, L::kOld},
+    {"DREGS page is the run log that VEXAL_LOG names", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithWeb(dir, b, "web");
+       b.log_path = dir.File("web/dregs.html");
+       ::unlink(b.log_path.c_str());  // the run makes the log there
+       return b.log_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: the run log, not a web page\n", L::kOld, L::kOld,
+     L::kOld},
+    {"APEX named apex.html with the web folder .", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       b.apex_path = dir.File("apex.html");
+       WriteFile(b.apex_path, kOldApex);
+       SetFieldText(b.config.toplistfile, b.apex_path);
+       WithWeb(dir, b, ".", false);
+       return std::string("./apex.html");
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: also the APEX bulletin\n", L::kOld, L::kOld,
+     L::kOld},
+    {"TALLY named index.html in the web folder", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       MakeDirectory(dir.File("web"), 0755);
+       b.tally_path = dir.File("web/index.html");
+       WriteFile(b.tally_path, kOldTally);
+       SetFieldText(b.config.statsfile, b.tally_path);
+       WithWeb(dir, b, "web");
+       return b.tally_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: also the TALLY bulletin\n", L::kOld, L::kOld,
+     L::kOld},
+    {"APEX page is a folder", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       MakeDirectory(dir.File("web"), 0755);
+       MakeDirectory(dir.File("web/apex.html"), 0755);
+       WithWeb(dir, b, "web");
+       return dir.File("web/apex.html");
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: Is a directory\n", L::kOld, L::kOld, L::kOld},
+    {"TALLY page is a FIFO", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       MakeDirectory(dir.File("web"), 0755);
+       EXPECT_EQ(::mkfifo(dir.File("web/tally.html").c_str(), 0644), 0);
+       WithWeb(dir, b, "web");
+       return dir.File("web/tally.html");
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: not a regular file\n", L::kOld, L::kOld,
+     L::kOld},
+    {"DREGS page is another user's symbolic link", Needs::kRoot,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithWeb(dir, b, "web");
+       WriteFile(dir.File("theirs.txt"), "not a page");
+       ::unlink(dir.File("web/dregs.html").c_str());
+       EXPECT_EQ(::symlink("../theirs.txt", dir.File("web/dregs.html").c_str()), 0);
+       return dir.File("web/dregs.html");
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: a symbolic link owned by another user\n",
+     L::kOld, L::kOld, L::kOld,
+     [](const TempDir& dir, Board&) {
+       EXPECT_EQ(::lchown(dir.File("web/dregs.html").c_str(), kOtherUid, kOtherUid), 0);
+       EXPECT_EQ(::lchown(dir.File("theirs.txt").c_str(), kOtherUid, kOtherUid), 0);
+     }},
+    // The web folder is checked as a folder before anything is written.
+    {"web folder is another user's symbolic link", Needs::kRoot,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithWeb(dir, b, "theirs");
+       EXPECT_EQ(::symlink("theirs", dir.File("web").c_str()), 0);
+       WithWeb(dir, b, "web", false);
+       return dir.File("web");
+     },
+     kFolderOpen, kWebFolderOpenLog, "vexal: %s: a symbolic link owned by another user\n", L::kOld,
+     L::kOld, L::kOld,
+     [](const TempDir& dir, Board&) {
+       EXPECT_EQ(::lchown(dir.File("web").c_str(), kOtherUid, kOtherUid), 0);
+       EXPECT_EQ(::lchown(dir.File("theirs").c_str(), kOtherUid, kOtherUid), 0);
+     }},
+    {"web folder is the APEX bulletin", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) { return WithWeb(dir, b, b.apex_path, false); },
+     kFolderOpen, kWebFolderOpenLog, "vexal: %s: Not a directory\n", L::kOld, L::kOld, L::kOld},
+    {"web folder is the run log", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       WriteFile(b.log_path, "");
+       return WithWeb(dir, b, b.log_path, false);
+     },
+     kFolderOpen, kWebFolderOpenLog, "vexal: %s: Not a directory\n", L::kOld, L::kOld, L::kOld},
+    {"web folder is the configuration file", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) { return WithWeb(dir, b, b.config_path, false); },
+     kFolderOpen, kWebFolderOpenLog, "vexal: %s: Not a directory\n", L::kOld, L::kOld, L::kOld},
+    {"web folder is where a new APEX bulletin goes", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       ::unlink(b.apex_path.c_str());
+       b.apex_path = dir.File("pages");
+       SetFieldText(b.config.toplistfile, b.apex_path);
+       return WithWeb(dir, b, "pages", false);
+     },
+     kFolderOpen, kWebFolderOpenLog, "vexal: %s: also the APEX bulletin\n", L::kAbsent, L::kOld,
+     L::kOld},
+    {"web folder two levels down a missing one", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) { return WithWeb(dir, b, "gone/web", false); },
+     kFolderOpen, kWebFolderOpenLog, "vexal: %s: No such file or directory\n", L::kOld, L::kOld,
+     L::kOld},
+    {"snapshot folder is another user's symbolic link", Needs::kRoot,
+     [](const TempDir& dir, Board& b, auto&) {
+       MakeDirectory(dir.File("theirs"), 0755);
+       const std::string folder = WithPeriods(dir, b).snapshots;
+       EXPECT_EQ(::symlink("theirs", folder.c_str()), 0);
+       b.WriteConfig();
+       return folder;
+     },
+     kFolderOpen, kFolderOpenLog, "vexal: %s: a symbolic link owned by another user\n", L::kOld,
+     L::kOld, L::kOld,
+     [](const TempDir& dir, Board& b) {
+       EXPECT_EQ(::lchown(b.periods->snapshots.c_str(), kOtherUid, kOtherUid), 0);
+       EXPECT_EQ(::lchown(dir.File("theirs").c_str(), kOtherUid, kOtherUid), 0);
+     }},
     {"run log is a directory", Needs::kNothing,
      [](auto&, Board& b, auto&) {
        MakeDirectory(b.log_path, 0755);
@@ -514,6 +665,26 @@ bool ReadOfProcessMemoryFails() {
   UniqueFd fd(::open("/proc/self/mem", O_RDONLY | O_CLOEXEC));
   char byte;
   return fd && ::pread(fd.get(), &byte, 1, 0) < 0;
+}
+
+/// Every file below `dir` (a name relative to it) with its content, or what
+/// it is when it is no regular file: links and FIFOs are not followed.
+std::map<std::string, std::string> Tree(const std::string& dir) {
+  std::map<std::string, std::string> tree;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string name = std::filesystem::relative(it->path(), dir).string();
+    const std::filesystem::file_status status = it->symlink_status();
+    if (std::filesystem::is_regular_file(status)) {
+      tree[name] = ReadFile(it->path().string()).value_or("<unreadable>");
+    } else if (std::filesystem::is_symlink(status)) {
+      tree[name] = "<link to " + std::filesystem::read_symlink(it->path(), ec).string() + ">";
+    } else {
+      tree[name] = std::filesystem::is_directory(status) ? "<folder>" : "<other>";
+    }
+  }
+  return tree;
 }
 
 class GeneratorFailure : public ::testing::TestWithParam<Case> {};
@@ -544,11 +715,32 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   GiveToNobody(dir);  // ownership only: the modes set above stay
   if (c.after_give) c.after_give(dir, board);
   const std::optional<std::string> config = ConfigBytes(board.config_path);
+  // The log lies beside the configuration unless the case names another.
+  const std::string beside_config =
+      board.config_path.empty() ? dir.File("vexal.log")
+                                : PathInFolder(SplitPath(board.config_path).folder, "vexal.log");
+  std::vector<std::string> env;
+  if (board.log_path != beside_config) env.push_back("VEXAL_LOG=" + board.log_path);
+  const RunOptions as_nobody = {.dir = dir.path(), .as_nobody = true, .env = env};
+
+  // A case that fails before anything is written fails the dry run the same
+  // way, and the dry run touches nothing.
+  const bool fails_before_writing =
+      !board.config_path.empty() &&
+      (c.log == nullptr ||
+       std::string_view(c.log).find("is now being written") == std::string::npos);
+  const std::map<std::string, std::string> before = Tree(dir.path());
+  if (fails_before_writing) {
+    RunResult check = RunProgram({board.program, "--check", board.config_path}, as_nobody);
+    EXPECT_EQ(check.exit_code, 99) << "--check";
+    EXPECT_EQ(check.errors, WithPath(c.console, path) + WithPath(c.reason, path)) << "--check";
+    EXPECT_EQ(Tree(dir.path()), before) << "--check changed a file";
+  }
 
   std::vector<std::string> args = {board.program};
   if (!board.config_path.empty()) args.push_back(board.config_path);
   // In the board's folder: a run without an argument logs there.
-  RunResult r = RunProgram(args, {.dir = dir.path(), .as_nobody = true});
+  RunResult r = RunProgram(args, as_nobody);
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, WithPath(c.console, path));
   EXPECT_EQ(r.errors, WithPath(c.reason, path));
@@ -574,8 +766,17 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
     EXPECT_EQ(ConfigBytes(board.config_path), config) << "the configuration changed";
   }
 
-  for (const std::string& name : testing::FileNamesIn(dir.path())) {
+  for (const auto& [name, content] : Tree(dir.path())) {
     EXPECT_EQ(name.find(".vexal-"), std::string::npos) << "a temporary file was left: " << name;
+    EXPECT_FALSE(name.ends_with(".tmp")) << "a temporary file was left: " << name;
+  }
+  if (fails_before_writing && board.web_folder) {
+    const std::map<std::string, std::string> after = Tree(dir.path());
+    for (const auto& [name, content] : before) {
+      if (content == kOldPage) {
+        EXPECT_EQ(after.at(name), kOldPage) << "a page was written: " << name;
+      }
+    }
   }
   const struct {
     const std::string& path;

@@ -1,12 +1,15 @@
-// Runs with period bulletins killed at many moments spread over a whole run:
-// every bulletin is either as it was or complete and new, whatever moment the
-// kill came at; the next run removes the temporary files that the killed runs
-// left, writes the right lists and starts its log block on a line of its own.
+// Runs with period bulletins and web pages killed at many moments spread over
+// a whole run: every bulletin and every page is either as it was or complete
+// and new, whatever moment the kill came at; the next run removes the
+// temporary files that the killed runs left (in the bulletins' folder, the
+// web folder and the snapshot folder), writes the right lists and starts its
+// log block on a line of its own.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,10 +40,24 @@ std::vector<std::string> MaskedBulletins(const std::vector<std::string>& paths) 
   return texts;
 }
 
+constexpr const char* kPages[] = {"apex.html", "dregs.html", "tally.html",
+                                  "week.html", "month.html", "index.html"};
+
+/// The pages of the web folder `web`, the run's date and time masked.
+std::vector<std::string> MaskedPages(const std::string& web) {
+  static const std::regex kTime(R"(\d{1,2}\.\d{1,2}\.\d{4}, \d\d\.\d\d)");
+  std::vector<std::string> pages;
+  for (const char* page : kPages) {
+    pages.push_back(
+        std::regex_replace(ReadFile(web + "/" + page).value_or("<missing>"), kTime, "#"));
+  }
+  return pages;
+}
+
 std::vector<std::string> TempFilesIn(const std::string& dir) {
   std::vector<std::string> temps;
   for (const std::string& name : testing::FileNamesIn(dir)) {
-    if (name.find(".vexal-") != std::string::npos) temps.push_back(name);
+    if (name.find(".vexal-") != std::string::npos || name.ends_with(".tmp")) temps.push_back(name);
   }
   return temps;
 }
@@ -53,8 +70,10 @@ TEST(KilledRuns, EveryBulletinIsOldOrNewAndTheNextRunCleansUp) {
   board.config.userstoshow = 20;
   const std::vector<std::string> paths = {board.apex_path, board.dregs_path, board.tally_path,
                                           dir.File("week.ans"), dir.File("month.ans")};
-  WriteFile(board.config_path, testing::EncodeConfigWithPeriods(
-                                   board.config, {paths[3], paths[4], dir.File("snapshots")}));
+  const std::string web = dir.File("web");
+  board.periods = testing::PeriodPaths{paths[3], paths[4], dir.File("snapshots")};
+  board.web_folder = web;
+  board.WriteConfig();
 
   // Yesterday's bulletins (and the day's snapshot, which every later run of
   // the day compares with), then the board of today, written whole once.
@@ -62,11 +81,15 @@ TEST(KilledRuns, EveryBulletinIsOldOrNewAndTheNextRunCleansUp) {
   ASSERT_EQ(RunProgram({board.program, board.config_path}).exit_code, 0);
   std::vector<std::string> old_texts;
   for (const std::string& path : paths) old_texts.push_back(ReadFile(path).value_or(""));
+  const std::vector<std::string> old_pages = MaskedPages(web);
+  std::vector<std::string> old_page_bytes;
+  for (const char* page : kPages) old_page_bytes.push_back(ReadFile(web + "/" + page).value_or(""));
   board.WriteUsers(Users(kUsers, 1));
   const auto start = Clock::now();
   ASSERT_EQ(RunProgram({board.program, board.config_path}).exit_code, 0);
   const auto run_length = Clock::now() - start;
   const std::vector<std::string> new_texts = MaskedBulletins(paths);
+  const std::vector<std::string> new_pages = MaskedPages(web);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     ASSERT_NE(MaskDates(old_texts[i]), new_texts[i]) << paths[i] << ": the boards must differ";
   }
@@ -79,6 +102,9 @@ TEST(KilledRuns, EveryBulletinIsOldOrNewAndTheNextRunCleansUp) {
   for (int k = 0; k < kKills || ((left_some_old == 0 || left_some_new == 0) && k < 5 * kKills);
        ++k) {
     for (std::size_t i = 0; i < paths.size(); ++i) WriteFile(paths[i], old_texts[i]);
+    for (std::size_t i = 0; i < std::size(kPages); ++i) {
+      WriteFile(web + "/" + kPages[i], old_page_bytes[i]);
+    }
     // From the start of the run to a little past its end.
     const auto delay = run_length * (k % kKills * 12 / 10) / kKills;
     Child run({board.program, board.config_path});
@@ -97,6 +123,11 @@ TEST(KilledRuns, EveryBulletinIsOldOrNewAndTheNextRunCleansUp) {
       some_old = some_old || now == old_texts[i];
       some_new = some_new || MaskDates(now) == new_texts[i];
     }
+    const std::vector<std::string> pages = MaskedPages(web);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_TRUE(pages[i] == old_pages[i] || pages[i] == new_pages[i])
+          << "page " << i << " neither old nor new: " << pages[i].size() << " bytes";
+    }
     left_some_old += some_old;
     left_some_new += some_new;
   }
@@ -106,8 +137,11 @@ TEST(KilledRuns, EveryBulletinIsOldOrNewAndTheNextRunCleansUp) {
   EXPECT_GT(left_some_new, 0);
 
   ASSERT_EQ(RunProgram({board.program, board.config_path}).exit_code, 0);
-  EXPECT_EQ(TempFilesIn(dir.path()), std::vector<std::string>{});
+  for (const std::string& folder : {dir.path(), web, dir.File("snapshots")}) {
+    EXPECT_EQ(TempFilesIn(folder), std::vector<std::string>{}) << folder;
+  }
   EXPECT_EQ(MaskedBulletins(paths), new_texts);
+  EXPECT_EQ(MaskedPages(web), new_pages);
   // Every block of the log starts on a line of its own, torn lines or not.
   const std::string log = ReadFile(board.log_path).value_or("");
   for (std::size_t at = 0; (at = log.find("--------------------  ", at)) != std::string::npos;

@@ -108,6 +108,38 @@ std::optional<__ptrace_syscall_info> TracedRun::NextSyscallEntry() {
   return std::nullopt;
 }
 
+std::string TracedRun::StringAt(std::uint64_t address) const {
+  const std::string mem = "/proc/" + std::to_string(pid_) + "/mem";
+  const int fd = ::open(mem.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string text;
+  char c;
+  while (text.size() < 4096 && ::pread(fd, &c, 1, static_cast<off_t>(address + text.size())) == 1 &&
+         c != '\0') {
+    text += c;
+  }
+  ::close(fd);
+  return text;
+}
+
+bool TracedRun::StopBeforeRenameTo(const std::string& target) {
+  while (const std::optional<__ptrace_syscall_info> info = NextSyscallEntry()) {
+    const std::uint64_t nr = info->entry.nr;
+    std::uint64_t new_path = 0;
+    if (nr == SYS_rename) {
+      new_path = info->entry.args[1];
+    } else if (nr == SYS_renameat || nr == SYS_renameat2) {
+      new_path = info->entry.args[3];
+    } else {
+      continue;
+    }
+    // renameat may name the file within a folder that it holds open.
+    const std::string named = StringAt(new_path);
+    if (!named.empty() && (named == target || target.ends_with("/" + named))) return true;
+  }
+  return false;
+}
+
 bool TracedRun::StopBeforeRead(const std::string& path, std::uint64_t offset, int occurrence) {
   int seen = 0;
   while (const std::optional<__ptrace_syscall_info> info = NextSyscallEntry()) {

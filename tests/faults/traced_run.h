@@ -1,7 +1,8 @@
 // A run of a built program under ptrace, so that a test can stop it at an
-// exact point: just before it reads a given file at a given offset. While the
-// program is stopped there, the test changes the file; what the program reads
-// next is the changed file. Standard input, output and error are /dev/null. A
+// exact point: just before it reads a given file at a given offset, or just
+// before it renames a file into a given place. While the program is stopped
+// there, the test changes the file (what the program reads next is the
+// changed file) or kills it. Standard input, output and error are /dev/null. A
 // run still going when its object goes away is killed and reaped.
 //
 // Where this process may not trace its children (a container without the
@@ -38,6 +39,11 @@ class TracedRun {
   /// fails (refusal() then says why).
   bool StopBeforeRead(const std::string& path, std::uint64_t offset, int occurrence);
 
+  /// Lets the program run until it is about to rename a file over `target`
+  /// (rename, renameat or renameat2 whose new path, as the program names it,
+  /// is `target`). Returns false when the program ends first or tracing fails.
+  bool StopBeforeRenameTo(const std::string& target);
+
   /// Lets the program run until it is about to write (write or pwrite) to the
   /// file at `write_path` for the first time from this call on, counting its
   /// reads of `read_path` at byte `offset` on the way. Returns that count, or
@@ -54,6 +60,10 @@ class TracedRun {
   /// The system call whose entry the program is stopped at, after letting it
   /// run to the next entry; nullopt when it ends first or tracing fails.
   std::optional<__ptrace_syscall_info> NextSyscallEntry();
+
+  /// The NUL-terminated string at `address` in the program's memory; empty
+  /// when it cannot be read.
+  std::string StringAt(std::uint64_t address) const;
 
   /// Whether `fd` of the program names the file at `path`.
   bool IsFile(std::uint64_t fd, const std::string& path) const;

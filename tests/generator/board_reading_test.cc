@@ -20,7 +20,7 @@ TEST(BoardReading, EveryCollectorCountsTheSameRecords) {
   // count nowhere, whatever their name.
   Confrec config;
   config.userstoshow = 10;
-  config.callpoints = 1.0f;
+  testing::SetPointWeights(config, {.call = 1.0f});
   SetFieldText(config.excluded[0], "sysop");
   SetFieldText(config.excluded[1], "SYSOP");
   SetFieldText(config.excluded[2], "Ilse Marrow");
@@ -50,7 +50,7 @@ TEST(BoardReading, EveryCollectorCountsTheSameRecords) {
     UniqueFd fd(::open(dir.File("users.dat").c_str(), O_RDONLY));
     UserScan scan(fd.get(), c.layout);
     FileError error;
-    std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.File("snapshots"), error);
+    std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
     ASSERT_TRUE(folder);
     std::optional<PeriodRun> periods = PeriodRun::Start(
         std::move(*folder),

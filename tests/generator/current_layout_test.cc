@@ -107,12 +107,12 @@ std::vector<CurrentUser> CurrentBoardUsers() {
 TEST(CurrentLayout, BoardMatchesItsGoldenFiles) {
   testing::TempDir dir;
   Confrec config = testing::PlainConfig(dir.path(), 12);
-  config.kbuppoints = 0.01f;
-  config.kbdownpoints = -0.01f;
-  config.callpoints = 1.0f;
-  config.fileuppoints = 0.5f;
-  config.filedownpoints = -0.5f;
-  config.msgpoints = 0.2f;
+  testing::SetPointWeights(config, {.kbup = 0.01f,
+                                    .kbdown = -0.01f,
+                                    .call = 1.0f,
+                                    .fileup = 0.5f,
+                                    .filedown = -0.5f,
+                                    .msg = 0.2f});
   ChartColors(config);
   SetFieldText(config.excluded[0], "SYSOP");
   WriteFile(dir.File("board.cfg"), testing::EncodeConfig(config) + TailBlock(273));

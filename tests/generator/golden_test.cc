@@ -62,12 +62,12 @@ std::vector<GoldenBoard> GoldenBoards() {
       {"mixed",
        [](Confrec& c) {
          c.userstoshow = 11;
-         c.kbuppoints = 0.5f;
-         c.kbdownpoints = -0.1f;
-         c.callpoints = 1.0f;
-         c.fileuppoints = 2.0f;
-         c.filedownpoints = -0.7f;
-         c.msgpoints = 0.3f;
+         testing::SetPointWeights(c, {.kbup = 0.5f,
+                                      .kbdown = -0.1f,
+                                      .call = 1.0f,
+                                      .fileup = 2.0f,
+                                      .filedown = -0.7f,
+                                      .msg = 0.3f});
          ChartColors(c);
          SetFieldText(c.excluded[0], "Sysop");
          SetFieldText(c.excluded[1], "Guest");
@@ -100,8 +100,7 @@ std::vector<GoldenBoard> GoldenBoards() {
       {"sparse",
        [](Confrec& c) {
          c.userstoshow = 4;
-         c.callpoints = 1.0f;
-         c.msgpoints = 0.1f;
+         testing::SetPointWeights(c, {.call = 1.0f, .msg = 0.1f});
          SetFieldText(c.excluded[0], "a");
          SetFieldText(c.excluded[1], "b");
          SetFieldText(c.excluded[2], "c");
@@ -115,7 +114,7 @@ std::vector<GoldenBoard> GoldenBoards() {
       {"empty",
        [](Confrec& c) {
          c.userstoshow = 3;
-         c.callpoints = 1.0f;
+         testing::SetPointWeights(c, {.call = 1.0f});
          ChartColors(c);
        },
        {},

@@ -5,6 +5,7 @@
 #include "common/version.h"
 #include "generator/lists/credit.h"
 #include "tests/support/bulletin_text.h"
+#include "tests/support/records.h"
 #include "tests/support/tagged_colors.h"
 
 namespace vexal {
@@ -179,12 +180,12 @@ TEST(ListWriter, HeaderOfEachLayout) {
 
 TEST(ListWriter, FooterShowsTheSixWeights) {
   Confrec config = TaggedConfig();
-  config.callpoints = 0.5f;
-  config.msgpoints = 100.0f;
-  config.kbuppoints = 0.7f;
-  config.fileuppoints = 1234567.0f;  // wider than its field: written whole
-  config.kbdownpoints = -100.0f;
-  config.filedownpoints = -0.005f;  // stored as -0.00499999989: shows -0.00
+  testing::SetPointWeights(config, {.kbup = 0.7f,
+                                    .kbdown = -100.0f,
+                                    .call = 0.5f,
+                                    .fileup = 1234567.0f,  // wider than its field: written whole
+                                    .filedown = -0.005f,   // stored as -0.00499999989: shows -0.00
+                                    .msg = 100.0f});
   testing::StringSink sink;
   TextOut out(sink);
   WriteListFooter(out, config, ColorsOf(config));

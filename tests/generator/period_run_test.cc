@@ -1,11 +1,14 @@
 // Runs with the WEEK and MONTH bulletins, day by day under a set clock.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "common/unique_fd.h"
 #include "generator/periods/snapshot.h"
 #include "generator/periods/snapshot_dates.h"
 #include "generator/run.h"
@@ -370,16 +373,18 @@ TEST(PeriodRun, FortyDaysKeepTheNewestThirtyDaysBackAndAllNewer) {
   EXPECT_EQ(RowsOf(h.Month()), std::vector<std::string>{"Ann 30 0 0 0 0 0 30"});
 }
 
-TEST(PeriodRun, ARunRemovesTheOldestSnapshotDueAndLeftTemporaryFilesAlone) {
+TEST(PeriodRun, ARunRemovesTheOldestSnapshotDueAndTemporaryFilesOfKilledRuns) {
   History h;
   h.SetUsers({Calls("Ann", 1)});
   h.RunDays({0, 1, 2});
   testing::WriteFile(h.paths().snapshots + "/notes.txt", "mine");
-  const std::string left =
-      "2027-02-26.snapshot." + std::to_string(testing::PidOfAnEndedProcess()) + ".tmp";
-  const std::string running = "2027-02-26.snapshot." + std::to_string(::getpid()) + ".tmp";
+  const std::string left = "2027-02-26.snapshot.77.tmp";
+  const std::string running = ".2027-02-26.snapshot.vexal-" + std::to_string(::getpid());
   testing::WriteFile(h.paths().snapshots + "/" + left, "left by a killed run");
   testing::WriteFile(h.paths().snapshots + "/" + running, "being written");
+  // Locked by its writer, which goes on.
+  UniqueFd writer(::open((h.paths().snapshots + "/" + running).c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(::flock(writer.get(), LOCK_EX), 0);
   // Days 0 and 1 are both older than the newest snapshot 30 days back, day 2;
   // each run removes only the oldest of them.
   h.RunDays({40});
@@ -388,8 +393,7 @@ TEST(PeriodRun, ARunRemovesTheOldestSnapshotDueAndLeftTemporaryFilesAlone) {
             std::string::npos)
       << h.block();
   EXPECT_EQ(h.Snapshots(),
-            (std::vector<std::string>{"2027-02-26.snapshot." + std::to_string(::getpid()) + ".tmp",
-                                      "2027-03-02.snapshot", "2027-03-03.snapshot",
+            (std::vector<std::string>{running, "2027-03-02.snapshot", "2027-03-03.snapshot",
                                       "2027-04-10.snapshot", "notes.txt"}));
   h.RunDays({41});
   EXPECT_NE(h.block().find("Snapshot " + h.SnapshotPath(1) + " removed\n* VEXAL is terminating"),

@@ -16,15 +16,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(SnapshotFolder, MakesOneMissingLevelAndRefusesWhatIsNoFolder) {
+TEST(SnapshotFolder, OpensAFolderAndRefusesWhatIsNone) {
   testing::TempDir dir;
   FileError error;
-  const std::string made = dir.File("snapshots");
-  ASSERT_TRUE(SnapshotFolder::Open(made, error));
-  struct stat st;
-  ASSERT_EQ(::stat(made.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_TRUE(SnapshotFolder::Open(made, error)) << "an existing folder";
+  EXPECT_TRUE(SnapshotFolder::Open(dir.path(), error)) << "an existing folder";
+  EXPECT_FALSE(SnapshotFolder::Open(dir.File("snapshots"), error)) << "a missing one";
+  EXPECT_EQ(error.Reason(), "No such file or directory");
+  EXPECT_FALSE(testing::FileExists(dir.File("snapshots"))) << "made";
 
   testing::WriteFile(dir.File("plain"), "x");
   EXPECT_FALSE(SnapshotFolder::Open(dir.File("plain"), error)) << "a file";
@@ -132,29 +130,6 @@ TEST(SnapshotFolder, ReadsWholeSnapshotsAndCallsTheRestDamaged) {
   ::unlink(path.c_str());
   ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
   EXPECT_EQ(ReadBack(*folder, date), "<damaged>") << "a folder is not read as one";
-}
-
-TEST(SnapshotFolder, ListingNamesTheTemporaryFilesOfRunsThatEnded) {
-  testing::TempDir dir;
-  FileError error;
-  const pid_t ended = testing::PidOfAnEndedProcess();
-  const std::string mine = "2027-03-05.snapshot." + std::to_string(::getpid()) + ".tmp";
-  const std::string left = "2027-03-05.snapshot." + std::to_string(ended) + ".tmp";
-  for (const std::string& name :
-       std::vector<std::string>{mine, left, "2027-03-05.snapshot.x.tmp",
-                                "2027-02-30.snapshot." + std::to_string(ended) + ".tmp",
-                                "notes." + std::to_string(ended) + ".tmp"}) {
-    testing::WriteFile(dir.File(name), "x");
-  }
-  const std::optional<SnapshotFolder> folder = SnapshotFolder::Open(dir.path(), error);
-  ASSERT_TRUE(folder);
-  const std::optional<SnapshotListing> listing = folder->List(error);
-  ASSERT_TRUE(listing);
-  EXPECT_EQ(listing->dates, std::vector<CalendarDate>{});
-  EXPECT_EQ(listing->stale_temps, std::vector<std::string>{left});
-  folder->RemoveTemp(left);
-  EXPECT_FALSE(testing::FileExists(dir.File(left)));
-  EXPECT_TRUE(testing::FileExists(dir.File(mine)));
 }
 
 TEST(SnapshotFolder, AWriteThatCannotBeRenamedLeavesNoTemporaryFile) {

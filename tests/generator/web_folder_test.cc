@@ -1,7 +1,8 @@
 // The web pages of a run: written into the web folder after the bulletins,
 // each replaced whole, the index linking the pages of the bulletins written,
-// a user's name never markup, and a page that cannot be written ending the
-// run as a bulletin that cannot be written does.
+// a user's name never markup, and the writer naming a page that cannot be
+// written. The paths a run refuses for a page or a web folder are cases of
+// the one failure table (tests/faults/generator_failures_test.cc).
 #include "generator/web/web_folder.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "generator/run.h"
+#include "generator/run_steps.h"
+#include "tests/support/board.h"
 #include "tests/support/files.h"
 #include "tests/support/generator_platform.h"
 #include "tests/support/records.h"
@@ -24,32 +27,29 @@ using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
 
-/// A board in its own directory with the web folder `web` (relative to it
-/// unless absolute) and, when `periods`, the WEEK and MONTH bulletins.
+/// The board of tests/support in a folder of its own with the web folder
+/// "web" in it and, when `periods`, the WEEK and MONTH bulletins, run
+/// in-process.
 struct WebBoard {
-  explicit WebBoard(std::initializer_list<testing::User> users, bool periods = false,
-                    std::string web = "") {
-    Confrec config = testing::PlainConfig(dir.path(), 10);
-    const testing::PeriodPaths paths =
-        periods
-            ? testing::PeriodPaths{dir.File("week.ans"), dir.File("month.ans"), dir.File("snaps")}
-            : testing::PeriodPaths{};
-    WriteFile(dir.File("cfg"),
-              testing::EncodeConfigWithWebFolder(config, paths, web.empty() ? Web() : web));
-    WriteFile(dir.File("users.dat"), testing::UserFile(users));
+  explicit WebBoard(std::initializer_list<testing::User> users, bool periods = false) : board(dir) {
+    if (periods) board.periods = {dir.File("week.ans"), dir.File("month.ans"), dir.File("snaps")};
+    board.web_folder = Web();
+    board.WriteConfig();
+    board.WriteUsers(std::vector<testing::User>(users));
   }
   std::string Web() const { return dir.File("web"); }
   int Run() {
-    testing::RecordedPlatform run(dir.File("vexal.log"), ClockReading{9, 8, 2027, 23, 10});
-    const std::vector<std::string> args = {dir.File("cfg")};
+    testing::RecordedPlatform run(board.log_path, ClockReading{9, 8, 2027, 23, 10});
+    const std::vector<std::string> args = {board.config_path};
     const int code = RunGenerator(args, run.platform);
     console = run.console;
     errors = run.errors;
     return code;
   }
-  std::string Log() const { return ReadFile(dir.File("vexal.log")).value_or(""); }
+  std::string Log() const { return ReadFile(board.log_path).value_or(""); }
 
   TempDir dir;
+  testing::Board board;
   std::string console;
   std::string errors;
 };
@@ -110,7 +110,7 @@ TEST(WebFolder, PagesAreReplacedWholeAndTheFolderIsMade) {
   ASSERT_EQ(board.Run(), kExitSuccess);
   WriteFile(board.Web() + "/apex.html", std::string(100000, 'x'));  // longer than any page
   WriteFile(board.Web() + "/other.txt", "kept");
-  WriteFile(board.dir.File("users.dat"), testing::UserFile({testing::UserWithCalls("Bob", 7)}));
+  board.board.WriteUsers(std::vector<testing::User>{testing::UserWithCalls("Bob", 7)});
   ASSERT_EQ(board.Run(), kExitSuccess);
   const std::string apex = ReadFile(board.Web() + "/apex.html").value_or("");
   EXPECT_TRUE(apex.ends_with("</html>\n"));
@@ -120,70 +120,44 @@ TEST(WebFolder, PagesAreReplacedWholeAndTheFolderIsMade) {
   EXPECT_EQ(ReadFile(board.Web() + "/other.txt"), "kept");
 }
 
-TEST(WebFolder, APageThatCannotBeWrittenEndsTheRunWithEveryBulletinWritten) {
-  struct Case {
-    const char* what;
-    std::string web;                       // relative to the board's directory
-    std::function<void(WebBoard&)> setup;  // after the configuration is written
-    std::string failed;                    // the path named, relative to the board's directory
-    std::string reason;
-  } cases[] = {
-      {"the folder is a file", "web", [](WebBoard& b) { WriteFile(b.Web(), "x"); }, "web/apex.html",
-       "Not a directory"},
-      {"its parent is missing", "no/web", [](WebBoard&) {}, "no/web/apex.html",
-       "No such file or directory"},
-      {"a page's name is taken by a folder", "web/",
-       [](WebBoard& b) {
-         ::mkdir(b.Web().c_str(), 0755);
-         ::mkdir((b.Web() + "/dregs.html").c_str(), 0755);
-       },
-       "web/dregs.html", "Is a directory"},
-      {"the index's name is taken by a folder", "web",
-       [](WebBoard& b) {
-         ::mkdir(b.Web().c_str(), 0755);
-         ::mkdir((b.Web() + "/index.html").c_str(), 0755);
-       },
-       "web/index.html", "Is a directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WebBoard board({testing::UserWithCalls("Ann", 5)});
-    const std::string web = board.dir.File(c.web);
-    WriteFile(board.dir.File("cfg"), testing::EncodeConfigWithWebFolder(
-                                         testing::PlainConfig(board.dir.path(), 10), {}, web));
-    c.setup(board);
-    EXPECT_EQ(board.Run(), kExitFailure);
-    const std::string failed = board.dir.File(c.failed);
-    EXPECT_EQ(board.console, "Can't write file " + failed + "!\n");
-    EXPECT_EQ(board.errors, "vexal: " + failed + ": " + c.reason + "\n");
-    const std::string log = board.Log();
-    EXPECT_TRUE(log.ends_with("* TALLY bulletin has been created\r\n* ERROR: Can't write file " +
-                              failed + "!\r\n"))
-        << log;
-    for (const char* bulletin : {"apex.ans", "dregs.ans", "tally.ans"}) {
-      EXPECT_NE(ReadFile(board.dir.File(bulletin)).value_or("").find("v1.0beta"), std::string::npos)
-          << bulletin;
-    }
-  }
-}
-
 TEST(WebFolder, WriterNamesThePageThatFailed) {
   TempDir dir;
+  Confrec config = testing::PlainConfig(dir.path(), 10);
+  SetFieldText(config.bottomlistfile, dir.File("missing.ans"));
+  SetFieldText(config.statsfile, "/dev/null");
   WriteFile(dir.File("apex.ans"), "A\r\n");
-  const WrittenBulletin bulletins[] = {{"APEX", dir.File("apex.ans")},
-                                       {"DREGS", dir.File("missing.ans")}};
-  std::string failed;
-  FileError error;
-  EXPECT_FALSE(WriteWebPages(dir.File("web"), bulletins, ClockReading{}, failed, error));
-  EXPECT_EQ(failed, dir.File("web") + "/dregs.html");
-  EXPECT_EQ(error.Reason(), "No such file or directory");
-  // The page before it is in place, the index is not written.
+  WebBlock web;
+  SetFieldText(web.webfolder, dir.File("web"));
+  {
+    RunOutputs outputs(config, PeriodBlock{}, web);
+    bool missing = false;
+    ASSERT_EQ(HoldWebPages(outputs, BoardFiles{}, StepMode::kRun, missing), std::nullopt);
+    std::string failed;
+    FileError error;
+    EXPECT_FALSE(WriteWebPages(outputs, ClockReading{}, failed, error));
+    EXPECT_EQ(failed, dir.File("web") + "/dregs.html");
+    EXPECT_EQ(error.Reason(), "No such file or directory");
+  }
+  // The page before it is in place, the others are not written, and no
+  // temporary file is left once the run lets its pages go.
   EXPECT_EQ(testing::FileNamesIn(dir.File("web")), std::vector<std::string>{"apex.html"});
   EXPECT_EQ(PageFileName("MONTH"), "month.html");
+}
 
-  // A bulletin written to a device has an empty page.
-  const WrittenBulletin device[] = {{"TALLY", "/dev/null"}};
-  EXPECT_TRUE(WriteWebPages(dir.File("web"), device, ClockReading{}, failed, error));
+TEST(WebFolder, ABulletinWrittenToADeviceHasAnEmptyPage) {
+  TempDir dir;
+  Confrec config = testing::PlainConfig(dir.path(), 10);
+  for (PathField* field : {&config.toplistfile, &config.bottomlistfile, &config.statsfile}) {
+    SetFieldText(*field, "/dev/null");
+  }
+  WebBlock web;
+  SetFieldText(web.webfolder, dir.File("web"));
+  RunOutputs outputs(config, PeriodBlock{}, web);
+  bool missing = false;
+  ASSERT_EQ(HoldWebPages(outputs, BoardFiles{}, StepMode::kRun, missing), std::nullopt);
+  std::string failed;
+  FileError error;
+  EXPECT_TRUE(WriteWebPages(outputs, ClockReading{}, failed, error)) << error.Reason();
   const std::string page = ReadFile(dir.File("web/tally.html")).value_or("");
   EXPECT_NE(page.find("<pre>\n</pre>"), std::string::npos) << page;
 }

@@ -21,14 +21,6 @@ extern char** environ;
 
 namespace vexal::testing {
 
-pid_t PidOfAnEndedProcess() {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(0);
-  int status = 0;
-  if (pid > 0) ::waitpid(pid, &status, 0);
-  return pid;
-}
-
 bool RunningAsRoot() { return ::geteuid() == 0; }
 
 std::vector<char*> ChildEnvironment(const std::vector<std::string>& added) {

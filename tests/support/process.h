@@ -28,10 +28,6 @@ inline constexpr gid_t kNobodyGid = 65534;
 /// the cases that mount a filesystem can run.
 bool RunningAsRoot();
 
-/// The process id of a child that has ended and been reaped: one that names
-/// no running process (until the system hands it out again).
-pid_t PidOfAnEndedProcess();
-
 struct ChildOptions {
   /// Keep standard input open on a pipe that Write feeds.
   bool input_pipe = false;

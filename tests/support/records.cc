@@ -125,6 +125,15 @@ std::string EncodeConfigWithWebFolder(const Confrec& config, const PeriodPaths& 
   return file;
 }
 
+void SetPointWeights(Confrec& config, const PointWeights& weights) {
+  config.kbuppoints = weights.kbup;
+  config.kbdownpoints = weights.kbdown;
+  config.callpoints = weights.call;
+  config.fileuppoints = weights.fileup;
+  config.filedownpoints = weights.filedown;
+  config.msgpoints = weights.msg;
+}
+
 void SetBoardPaths(Confrec& config, const std::string& dir) {
   SetFieldText(config.userfile, dir + "/users.dat");
   SetFieldText(config.toplistfile, dir + "/apex.ans");
@@ -135,7 +144,7 @@ void SetBoardPaths(Confrec& config, const std::string& dir) {
 Confrec PlainConfig(const std::string& dir, std::int16_t userstoshow) {
   Confrec c;
   c.userstoshow = userstoshow;
-  c.callpoints = 1.0f;
+  SetPointWeights(c, {.call = 1.0f});
   SetBoardPaths(c, dir);
   return c;
 }

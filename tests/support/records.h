@@ -93,6 +93,20 @@ std::string EncodeConfigWithWebFolder(const Confrec& config, const PeriodPaths& 
                                       const std::string& web_folder,
                                       std::uint16_t record_size = 239);
 
+/// The six point weights of a configuration.
+struct PointWeights {
+  float kbup = 0.0f;
+  float kbdown = 0.0f;
+  float call = 0.0f;
+  float fileup = 0.0f;
+  float filedown = 0.0f;
+  float msg = 0.0f;
+};
+
+/// Sets the six point weights of `config` to `weights`: the one place where
+/// tests set them.
+void SetPointWeights(Confrec& config, const PointWeights& weights);
+
 /// Points the four paths of `config` at users.dat, apex.ans, dregs.ans and
 /// tally.ans in `dir`.
 void SetBoardPaths(Confrec& config, const std::string& dir);

@@ -1,0 +1,70 @@
+#include "generator/run_outputs.h"
+
+#include <cstdlib>
+
+#include "common/path.h"
+#include "common/text_format.h"
+#include "generator/web/web_folder.h"
+
+namespace vexal {
+namespace {
+
+constexpr char kBulletinWhat[] = "%s bulletin";
+constexpr char kPageWhat[] = "%s bulletin page";
+constexpr char kIndexWhat[] = "web index page";
+
+}  // namespace
+
+std::string OutputEntry::What() const {
+  switch (role) {
+    case OutputRole::kBulletin:
+      return Format(kBulletinWhat, bulletin->name);
+    case OutputRole::kPage:
+      return Format(kPageWhat, bulletin->name);
+    case OutputRole::kIndexPage:
+      break;
+  }
+  return kIndexWhat;
+}
+
+RunOutputs::RunOutputs(const Confrec& record, const PeriodBlock& periods, const WebBlock& web)
+    : web_folder_(FieldText(web.webfolder)) {
+  const bool with_periods = !FieldText(periods.snapshotdir).empty();
+  for (const BulletinKind* kind : AllBulletinKinds()) {
+    const std::string path(kind->PathIn(record, periods));
+    if (kind->period != nullptr && (!with_periods || path.empty())) continue;
+    entries_.emplace_back(OutputRole::kBulletin, kind, path);
+  }
+  bulletin_count_ = entries_.size();
+  if (web_folder_.empty()) return;
+  for (std::size_t i = 0; i < bulletin_count_; ++i) {
+    const BulletinKind* kind = entries_[i].bulletin;
+    entries_.emplace_back(OutputRole::kPage, kind,
+                          PathInFolder(web_folder_, PageFileName(kind->name)));
+  }
+  entries_.emplace_back(OutputRole::kIndexPage, nullptr, PathInFolder(web_folder_, kIndexFileName));
+}
+
+OutputEntry& RunOutputs::Bulletin(const BulletinKind& kind) {
+  for (OutputEntry& entry : bulletins()) {
+    if (entry.bulletin == &kind) return entry;
+  }
+  std::abort();  // the precondition: a bulletin that the run does not write
+}
+
+const OutputEntry& RunOutputs::Bulletin(const BulletinKind& kind) const {
+  for (const OutputEntry& entry : bulletins()) {
+    if (entry.bulletin == &kind) return entry;
+  }
+  std::abort();
+}
+
+std::vector<const BulletinKind*> RunOutputs::PeriodBulletins() const {
+  std::vector<const BulletinKind*> kinds;
+  for (const OutputEntry& entry : bulletins()) {
+    if (entry.bulletin->period != nullptr) kinds.push_back(entry.bulletin);
+  }
+  return kinds;
+}
+
+}  // namespace vexal
