@@ -9,8 +9,6 @@
 #include <variant>
 
 #include "common/file_open.h"
-#include "common/path.h"
-#include "common/temp_name.h"
 #include "common/text_format.h"
 #include "editor/created_file.h"
 #include "editor/saved_image.h"
@@ -106,28 +104,12 @@ void ConfigFile::RemoveIfCreated() {
   fd_.Reset();
 }
 
-bool WriteNewConfigFile(const std::string& path, std::span<const unsigned char> bytes,
+bool WriteNewConfigFile(const LocatedFile& located, std::span<const unsigned char> bytes,
                         FileError& error) {
-  const std::string temp = TempPathFor(path, static_cast<long>(::getpid()));
-  UniqueFd fd =
-      OpenFile(temp, {.flags = O_RDWR | O_CREAT | O_EXCL, .lock = FileLock::kExclusive}, error);
-  if (!fd) return false;
-  bool placed = false;
-  if (const WriteResult written = WriteFullAt(fd.get(), bytes, 0); !written) {
-    error = *written.error;
-  } else if (Sync(fd.get(), error)) {
-    // link, unlike rename, never replaces a file that appeared meanwhile.
-    placed = ::link(temp.c_str(), path.c_str()) == 0;
-    if (!placed) error = FileError::FromErrno();
-  }
-  // Removed while still locked: no other writer takes it for a leftover
-  // between.
-  if (StillNames(temp, fd.get())) ::unlink(temp.c_str());
-  if (!placed) return false;
-  // The new name is made durable with the folder.
-  UniqueFd folder(::open(SplitPath(path).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder) (void)::fsync(folder.get());
-  return true;
+  ReplacedFile file = ReplacedFile::Hold(located, Durability::kFlushedToDisk, error);
+  return file &&
+         file.PlaceNewWith(
+             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 std::string FileReasonLine(const std::string& path, const FileError& error) {

@@ -7,7 +7,8 @@
 // another account could point an editor run as root at any file). A save
 // writes the whole new image at offset 0 in one write and never cuts the
 // file (editor/saved_image.h), so the file stays the same file, old or new
-// whole whenever the editor stops.
+// whole whenever the editor stops. A new file that --load writes appears
+// whole or not at all.
 #pragma once
 
 #include <span>
@@ -15,6 +16,7 @@
 
 #include "common/config_read.h"
 #include "common/file_error.h"
+#include "common/replaced_file.h"
 #include "common/unique_fd.h"
 #include "editor/config_settings.h"
 
@@ -68,14 +70,13 @@ class ConfigFile {
   BlocksRead held_;      // the blocks that the file held when it was read
 };
 
-/// Writes `bytes` as the new configuration file at `path`, where no file is:
-/// into a temporary file beside it (common/temp_name.h), created exclusively,
-/// locked and synced, which is then linked into place and its own name
-/// removed, so that the file appears whole or not at all. Returns false, with
-/// `error` set, when any step fails; EEXIST when a file appeared at the path
-/// meanwhile, which is left as it is. The temporary file is removed on every
-/// failure.
-bool WriteNewConfigFile(const std::string& path, std::span<const unsigned char> bytes,
+/// Writes `bytes` as the new configuration file where `located` found no
+/// file: into a temporary file beside it (common/replaced_file.h), which is
+/// then linked into place, so that the file appears whole or not at all.
+/// Returns false, with `error` set, when any step fails; EEXIST when a file
+/// appeared at the path meanwhile, which is left as it is. The temporary file
+/// is removed on every failure.
+bool WriteNewConfigFile(const LocatedFile& located, std::span<const unsigned char> bytes,
                         FileError& error);
 
 /// The line on standard error for the configuration file at `path` that

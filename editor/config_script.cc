@@ -12,7 +12,7 @@
 #include "common/config_read.h"
 #include "common/exit_codes.h"
 #include "common/file_open.h"
-#include "common/temp_name.h"
+#include "common/replaced_file.h"
 #include "common/text_format.h"
 #include "common/unique_fd.h"
 #include "editor/config_file.h"
@@ -209,13 +209,15 @@ int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
   if (!read.text) return Finish(err_fd, FileReasonLine(text_path, read.error), false);
   LoadedText loaded = LoadText(*read.text, text_path);
   if (!loaded.errors.empty()) return Finish(err_fd, loaded.errors, false);
-  // Temporary files of an earlier --load that was killed go first, before
-  // this one locks the file, which such a file may be another name of; but
-  // nothing is touched beside another account's link.
-  if (std::optional<FileError> refused = RefuseForeignLink(path)) {
-    return Finish(err_fd, FileReasonLine(path, *refused), false);
+  // Where the path leads, touching nothing: another account's link, a
+  // directory, a FIFO or a socket is refused here. The temporary files of
+  // killed writers beside the file go next, before this --load locks the
+  // file, which one of them may be another name of.
+  LocatedFile located;
+  if (FileError error; !LocateFile(path, {}, located, error)) {
+    return Finish(err_fd, FileReasonLine(path, error), false);
   }
-  RemoveUnheldTempFiles(path);
+  RemoveStaleTemporaries(located.folder, nullptr);
   // An existing file is held locked from the check of what it holds to the
   // save; a file that is no configuration (a user file named by mistake) is
   // never overwritten, a damaged one is.
@@ -230,7 +232,7 @@ int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
       }
       // A new file appears whole or not at all.
       FileError error;
-      const bool written = WriteNewConfigFile(path, SavedBytes(loaded.settings), error);
+      const bool written = WriteNewConfigFile(located, SavedBytes(loaded.settings), error);
       return Finish(err_fd, written ? "" : FileReasonLine(path, error), written);
     }
     case ConfigFile::OpenResult::kOpened:
