@@ -6,12 +6,12 @@
 // just read (vexal and --show). A refused path is left as it was, and nothing
 // is made beside it or at a link's target.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -108,14 +108,6 @@ const PathCase kCases[] = {
 
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
-/// `text` with every "%s" replaced by `path`.
-std::string WithPath(std::string text, const std::string& path) {
-  for (std::size_t at = 0; (at = text.find("%s", at)) != std::string::npos; at += path.size()) {
-    text.replace(at, 2, path);
-  }
-  return text;
-}
-
 /// What is at `path` itself: its file type, a link not followed; 0 for nothing.
 mode_t TypeAt(const std::string& path) {
   struct stat st {};
@@ -132,7 +124,10 @@ RunResult RunWithin(const std::vector<std::string>& argv, const std::string& inp
   while (child.Running() && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(testing::kPollInterval);
   }
-  EXPECT_FALSE(child.Running()) << argv[0] << " still runs after ten seconds (scaled)";
+  if (child.Running()) {
+    ADD_FAILURE() << argv[0] << " still runs after ten seconds (scaled)";
+    ::kill(child.pid(), SIGKILL);
+  }
   RunResult r;
   r.exit_code = child.Wait();
   r.output = child.output();
