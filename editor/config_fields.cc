@@ -153,23 +153,6 @@ int HexValue(char c) {
 
 }  // namespace
 
-ConfigSettings SettingsOf(const ConfigContents& contents) {
-  ConfigSettings settings;
-  settings.record = contents.record;
-  if (contents.record_size) settings.user_record_size = *contents.record_size;
-  if (contents.periods) settings.period = *contents.periods;
-  if (contents.web) settings.web = *contents.web;
-  settings.blocks = {.tail_block = contents.record_size.has_value(),
-                     .period_block = contents.periods.has_value(),
-                     .web_block = contents.web.has_value()};
-  return settings;
-}
-
-std::vector<unsigned char> SavedBytes(const ConfigSettings& settings) {
-  return SavedImage(settings.record, settings.user_record_size, settings.period, settings.web,
-                    settings.blocks);
-}
-
 std::span<const ConfigField> ConfigFields() { return kFields; }
 
 const ConfigField* FindConfigField(std::string_view name) {

@@ -24,27 +24,10 @@
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/web_block.h"
-#include "editor/saved_image.h"
+#include "editor/config_settings.h"
 #include "editor/setting_checks.h"
 
 namespace vexal {
-
-/// Everything a configuration file holds, as the editor works on it.
-struct ConfigSettings {
-  Confrec record{};
-  std::uint16_t user_record_size = kOlderUserRecordSize;
-  PeriodBlock period{};
-  WebBlock web{};
-  BlocksRead blocks{};  // the blocks after the record that the file holds
-};
-
-/// The settings of the configuration `contents`, the record size as its
-/// block names it, known or not (the editor's menu takes an unknown one as
-/// 239; --set keeps it unless it is set).
-ConfigSettings SettingsOf(const ConfigContents& contents);
-
-/// What a save of `settings` writes, by the editor's block rules.
-std::vector<unsigned char> SavedBytes(const ConfigSettings& settings);
 
 /// Where a field lives: it is part of the file's text only when the file has
 /// its block.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -42,7 +43,7 @@ constexpr std::string_view kExitCommands =
     "\n\n";
 
 void DrawMainMenu(Session& session) {
-  const Confrec& r = session.record;
+  const Confrec& r = session.settings.record;
   Console& out = session.console;
   ClearScreen(session);
   out.Write(kHeading);
@@ -58,11 +59,12 @@ void DrawMainMenu(Session& session) {
   out.Write(Format(kDregsFile, FieldString(r.bottomlistfile).c_str()));
   out.Write(Format(kTallyFile, FieldString(r.statsfile).c_str()));
   out.Write(kMenuCommands);
-  out.Write(Format(kRecordSize, static_cast<int>(session.user_record_size)));
-  out.Write(Format(kWeekFile, FieldString(session.period.weeklistfile).c_str()));
-  out.Write(Format(kMonthFile, FieldString(session.period.monthlistfile).c_str()));
-  out.Write(Format(kSnapshotFolder, FieldString(session.period.snapshotdir).c_str()));
-  out.Write(Format(kWebFolder, FieldString(session.web.webfolder).c_str()));
+  const ConfigSettings& s = session.settings;
+  out.Write(Format(kRecordSize, static_cast<int>(s.user_record_size)));
+  out.Write(Format(kWeekFile, FieldString(s.period.weeklistfile).c_str()));
+  out.Write(Format(kMonthFile, FieldString(s.period.monthlistfile).c_str()));
+  out.Write(Format(kSnapshotFolder, FieldString(s.period.snapshotdir).c_str()));
+  out.Write(Format(kWebFolder, FieldString(s.web.webfolder).c_str()));
   out.Write(kExitCommands);
 }
 
@@ -71,9 +73,8 @@ Flow EnterColorMenu(Session& session, std::size_t) { return RunColorMenu(session
 Flow EnterExclusionEditor(Session& session, std::size_t) { return RunExclusionEditor(session); }
 
 Flow SwitchRecordSize(Session& session, std::size_t) {
-  session.user_record_size = session.user_record_size == kCurrentUserRecordSize
-                                 ? kOlderUserRecordSize
-                                 : kCurrentUserRecordSize;
+  std::uint16_t& size = session.settings.user_record_size;
+  size = size == kCurrentUserRecordSize ? kOlderUserRecordSize : kCurrentUserRecordSize;
   return Flow::kDone;
 }
 

@@ -110,15 +110,15 @@ constexpr std::array<char, 11> kWalkThroughOrder = {'A', 'B', 'C', 'D', 'G', 'E'
 
 /// The path field that `prompt` (a path prompt) sets.
 PathField& PathOf(const SettingPrompt& prompt, Session& session) {
-  if (prompt.path) return session.record.*prompt.path;
-  if (prompt.period_path) return session.period.*prompt.period_path;
-  return session.web.*prompt.web_path;
+  if (prompt.path) return session.settings.record.*prompt.path;
+  if (prompt.period_path) return session.settings.period.*prompt.period_path;
+  return session.settings.web.*prompt.web_path;
 }
 
 /// Stores `line` when it is a valid answer to `prompt`. Returns the message
 /// of a refused answer, or an empty view for a stored one.
 std::string_view Store(const SettingPrompt& prompt, const std::string& line, Session& session) {
-  Confrec& record = session.record;
+  Confrec& record = session.settings.record;
   std::string_view refused = prompt.kind == AnswerKind::kPath ? kNameTooLong : kInvalidValue;
   if (line.size() > kInputLineMax) return refused;
   switch (prompt.kind) {

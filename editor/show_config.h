@@ -37,9 +37,10 @@ struct ShowResult {
 /// Opens `path` read-only, takes a shared lock without waiting, reads the
 /// configuration and returns its text with exit code 0. Fails with 99 and one
 /// line in `err`: "vexalcfg: PATH: REASON" when the file cannot be opened or
-/// read (the system's reason, or "locked by another process" while an editor
-/// holds it), "vexalcfg: PATH is not a configuration file (N bytes)" when it
-/// holds fewer than the record's 691 bytes.
+/// read (the system's reason, "not a regular file" for a FIFO, a socket or a
+/// device, or "locked by another process" while an editor holds it),
+/// "vexalcfg: PATH is not a configuration file (N bytes)" when it is no
+/// configuration. A symbolic link is followed, whoever owns it.
 ShowResult ShowConfig(const std::string& path);
 
 /// True when `args`, the arguments after the program name, ask for the text.

@@ -23,6 +23,7 @@
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "editor/config_script.h"
+#include "editor/saved_image.h"
 #include "editor/show_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -18,6 +18,7 @@
 
 #include "common/unique_fd.h"
 #include "editor/color_config.h"
+#include "editor/saved_image.h"
 #include "editor/show_config.h"
 #include "tests/support/files.h"
 #include "tests/support/image_bytes.h"
@@ -605,17 +606,52 @@ TEST(ConfigScript, NothingIsWrittenOnARefusalOrALock) {
   EXPECT_EQ(ReadFile(dir.File("short.cfg")), std::string(690, '\0'));
 }
 
-TEST(ConfigScript, LoadReplacesTheWholeFile) {
-  // A longer file with both blocks becomes the text's 691 bytes: no block of
-  // the old file is left to count.
+TEST(ConfigScript, LoadWritesOverEveryBlockTheFileHad) {
+  // The new configuration in one write at offset 0, never cut: a block of the
+  // old file that the text has not is written as a new configuration's (239,
+  // empty paths), so that nothing of the old configuration is left to count;
+  // bytes after the last block stay, as the editor keeps them.
+  const std::string fresh = ImageBytes(691).U16(testing::kAtUsers, 3).str();
+  const std::string tail273("VXE1\x11\x01\0\0", 8);
+  const std::string tail239("VXE1\xef\x00\0\0", 8);
+  const std::string empty_period = "VXH1" + std::string(300, '\0');
+  const std::string empty_web = "VXW1" + std::string(100, '\0');
+  std::string old_period = empty_period;
+  old_period.replace(4, 8, "week.ans");
+  std::string old_web = empty_web;
+  old_web.replace(4, 3, "web");
+  const std::string empty_fives = "VXF1" + std::string(300, '\0');
+  std::string old_fives = empty_fives;
+  old_fives.replace(4, 9, "fives.ans");
+  const struct {
+    const char* what;
+    std::string old;
+    std::string text;
+    std::string saved;
+  } cases[] = {
+      {"every block and bytes after them", fresh + tail273 + old_period + old_web + "AFTER",
+       TextOf(fresh), fresh + tail239 + empty_period + empty_web + "AFTER"},
+      {"the FIVES block too", fresh + tail273 + old_period + old_web + old_fives + "AFTER",
+       TextOf(fresh), fresh + tail239 + empty_period + empty_web + empty_fives + "AFTER"},
+      {"the record-size block and other bytes after it",
+       ImageBytes(1003, 'x').Raw(691, tail273).str(), TextOf(fresh),
+       fresh + tail239 + std::string(304, 'x')},
+      {"a damaged file", std::string(600, 'd'), TextOf(fresh), fresh},
+      {"the record alone, a text with the period block", fresh,
+       TextOf(fresh + tail273 + old_period), fresh + tail273 + old_period},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("board.cfg");
+    WriteFile(path, c.old);
+    RunResult r = RunProgram({kVexalcfg, "--load", "-", path}, {.input = c.text});
+    EXPECT_EQ(r.exit_code, 0) << r.errors;
+    EXPECT_EQ(ReadFile(path), c.saved);
+  }
+
   TempDir dir;
   const std::string path = dir.File("board.cfg");
-  WriteFile(path, ImageBytes(1003, 'x').Raw(691, std::string("VXE1\x11\x01\0\0", 8)).str());
-  const std::string fresh = ImageBytes(691).U16(testing::kAtUsers, 3).str();
-  RunResult r = RunProgram({kVexalcfg, "--load", "-", path}, {.input = TextOf(fresh)});
-  EXPECT_EQ(r.exit_code, 0) << r.errors;
-  EXPECT_EQ(ReadFile(path), fresh);
-
   RunResult usage = RunProgram({kVexalcfg, "--load", "-"});
   EXPECT_EQ(usage.exit_code, 1);
   EXPECT_NE(usage.errors.find("vexalcfg --load TEXTFILE"), std::string::npos);

@@ -442,6 +442,8 @@ TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
   const std::string period = PeriodBlockBytes("week.ans", "", "snaps");
   const std::string no_period = PeriodBlockBytes("", "", "");
   const std::string old_web = WebBlockBytes("/var/www/bbs");
+  std::string fives = "VXF1/bbs/fives.ans";  // "VXF1" and three paths
+  fives.resize(304, '\0');
   struct Case {
     const char* what;
     std::string after_record;  // the file's bytes after the record, before the run
@@ -471,6 +473,8 @@ TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
        "", kBlock239 + period + old_web.substr(0, 103)},
       {"an incomplete block is replaced by a new one", kBlock239 + period + old_web.substr(0, 103),
        "", "R/w\n", "/w", kBlock239 + period + WebBlockBytes("/w")},
+      {"the FIVES block after it is saved as it was", kBlock239 + period + old_web + fives,
+       "/var/www/bbs", "R/x\n", "/x", kBlock239 + period + WebBlockBytes("/x\0r/www/bbs"s) + fives},
   };
   const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
   for (const Case& c : cases) {
@@ -558,18 +562,29 @@ TEST(Editor, DamagedFileStaysUntilSSavesTheWalkThroughThatStartsWithWhatTheReadD
   EXPECT_EQ(RunVexalcfg(dir, "0").output, MainMenu(kWalkThroughValues) + std::string(kCls));
 }
 
-TEST(Editor, DamagedFileThatIsNotAPlainFileIsKept) {
-  // A null device reads short, as a damaged file does; it is never removed.
-  TempDir dir;
-  if (::mknod(dir.File("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here (needs root)";
+TEST(Editor, ADeviceIsNoConfigurationAndIsKept) {
+  // A null device reads short, as a damaged file does, and a full device
+  // reads zeros without end: neither is read, nor offered for deletion. The
+  // nodes are the test's own, not /dev's, which every other run on the
+  // machine may have open.
+  const struct {
+    const char* name;
+    unsigned minor;
+  } devices[] = {{"null", 3}, {"full", 7}};
+  for (const auto& device : devices) {
+    SCOPED_TRACE(device.name);
+    TempDir dir;
+    if (::mknod(dir.File(device.name).c_str(), S_IFCHR | 0666, ::makedev(1, device.minor)) != 0) {
+      GTEST_SKIP() << "cannot make a device node here (needs root): " << std::strerror(errno);
+    }
+    RunResult r = RunVexalcfg(dir, "x" + kWalkThroughInput + "S", {device.name});
+    EXPECT_EQ(r.exit_code, 99);
+    EXPECT_EQ(r.output, "") << "no question, no walk-through";
+    EXPECT_EQ(r.errors, std::string("vexalcfg: ") + device.name + ": not a regular file\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File(device.name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
   }
-  RunResult r = RunVexalcfg(dir, "x", {"null"});
-  EXPECT_EQ(r.exit_code, 99);  // the walk-through met the end of input
-  EXPECT_EQ(r.output, DamagedFileQuestion("null") + Prompt('A'));
-  struct stat st {};
-  ASSERT_EQ(::stat(dir.File("null").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
@@ -766,28 +781,6 @@ TEST(Editor, CreateFailureIsReported) {
   RunResult r = RunVexalcfg(dir, "", {"no-such-dir/board.cfg"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, CannotOpen("no-such-dir/board.cfg"));
-}
-
-TEST(Editor, ADeviceThatReadsEndlessZerosIsNoConfiguration) {
-  // A full device reads as zeros without end, so it has no record-size block
-  // after the record, and is refused before anything is written. (A save that
-  // fails is tested on a full disk.) The test makes a node of its own rather
-  // than use /dev/full, which every other run on the machine may have open.
-  TempDir dir;
-  const std::string full = dir.File("full");
-  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here (needs root): " << std::strerror(errno);
-  }
-  const int probe = ::open(full.c_str(), O_RDWR);
-  if (probe < 0) {
-    GTEST_SKIP() << "the device node cannot be opened here (a nodev mount?): "
-                 << std::strerror(errno);
-  }
-  ::close(probe);
-  RunResult r = RunVexalcfg(dir, "S", {"full"});
-  EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.output, "");
-  EXPECT_EQ(r.errors, "vexalcfg: full is not a configuration file (1411 bytes)\n");
 }
 
 }  // namespace

@@ -19,12 +19,8 @@ namespace {
 
 using dialogue::Prompt;
 
-/// What the prompts store into: the record and the period block.
-struct Stored {
-  Confrec record;
-  PeriodBlock period;
-  WebBlock web;
-};
+/// What the prompts store into: the record and the blocks after it.
+using Stored = ConfigSettings;
 
 /// Answers prompt `key` with `answer`, then (if it is asked again) with
 /// `fallback`. Checks the transcript; returns what is stored afterwards. The
@@ -32,11 +28,10 @@ struct Stored {
 Stored Answer(char key, const std::string& answer, const std::string& fallback, bool refused,
               std::string_view message) {
   Stored stored;
-  Confrec& record = stored.record;
   ScriptedConsole console(answer + "\n" + fallback + "\n");
-  Session session{console, record};
-  for (PathField* field : {&session.period.weeklistfile, &session.period.monthlistfile,
-                           &session.period.snapshotdir, &session.web.webfolder}) {
+  Session session{console, stored};
+  for (PathField* field : {&stored.period.weeklistfile, &stored.period.monthlistfile,
+                           &stored.period.snapshotdir, &stored.web.webfolder}) {
     SetFieldText(*field, "old");
   }
   EXPECT_EQ(RunPrompt(session, *PromptForKey(Key::Byte(static_cast<unsigned char>(key)))),
@@ -44,8 +39,6 @@ Stored Answer(char key, const std::string& answer, const std::string& fallback, 
   std::string expected = Prompt(key);
   if (refused) expected += dialogue::WithMessage(message, Prompt(key));
   EXPECT_EQ(console.output(), expected);
-  stored.period = session.period;
-  stored.web = session.web;
   return stored;
 }
 
@@ -176,18 +169,20 @@ TEST(Prompts, Paths) {
 }
 
 TEST(Prompts, ShorterPathKeepsTheRestOfTheField) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   SetFieldText(record.userfile, "/a/much/longer/path");
   ScriptedConsole console("/b\n");
-  Session session{console, record};
+  Session session{console, settings};
   RunPrompt(session, *PromptForKey(Key::Byte('h')));
   EXPECT_EQ(std::string(record.userfile.data(), 20), std::string("/b\0much/longer/path\0", 20));
 }
 
 TEST(Prompts, WalkThroughOrder) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   ScriptedConsole console("1\n1\n-1\n2\n3\n4\n-5\nh\ni\nj\nk\n");
-  Session session{console, record};
+  Session session{console, settings};
   EXPECT_EQ(RunSettingPass(session), Flow::kDone);
   std::string expected;
   for (char key : std::string_view("ABCDGEFHIJK")) expected += Prompt(key);
