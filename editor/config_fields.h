@@ -1,8 +1,8 @@
 // The fields of a configuration file by the names that `vexalcfg --show`
 // prints and `--set` / `--load` take: one table, in the order of the text,
 // that says for each field where it lives (the record, the block naming the
-// user file's record size, the period block or the web block), how its value is written
-// and how a value is read back and checked.
+// user file's record size, the period block, the web block or the FIVES
+// block), how its value is written and how a value is read back and checked.
 //
 // Values are written as --show has always written them: `userstoshow` and
 // `recordsize` in decimal, the weights with "%.9g" (enough digits to tell any
@@ -21,6 +21,7 @@
 
 #include "common/config_contents.h"
 #include "common/confrec.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/web_block.h"
@@ -31,7 +32,7 @@ namespace vexal {
 
 /// Where a field lives: it is part of the file's text only when the file has
 /// its block.
-enum class FieldBlock { kRecord, kTailBlock, kPeriodBlock, kWebBlock };
+enum class FieldBlock { kRecord, kTailBlock, kPeriodBlock, kWebBlock, kFivesBlock };
 
 enum class FieldKind { kUserCount, kWeight, kPath, kColor, kName, kRecordSize };
 

@@ -119,6 +119,7 @@ LoadedText LoadText(std::string_view text, std::string_view file_name) {
     if (field->block == FieldBlock::kTailBlock) loaded.settings.blocks.tail_block = true;
     if (field->block == FieldBlock::kPeriodBlock) loaded.settings.blocks.period_block = true;
     if (field->block == FieldBlock::kWebBlock) loaded.settings.blocks.web_block = true;
+    if (field->block == FieldBlock::kFivesBlock) loaded.settings.blocks.fives_block = true;
     if (std::string reason = SetFieldValue(*field, value, loaded.settings); !reason.empty()) {
       loaded.errors +=
           Format(kLoadRefusal, file.c_str(), line_number, shown_name.c_str(), reason.c_str());

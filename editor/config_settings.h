@@ -36,8 +36,9 @@ struct ConfigSettings {
   PeriodBlock period{};
   /// The folder of the web pages: as the file's block holds it, or empty.
   WebBlock web{};
-  /// The paths of the FIVES bulletins: as the file's block holds them, or
-  /// empty (no dialogue changes them yet; a save keeps them).
+  /// The paths of the FIVES, WEEK FIVES and MONTH FIVES bulletins: as the
+  /// file's block holds them (the bytes after each path's NUL included), or
+  /// all empty when it has none.
   FivesBlock fives{};
   BlocksRead blocks{};  // the blocks after the record that the file holds
 };

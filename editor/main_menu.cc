@@ -37,6 +37,9 @@ constexpr char kWeekFile[] = "O) WEEK bulletin name: %s\n";
 constexpr char kMonthFile[] = "P) MONTH bulletin name: %s\n";
 constexpr char kSnapshotFolder[] = "Q) Snapshot folder: %s\n";
 constexpr char kWebFolder[] = "R) Web page folder: %s\n";
+constexpr char kFivesFile[] = "T) FIVES bulletin name: %s\n";
+constexpr char kWeekFivesFile[] = "U) WEEK FIVES bulletin name: %s\n";
+constexpr char kMonthFivesFile[] = "V) MONTH FIVES bulletin name: %s\n";
 constexpr std::string_view kExitCommands =
     "S) Save configuration and quit\n"
     "0) Abort all changes and quit\n\x1b[0;37m"
@@ -65,6 +68,9 @@ void DrawMainMenu(Session& session) {
   out.Write(Format(kMonthFile, FieldString(s.period.monthlistfile).c_str()));
   out.Write(Format(kSnapshotFolder, FieldString(s.period.snapshotdir).c_str()));
   out.Write(Format(kWebFolder, FieldString(s.web.webfolder).c_str()));
+  out.Write(Format(kFivesFile, FieldString(s.fives.fivesfile).c_str()));
+  out.Write(Format(kWeekFivesFile, FieldString(s.fives.weekfivesfile).c_str()));
+  out.Write(Format(kMonthFivesFile, FieldString(s.fives.monthfivesfile).c_str()));
   out.Write(kExitCommands);
 }
 
@@ -81,8 +87,8 @@ Flow SwitchRecordSize(Session& session, std::size_t) {
 constexpr char kSaveKey = 'S';
 constexpr char kAbortKey = '0';
 
-// The main menu's keys: the setting prompts (A to K, O to R), L, M, N, and
-// the two ways out.
+// The main menu's keys: the setting prompts (A to K, O to R, T to V), L, M,
+// N, and the two ways out.
 constexpr auto kMenuKeys = [] {
   std::array<MenuKey, kPromptKeys.size() + 5> keys{};
   std::size_t n = 0;

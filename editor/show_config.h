@@ -12,7 +12,9 @@
 //     after the record that names it (a file without it has 239-byte records);
 //   - when the file has the period block, its three paths `weeklistfile`,
 //     `monthlistfile` and `snapshotdir`;
-//   - when the file has the web block, its folder `webfolder`.
+//   - when the file has the web block, its folder `webfolder`;
+//   - when the file has the FIVES block, its three paths `fivesfile`,
+//     `weekfivesfile` and `monthfivesfile`.
 // `vexalcfg --load` reads this text back into the same bytes.
 #pragma once
 
@@ -54,7 +56,7 @@ bool AsksToShow(std::span<const std::string> args);
 int RunShow(std::span<const std::string> args, int out_fd, int err_fd);
 
 /// The text of a configuration file whose first bytes are `bytes`: at least
-/// the 691-byte record, and what follows it up to the end of the web block.
+/// the 691-byte record, and what follows it up to the end of the FIVES block.
 std::string ConfigText(std::span<const unsigned char> bytes);
 
 /// The text of the configuration `contents`.

@@ -20,14 +20,14 @@ TEST(MainMenu, KeysNotListedRedrawAndChangeNothing) {
   record.userstoshow = 3;
   const Confrec before = record;
   ScriptedConsole console(
-      "123456789YZ\n !\x1b"
+      "123456789WXYZwx\n !\x1b"
       "0");
   Session session{console, settings};
   EXPECT_EQ(RunMainMenu(session), MenuExit::kAbort);
   dialogue::MenuValues shown;
   shown.users = "3";
   std::string expected;
-  for (int draw = 0; draw < 16; ++draw) expected += MainMenu(shown) + std::string(kCls);
+  for (int draw = 0; draw < 20; ++draw) expected += MainMenu(shown) + std::string(kCls);
   EXPECT_EQ(console.output(), expected);
   EXPECT_EQ(record, before);
 }

@@ -43,6 +43,7 @@ TEST(SavedImage, WritesEachBlockThatCarriesSomethingOrIsThere) {
     BlocksRead read;                     // the blocks that the settings have
     BlocksRead file;                     // the blocks of the file written over
     std::string after_record;            // what the save writes after the 691-byte record
+    std::string fivesfile = {};          // the FIVES block's first path, raw
   } cases[] = {
       {"239 and no paths: the record alone", 239, "", "", "", {}, {}, ""},
       {"273: the tail block", 273, "", "", "", {}, {}, kBlock273},
@@ -98,6 +99,25 @@ TEST(SavedImage, WritesEachBlockThatCarriesSomethingOrIsThere) {
        {.tail_block = true, .period_block = true, .web_block = true, .fives_block = true},
        kBlock239 + PeriodBytes("", "", "") + "VXW1" + std::string(100, '\0') + "VXF1" +
            std::string(300, '\0')},
+      {"a FIVES path set: all four blocks, the ones before it as a new configuration's",
+       239,
+       "",
+       "",
+       "",
+       {},
+       {},
+       kBlock239 + PeriodBytes("", "", "") + "VXW1" + std::string(100, '\0') + "VXF1" +
+           "fives.ans" + std::string(291, '\0'),
+       "fives.ans"},
+      {"the settings have the FIVES block, its paths empty",
+       239,
+       "week.ans",
+       "",
+       "",
+       {.tail_block = true, .period_block = true, .web_block = true, .fives_block = true},
+       {},
+       kBlock239 + PeriodBytes("week.ans", "", "") + "VXW1" + std::string(100, '\0') + "VXF1" +
+           std::string(300, '\0')},
       {"273 and a path over a file with the web block",
        273,
        "w",
@@ -117,6 +137,7 @@ TEST(SavedImage, WritesEachBlockThatCarriesSomethingOrIsThere) {
     settings.period.weeklistfile = Field(c.week);
     settings.period.monthlistfile = Field(c.month);
     settings.period.snapshotdir = Field(c.snapshots);
+    settings.fives.fivesfile = Field(c.fivesfile);
     const std::vector<unsigned char> saved = SavedBytes(settings, c.file);
     EXPECT_EQ(std::string(saved.begin(), saved.end()), record_bytes + c.after_record);
   }
