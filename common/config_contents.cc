@@ -1,18 +1,8 @@
 #include "common/config_contents.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 namespace vexal {
-
-unsigned long long SizeOfRefusedFile(int fd, std::size_t bytes_read) {
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    return static_cast<unsigned long long>(st.st_size);
-  }
-  return bytes_read;
-}
 
 std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(
     std::span<const unsigned char> bytes) {

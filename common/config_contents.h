@@ -49,11 +49,6 @@ struct NotAConfiguration {
   Why why;
 };
 
-/// The size that the refusal of a file that is no configuration names: that
-/// of the open file `fd` when it is a regular file, else `bytes_read`, the
-/// bytes read of it.
-unsigned long long SizeOfRefusedFile(int fd, std::size_t bytes_read);
-
 /// Decodes `bytes`, the first bytes of a configuration file (as many as it
 /// has, up to the end of the FIVES block).
 std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(

@@ -36,6 +36,8 @@ class FileError {
   bool IsErrno(int code) const { return kind_ == Kind::kErrno && code_ == code; }
   /// True for a lock that another process holds.
   bool IsLocked() const { return kind_ == Kind::kLocked; }
+  /// True for a device, pipe or socket refused as not a regular file.
+  bool IsNotRegular() const { return kind_ == Kind::kNotRegular; }
 
  private:
   enum class Kind { kErrno, kLocked, kNotRegular, kForeignLink, kOwn };

@@ -13,6 +13,11 @@ UniqueFd OpenFile(const std::string& path, const OpenRequest& request, FileError
   UniqueFd fd(::open(path.c_str(), request.flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
   if (!fd) {
     error = FileError::FromErrno();
+    struct stat st;
+    if (request.kind == FileKind::kRegular && ::stat(path.c_str(), &st) == 0 &&
+        !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+      error = FileError::NotRegular();
+    }
     return {};
   }
   const int now = ::fcntl(fd.get(), F_GETFL);

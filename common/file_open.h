@@ -19,7 +19,9 @@ namespace vexal {
 enum class FileKind {
   kAny,           // whatever the path names that opens
   kNotDirectory,  // anything but a directory (refused with EISDIR)
-  kRegular,       // a regular file only (anything else refused as NotRegular)
+  kRegular,       // a regular file only: a directory refused with EISDIR, a
+                  // device, FIFO or socket as NotRegular, also where it
+                  // cannot be opened at all (a socket never can)
 };
 
 /// The flock lock taken, without waiting, on a regular file once it is open.

@@ -265,25 +265,32 @@ UniqueFd ReplacedFile::Writer(FileError& error) const {
 
 bool ReplacedFile::Replace(FileError& error) {
   if (device_) return true;
-  const bool flush = durability_ == Durability::kFlushedToDisk;
-  while (flush && ::fsync(fd_.get()) != 0) {
-    if (errno != EINTR) {
-      error = FileError::FromErrno();
-      return false;
-    }
-  }
+  if (!FlushTemporary(error)) return false;
   if (::rename(temp_path_.c_str(), target_.c_str()) != 0) {
     error = FileError::FromErrno();
     return false;
   }
   temp_path_.clear();
-  if (flush) {
-    // The rename reaches the disk with the folder; a failure here leaves a
-    // whole file in place either way.
-    UniqueFd folder(::open(SplitPath(target_).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder) ::fsync(folder.get());
+  FlushFolder();
+  return true;
+}
+
+bool ReplacedFile::FlushTemporary(FileError& error) const {
+  while (durability_ == Durability::kFlushedToDisk && ::fsync(fd_.get()) != 0) {
+    if (errno != EINTR) {
+      error = FileError::FromErrno();
+      return false;
+    }
   }
   return true;
+}
+
+void ReplacedFile::FlushFolder() const {
+  if (durability_ != Durability::kFlushedToDisk) return;
+  // The new name reaches the disk with the folder; a failure here leaves a
+  // whole file in place either way.
+  UniqueFd folder(::open(SplitPath(target_).folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder) ::fsync(folder.get());
 }
 
 bool ReplacedFile::ReplaceWith(std::string_view bytes, FileError& error) {
@@ -292,6 +299,24 @@ bool ReplacedFile::ReplaceWith(std::string_view bytes, FileError& error) {
     return false;
   }
   return Replace(error);
+}
+
+bool ReplacedFile::PlaceNewWith(std::string_view bytes, FileError& error) {
+  if (const WriteResult written = WriteFull(fd_.get(), bytes); !written) {
+    error = *written.error;
+    return false;
+  }
+  if (!FlushTemporary(error)) return false;
+  // A link, unlike a rename, never takes the place of a file that is there.
+  if (::link(temp_path_.c_str(), target_.c_str()) != 0) {
+    error = FileError::FromErrno();
+    return false;
+  }
+  // The temporary name goes now, while it is still locked, so that no probe
+  // takes the new file's other name for a killed writer's.
+  Discard();
+  FlushFolder();
+  return true;
 }
 
 void ReplacedFile::Discard() {

@@ -16,9 +16,10 @@
 // root in a folder that another account owns, gets that folder's owner and
 // group, so that the account can replace it the next time. A hard link to
 // the old file keeps the old text; a symbolic link is kept and points at the
-// new file. A character device (a null device) is written in place, neither
-// locked nor replaced. A temporary file is removed on every failure and when
-// its holder goes away without having replaced the file; the ones of writers
+// new file. A file that must not replace one that appears meanwhile (a new
+// configuration) is linked into place instead of renamed. A character device
+// (a null device) is written in place, neither locked nor replaced. A temporary file is removed on
+// every failure and when its holder goes away without having replaced the file; the ones of writers
 // that were killed are removed by RemoveStaleTemporaries.
 #pragma once
 
@@ -132,8 +133,21 @@ class ReplacedFile {
   /// old file then stays.
   bool ReplaceWith(std::string_view bytes, FileError& error);
 
+  /// Writes all of `bytes` as the new file and puts it at the path, where no
+  /// file was when it was held: linked there, flushed first as the durability
+  /// says, and its temporary name removed. A file that appeared at the path
+  /// meanwhile is never replaced (EEXIST). Returns false and sets `error`
+  /// when a write, the flush or the link fails; the path then stays as it is.
+  bool PlaceNewWith(std::string_view bytes, FileError& error);
+
  private:
   ReplacedFile() = default;
+  /// Flushes the temporary file's data to disk when the durability asks for
+  /// it. Returns false and sets `error` when it cannot.
+  bool FlushTemporary(FileError& error) const;
+  /// Flushes the target's folder, so that its new name lasts, when the
+  /// durability asks for it.
+  void FlushFolder() const;
   /// Closes the files, removing the temporary file unless it was renamed.
   void Discard();
 

@@ -80,7 +80,7 @@ static_assert(kSlots.size() == kColorSlots.size());
 
 /// Asks for slot `slot` (0-based) until a valid number has been stored.
 Flow RunColorPrompt(Session& session, std::size_t slot) {
-  ColorField& field = session.record.*kColorSlots[slot];
+  ColorField& field = session.settings.record.*kColorSlots[slot];
   while (true) {
     ClearScreen(session);
     for (std::string_view line : kChart) session.console.Write(line);
@@ -100,7 +100,7 @@ void DrawColorMenu(Session& session) {
   session.console.Write(kMenuHeading);
   for (std::size_t i = 0; i < kSlots.size(); ++i) {
     session.console.Write(
-        Format(kSlots[i].summary, FieldString(session.record.*kColorSlots[i]).c_str()));
+        Format(kSlots[i].summary, FieldString(session.settings.record.*kColorSlots[i]).c_str()));
   }
   session.console.Write(kMenuFooter);
 }

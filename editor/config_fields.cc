@@ -42,6 +42,10 @@ std::span<char> PeriodText(ConfigSettings& s) {
   return s.period.*member;
 }
 std::span<char> WebFolder(ConfigSettings& s) { return s.web.webfolder; }
+template <auto member>
+std::span<char> FivesText(ConfigSettings& s) {
+  return s.fives.*member;
+}
 
 constexpr ConfigField Weight(std::string_view name, float Confrec::*weight, WeightRange range) {
   return {name, FieldKind::kWeight, FieldBlock::kRecord, weight, range};
@@ -53,7 +57,8 @@ constexpr ConfigField Text(std::string_view name, FieldKind kind,
 }
 
 // In the order of the text: the record's fields in the record's order, then
-// the record size, then the period block, then the web block.
+// the record size, then the period block, then the web block, then the FIVES
+// block.
 constexpr ConfigField kFields[] = {
     {"userstoshow", FieldKind::kUserCount},
     Weight("kbuppoints", &Confrec::kbuppoints, kPointsGiven),
@@ -90,6 +95,12 @@ constexpr ConfigField kFields[] = {
     Text("snapshotdir", FieldKind::kPath, &PeriodText<&PeriodBlock::snapshotdir>,
          FieldBlock::kPeriodBlock),
     Text("webfolder", FieldKind::kPath, &WebFolder, FieldBlock::kWebBlock),
+    Text("fivesfile", FieldKind::kPath, &FivesText<&FivesBlock::fivesfile>,
+         FieldBlock::kFivesBlock),
+    Text("weekfivesfile", FieldKind::kPath, &FivesText<&FivesBlock::weekfivesfile>,
+         FieldBlock::kFivesBlock),
+    Text("monthfivesfile", FieldKind::kPath, &FivesText<&FivesBlock::monthfivesfile>,
+         FieldBlock::kFivesBlock),
 };
 
 /// A text field's string: up to its NUL, or the whole field without one.
@@ -153,23 +164,6 @@ int HexValue(char c) {
 
 }  // namespace
 
-ConfigSettings SettingsOf(const ConfigContents& contents) {
-  ConfigSettings settings;
-  settings.record = contents.record;
-  if (contents.record_size) settings.user_record_size = *contents.record_size;
-  if (contents.periods) settings.period = *contents.periods;
-  if (contents.web) settings.web = *contents.web;
-  settings.blocks = {.tail_block = contents.record_size.has_value(),
-                     .period_block = contents.periods.has_value(),
-                     .web_block = contents.web.has_value()};
-  return settings;
-}
-
-std::vector<unsigned char> SavedBytes(const ConfigSettings& settings) {
-  return SavedImage(settings.record, settings.user_record_size, settings.period, settings.web,
-                    settings.blocks);
-}
-
 std::span<const ConfigField> ConfigFields() { return kFields; }
 
 const ConfigField* FindConfigField(std::string_view name) {
@@ -180,15 +174,20 @@ const ConfigField* FindConfigField(std::string_view name) {
 }
 
 bool HoldsField(const ConfigSettings& settings, const ConfigField& field) {
+  // A block is there when it or a later block is: a save writes every block
+  // before the last one it writes.
+  const BlocksRead& b = settings.blocks;
   switch (field.block) {
     case FieldBlock::kRecord:
       return true;
     case FieldBlock::kTailBlock:
-      return settings.blocks.tail_block || settings.blocks.period_block;
+      return b.tail_block || b.period_block || b.web_block || b.fives_block;
     case FieldBlock::kPeriodBlock:
-      return settings.blocks.period_block || settings.blocks.web_block;
+      return b.period_block || b.web_block || b.fives_block;
     case FieldBlock::kWebBlock:
-      return settings.blocks.web_block;
+      return b.web_block || b.fives_block;
+    case FieldBlock::kFivesBlock:
+      return b.fives_block;
   }
   return false;
 }

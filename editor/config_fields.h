@@ -1,8 +1,8 @@
 // The fields of a configuration file by the names that `vexalcfg --show`
 // prints and `--set` / `--load` take: one table, in the order of the text,
 // that says for each field where it lives (the record, the block naming the
-// user file's record size, the period block or the web block), how its value is written
-// and how a value is read back and checked.
+// user file's record size, the period block, the web block or the FIVES
+// block), how its value is written and how a value is read back and checked.
 //
 // Values are written as --show has always written them: `userstoshow` and
 // `recordsize` in decimal, the weights with "%.9g" (enough digits to tell any
@@ -21,34 +21,18 @@
 
 #include "common/config_contents.h"
 #include "common/confrec.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/web_block.h"
-#include "editor/saved_image.h"
+#include "editor/config_settings.h"
 #include "editor/setting_checks.h"
 
 namespace vexal {
 
-/// Everything a configuration file holds, as the editor works on it.
-struct ConfigSettings {
-  Confrec record{};
-  std::uint16_t user_record_size = kOlderUserRecordSize;
-  PeriodBlock period{};
-  WebBlock web{};
-  BlocksRead blocks{};  // the blocks after the record that the file holds
-};
-
-/// The settings of the configuration `contents`, the record size as its
-/// block names it, known or not (the editor's menu takes an unknown one as
-/// 239; --set keeps it unless it is set).
-ConfigSettings SettingsOf(const ConfigContents& contents);
-
-/// What a save of `settings` writes, by the editor's block rules.
-std::vector<unsigned char> SavedBytes(const ConfigSettings& settings);
-
 /// Where a field lives: it is part of the file's text only when the file has
 /// its block.
-enum class FieldBlock { kRecord, kTailBlock, kPeriodBlock, kWebBlock };
+enum class FieldBlock { kRecord, kTailBlock, kPeriodBlock, kWebBlock, kFivesBlock };
 
 enum class FieldKind { kUserCount, kWeight, kPath, kColor, kName, kRecordSize };
 

@@ -5,24 +5,52 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <variant>
 
 #include "common/file_open.h"
+#include "common/text_format.h"
 #include "editor/created_file.h"
+#include "editor/saved_image.h"
 
 namespace vexal {
 namespace {
 
-bool IsRegularFile(int fd) {
-  struct stat st {};
-  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+constexpr char kProgram[] = "vexalcfg";
+constexpr char kFileReason[] = "vexalcfg: %s: %s\n";
+
+/// Flushes `fd`'s data to the disk. Returns false and sets `error` when it
+/// cannot.
+bool Sync(int fd, FileError& error) {
+  while (::fsync(fd) != 0) {
+    if (errno != EINTR) {
+      error = FileError::FromErrno();
+      return false;
+    }
+  }
+  return true;
+}
+
+/// Whether `path` still names the open file `fd`.
+bool StillNames(const std::string& path, int fd) {
+  struct stat ours {};
+  struct stat named {};
+  return ::fstat(fd, &ours) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         ours.st_dev == named.st_dev && ours.st_ino == named.st_ino;
 }
 
 }  // namespace
 
 ConfigFile::OpenResult ConfigFile::OpenExisting(const std::string& path) {
-  fd_ = OpenFile(path, {.flags = O_RDWR, .lock = FileLock::kExclusive}, error_);
+  if (std::optional<FileError> refused = RefuseForeignLink(path)) {
+    error_ = *refused;
+    return OpenResult::kRefused;
+  }
+  fd_ = OpenFile(path, {.flags = O_RDWR, .kind = FileKind::kRegular, .lock = FileLock::kExclusive},
+                 error_);
   if (fd_) return OpenResult::kOpened;
-  return error_.IsLocked() ? OpenResult::kLocked : OpenResult::kNotOpened;
+  if (error_.IsLocked()) return OpenResult::kLocked;
+  return error_.IsNotRegular() ? OpenResult::kRefused : OpenResult::kNotOpened;
 }
 
 bool ConfigFile::Create(const std::string& path) {
@@ -36,9 +64,10 @@ bool ConfigFile::Create(const std::string& path) {
   if (!error_.IsErrno(EEXIST)) return false;
   // No O_TRUNC: the file may be held by another process, and must not be cut
   // before this one holds the lock.
-  fd_ = OpenFile(path, {.flags = O_RDWR, .lock = FileLock::kExclusive}, error_);
+  fd_ = OpenFile(path, {.flags = O_RDWR, .kind = FileKind::kRegular, .lock = FileLock::kExclusive},
+                 error_);
   if (!fd_) return false;
-  if (IsRegularFile(fd_.get()) && ::ftruncate(fd_.get(), 0) != 0) {
+  if (::ftruncate(fd_.get(), 0) != 0) {
     error_ = FileError::FromErrno();
     fd_.Reset();
     return false;
@@ -46,49 +75,49 @@ bool ConfigFile::Create(const std::string& path) {
   return true;
 }
 
-ReadResult ConfigFile::Read(std::span<unsigned char> image) const {
-  return ReadFullAt(fd_.get(), image, 0);
+ConfigRead ConfigFile::Read() {
+  ConfigRead read = ReadConfigFile(fd_.get());
+  if (const auto* contents = std::get_if<ConfigContents>(&read.outcome)) {
+    held_ = SettingsOf(*contents).blocks;
+  }
+  return read;
 }
 
-bool ConfigFile::Write(std::span<const unsigned char> image) {
-  if (const WriteResult written = WriteFullAt(fd_.get(), image, 0); !written) {
+bool ConfigFile::Save(const ConfigSettings& settings) {
+  if (const WriteResult written = WriteFullAt(fd_.get(), SavedBytes(settings, held_), 0);
+      !written) {
     error_ = *written.error;
     return false;
   }
-  while (::fsync(fd_.get()) != 0) {
-    if (errno != EINTR) {
-      error_ = FileError::FromErrno();
-      return false;
-    }
-  }
+  if (!Sync(fd_.get(), error_)) return false;
   // Saved: the file is the user's now, whatever ends the editor.
   created_.clear();
   ForgetCreatedFile();
   return true;
 }
 
-bool ConfigFile::Replace(std::span<const unsigned char> image) {
-  if (!Write(image)) return false;
-  if (IsRegularFile(fd_.get()) && ::ftruncate(fd_.get(), static_cast<off_t>(image.size())) != 0) {
-    error_ = FileError::FromErrno();
-    return false;
-  }
-  return true;
-}
-
 void ConfigFile::RemoveIfCreated() {
   ForgetCreatedFile();
-  if (!created_.empty() && fd_) {
-    struct stat ours {};
-    struct stat named {};
-    if (::fstat(fd_.get(), &ours) == 0 && ::stat(created_.c_str(), &named) == 0 &&
-        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino) {
-      // Removed while still locked, so that no other process takes it between.
-      ::unlink(created_.c_str());
-    }
-  }
+  // Removed while still locked, so that no other process takes it between.
+  if (!created_.empty() && fd_ && StillNames(created_, fd_.get())) ::unlink(created_.c_str());
   created_.clear();
   fd_.Reset();
+}
+
+bool WriteNewConfigFile(const LocatedFile& located, std::span<const unsigned char> bytes,
+                        FileError& error) {
+  ReplacedFile file = ReplacedFile::Hold(located, Durability::kFlushedToDisk, error);
+  return file &&
+         file.PlaceNewWith(
+             std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
+}
+
+std::string FileReasonLine(const std::string& path, const FileError& error) {
+  return Format(kFileReason, path.c_str(), error.Reason().c_str());
+}
+
+std::string RefusalLine(const std::string& path, const RefusedConfig& refused) {
+  return RefusalLine(kProgram, path, refused);
 }
 
 }  // namespace vexal

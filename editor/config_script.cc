@@ -3,19 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
-#include "common/config_contents.h"
+#include "common/config_read.h"
 #include "common/exit_codes.h"
 #include "common/file_open.h"
+#include "common/replaced_file.h"
 #include "common/text_format.h"
 #include "common/unique_fd.h"
 #include "editor/config_file.h"
+#include "editor/saved_image.h"
 
 namespace vexal {
 namespace {
@@ -29,8 +30,6 @@ constexpr char kRepeatedOnLine[] = "given twice (first on line %zu)";
 constexpr char kRepeated[] = "given twice";
 constexpr char kMissing[] = "missing";
 
-constexpr char kFileReason[] = "vexalcfg: %s: %s\n";
-constexpr char kNotAConfiguration[] = "vexalcfg: %s is not a configuration file (%llu bytes)\n";
 constexpr char kSetUsage[] =
     "vexalcfg: --set needs assignments and a configuration file: vexalcfg --set NAME=VALUE... "
     "CFGFILE\n";
@@ -49,32 +48,16 @@ constexpr std::string_view kStandardInput = "-";
 
 std::string NameOf(const ConfigField& field) { return std::string(field.name); }
 
-/// The line that says why the file at `path` could not be used.
-std::string FileReason(const std::string& path, const FileError& error) {
-  return Format(kFileReason, path.c_str(), error.Reason().c_str());
-}
-
-/// Saves `settings` into the open `file` as the editor saves them (bytes after
-/// what a save writes are kept), or as the whole file when `whole`; or says
-/// why not on `errors`.
-bool Save(ConfigFile& file, const std::string& path, const ConfigSettings& settings, bool whole,
-          std::string& errors) {
-  const std::vector<unsigned char> bytes = SavedBytes(settings);
-  if (whole ? file.Replace(bytes) : file.Write(bytes)) return true;
-  errors += FileReason(path, file.error());
-  return false;
-}
-
-/// What a read of a whole text gave: the text, or the system's reason.
+/// What a read of a whole text gave: the text, or why it could not be read.
 struct TextRead {
   std::optional<std::string> text;
-  std::string reason;
+  FileError error;
 };
 
 /// The whole content of `fd`.
 TextRead ReadAll(int fd) {
   WholeRead read = ReadToEnd(fd);
-  if (read.error) return {std::nullopt, read.error->Reason()};
+  if (read.error) return {std::nullopt, *read.error};
   return {std::move(read.bytes), {}};
 }
 
@@ -83,7 +66,7 @@ TextRead ReadText(const std::string& path, int in_fd) {
   if (path == kStandardInput) return ReadAll(in_fd);
   FileError error;
   UniqueFd fd = OpenFile(path, {.flags = O_RDONLY, .kind = FileKind::kNotDirectory}, error);
-  if (!fd) return {std::nullopt, error.Reason()};
+  if (!fd) return {std::nullopt, error};
   return ReadAll(fd.get());
 }
 
@@ -136,6 +119,7 @@ LoadedText LoadText(std::string_view text, std::string_view file_name) {
     if (field->block == FieldBlock::kTailBlock) loaded.settings.blocks.tail_block = true;
     if (field->block == FieldBlock::kPeriodBlock) loaded.settings.blocks.period_block = true;
     if (field->block == FieldBlock::kWebBlock) loaded.settings.blocks.web_block = true;
+    if (field->block == FieldBlock::kFivesBlock) loaded.settings.blocks.fives_block = true;
     if (std::string reason = SetFieldValue(*field, value, loaded.settings); !reason.empty()) {
       loaded.errors +=
           Format(kLoadRefusal, file.c_str(), line_number, shown_name.c_str(), reason.c_str());
@@ -195,25 +179,24 @@ int RunSet(std::span<const std::string> args, int err_fd) {
   if (std::string errors = ApplyAssignments(assignments, scratch); !errors.empty()) {
     return Finish(err_fd, errors, false);
   }
+  // A missing file is not made: --set changes a configuration that exists.
   ConfigFile file;
   if (file.OpenExisting(path) != ConfigFile::OpenResult::kOpened) {
-    return Finish(err_fd, FileReason(path, file.error()), false);
+    return Finish(err_fd, FileReasonLine(path, file.error()), false);
   }
-  ConfigFileBytes image{};
-  const ReadResult got = file.Read(image);
-  if (got.error) return Finish(err_fd, FileReason(path, *got.error), false);
-  const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
-  const auto* contents = std::get_if<ConfigContents>(&decoded);
-  if (contents == nullptr) {
-    return Finish(err_fd,
-                  Format(kNotAConfiguration, path.c_str(), SizeOfRefusedFile(file.fd(), got.bytes)),
-                  false);
+  const ConfigRead read = file.Read();
+  if (const auto* failed = std::get_if<FileError>(&read.outcome)) {
+    return Finish(err_fd, FileReasonLine(path, *failed), false);
+  }
+  if (const auto* refused = std::get_if<RefusedConfig>(&read.outcome)) {
+    return Finish(err_fd, RefusalLine(path, *refused), false);
   }
   // A record size that vexal does not know stays as it is, unless it is set.
-  ConfigSettings settings = SettingsOf(*contents);
+  ConfigSettings settings = SettingsOf(std::get<ConfigContents>(read.outcome));
   std::string errors = ApplyAssignments(assignments, settings);
-  const bool saved = errors.empty() && Save(file, path, settings, false, errors);
-  return Finish(err_fd, errors, saved);
+  if (!errors.empty()) return Finish(err_fd, errors, false);
+  const bool saved = file.Save(settings);
+  return Finish(err_fd, saved ? "" : FileReasonLine(path, file.error()), saved);
 }
 
 int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
@@ -224,40 +207,48 @@ int RunLoad(std::span<const std::string> args, int in_fd, int err_fd) {
   const std::string& text_path = args[1];
   const std::string& path = args[2];
   const TextRead read = ReadText(text_path, in_fd);
-  if (!read.text) {
-    return Finish(err_fd, Format(kFileReason, text_path.c_str(), read.reason.c_str()), false);
-  }
+  if (!read.text) return Finish(err_fd, FileReasonLine(text_path, read.error), false);
   LoadedText loaded = LoadText(*read.text, text_path);
   if (!loaded.errors.empty()) return Finish(err_fd, loaded.errors, false);
+  // Where the path leads, touching nothing: another account's link, a
+  // directory, a FIFO or a socket is refused here. The temporary files of
+  // killed writers beside the file go next, before this --load locks the
+  // file, which one of them may be another name of.
+  LocatedFile located;
+  if (FileError error; !LocateFile(path, {}, located, error)) {
+    return Finish(err_fd, FileReasonLine(path, error), false);
+  }
+  RemoveStaleTemporaries(located.folder, nullptr);
   // An existing file is held locked from the check of what it holds to the
   // save; a file that is no configuration (a user file named by mistake) is
   // never overwritten, a damaged one is.
   ConfigFile file;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
-      return Finish(err_fd, FileReason(path, file.error()), false);
-    case ConfigFile::OpenResult::kNotOpened:
-      if (!file.Create(path)) return Finish(err_fd, FileReason(path, file.error()), false);
-      break;
-    case ConfigFile::OpenResult::kOpened: {
-      ConfigFileBytes image{};
-      const ReadResult got = file.Read(image);
-      if (got.error) return Finish(err_fd, FileReason(path, *got.error), false);
-      const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
-      const auto* refused = std::get_if<NotAConfiguration>(&decoded);
-      if (refused != nullptr && refused->why == NotAConfiguration::Why::kForeign) {
-        return Finish(
-            err_fd,
-            Format(kNotAConfiguration, path.c_str(), SizeOfRefusedFile(file.fd(), got.bytes)),
-            false);
+    case ConfigFile::OpenResult::kRefused:
+      return Finish(err_fd, FileReasonLine(path, file.error()), false);
+    case ConfigFile::OpenResult::kNotOpened: {
+      if (!file.error().IsErrno(ENOENT)) {
+        return Finish(err_fd, FileReasonLine(path, file.error()), false);
       }
-      break;
+      // A new file appears whole or not at all.
+      FileError error;
+      const bool written = WriteNewConfigFile(located, SavedBytes(loaded.settings), error);
+      return Finish(err_fd, written ? "" : FileReasonLine(path, error), written);
     }
+    case ConfigFile::OpenResult::kOpened:
+      break;
   }
-  std::string errors;
-  const bool saved = Save(file, path, loaded.settings, true, errors);
-  if (!saved) file.RemoveIfCreated();
-  return Finish(err_fd, errors, saved);
+  const ConfigRead old = file.Read();
+  if (const auto* failed = std::get_if<FileError>(&old.outcome)) {
+    return Finish(err_fd, FileReasonLine(path, *failed), false);
+  }
+  const auto* refused = std::get_if<RefusedConfig>(&old.outcome);
+  if (refused != nullptr && refused->why == NotAConfiguration::Why::kForeign) {
+    return Finish(err_fd, RefusalLine(path, *refused), false);
+  }
+  const bool saved = file.Save(loaded.settings);
+  return Finish(err_fd, saved ? "" : FileReasonLine(path, file.error()), saved);
 }
 
 }  // namespace vexal

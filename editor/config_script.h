@@ -5,8 +5,9 @@
 // what the editor's prompt for its field takes (SetFieldValue). Any refusal
 // is reported on standard error as "vexalcfg: NAME: REASON" (--set) or
 // "vexalcfg: FILE:LINE: NAME: REASON" (--load), every one found, and nothing
-// is written. The file is locked as the editor locks it and saved as the
-// editor saves it.
+// is written. The file is opened and locked as the editor does it (a FIFO, a
+// socket, a device or another account's symbolic link refused) and saved as
+// the editor saves it: one write at offset 0, never cut.
 #pragma once
 
 #include <span>
@@ -46,12 +47,15 @@ std::string ApplyAssignments(std::span<const std::string> assignments, ConfigSet
 
 /// `vexalcfg --set` with `args` (args[0] is "--set"): returns the exit code,
 /// 0 when the file was saved, 99 on a refusal or when the file cannot be
-/// opened, locked, read or written, 1 without an assignment and a file.
+/// opened (a missing one too: --set makes none), locked, read or written, 1
+/// without an assignment and a file.
 int RunSet(std::span<const std::string> args, int err_fd);
 
 /// `vexalcfg --load` with `args` (args[0] is "--load"); TEXTFILE "-" is
-/// `in_fd`. The file is created when missing and replaced whole. Exit codes
-/// as RunSet.
+/// `in_fd`. A missing file is written beside its path and linked into place
+/// (WriteNewConfigFile), after the temporary files of a killed --load are
+/// removed; over an existing one the save covers every block that it had.
+/// Exit codes as RunSet.
 int RunLoad(std::span<const std::string> args, int in_fd, int err_fd);
 
 }  // namespace vexal

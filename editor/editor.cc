@@ -1,24 +1,19 @@
 #include "editor/editor.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
 #include <variant>
 
-#include "common/config_contents.h"
+#include "common/config_read.h"
 #include "common/confrec.h"
 #include "common/exit_codes.h"
 #include "common/info_option.h"
-#include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/text_format.h"
 #include "common/version.h"
-#include "common/web_block.h"
 #include "editor/color_config.h"
 #include "editor/config_file.h"
+#include "editor/config_settings.h"
 #include "editor/main_menu.h"
 #include "editor/prompts.h"
-#include "editor/saved_image.h"
 #include "editor/session.h"
 
 namespace vexal {
@@ -58,9 +53,6 @@ constexpr char kDamagedFile[] =
     "to DELETE it and continue\n";
 constexpr char kCannotCreate[] = "Can't open file %s for wb!\n";
 constexpr char kCannotWrite[] = "Can't write file %s!\n";
-// On standard error after a failure: the path and why.
-constexpr char kReason[] = "vexalcfg: %s: %s\n";
-constexpr char kNotAConfigurationLine[] = "vexalcfg: %s is not a configuration file (%llu bytes)\n";
 
 /// How a run of the editor ended.
 enum class Outcome {
@@ -69,7 +61,7 @@ enum class Outcome {
   kNoArgument,
   kDamagedFileKept,  // the user chose to abort at the damaged-file question
   kEndOfInput,
-  kReadFailed,         // the system's reason goes to standard error
+  kReadFailed,         // or refused unread; the reason goes to standard error
   kNotAConfiguration,  // said on standard error
   kCreateFailed,
   kLocked,  // another process holds the file; reported as a failed create
@@ -88,37 +80,39 @@ struct Ending {
 /// again unless S saves it.
 Ending Edit(const std::string& path, Console& console) {
   ConfigFile file;
-  // The record and the three blocks that may follow it.
-  ConfigFileBytes image{};
-  bool opened = false;
+  ConfigSettings settings;
   bool loaded = false;
-  std::optional<std::uint16_t> tail_size;
-  std::optional<PeriodBlock> period;
-  std::optional<WebBlock> web;
   switch (file.OpenExisting(path)) {
     case ConfigFile::OpenResult::kLocked:
       // Creating now would race with the process that holds the file.
-      return {Outcome::kLocked, Format(kReason, path.c_str(), file.error().Reason().c_str())};
+      return {Outcome::kLocked, FileReasonLine(path, file.error())};
+    case ConfigFile::OpenResult::kRefused:
+      // Neither read nor offered for deletion, and nothing made in its place.
+      return {Outcome::kReadFailed, FileReasonLine(path, file.error())};
     case ConfigFile::OpenResult::kNotOpened:
+      if (!file.Create(path)) return {Outcome::kCreateFailed, FileReasonLine(path, file.error())};
       break;
     case ConfigFile::OpenResult::kOpened: {
-      opened = true;
-      const ReadResult got = file.Read(image);
-      if (got.error) {
-        return {Outcome::kReadFailed, Format(kReason, path.c_str(), got.error->Reason().c_str())};
+      const ConfigRead read = file.Read();
+      if (const auto* failed = std::get_if<FileError>(&read.outcome)) {
+        return {Outcome::kReadFailed, FileReasonLine(path, *failed)};
       }
-      const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
-      if (const auto* contents = std::get_if<ConfigContents>(&decoded)) {
+      if (const auto* contents = std::get_if<ConfigContents>(&read.outcome)) {
         loaded = true;
-        tail_size = contents->record_size;
-        period = contents->periods;
-        web = contents->web;
+        settings = SettingsOf(*contents);
+        // A block naming an unknown size is shown, and saved, as the older size.
+        if (settings.user_record_size != kCurrentUserRecordSize) {
+          settings.user_record_size = kOlderUserRecordSize;
+        }
         break;
       }
-      if (std::get<NotAConfiguration>(decoded).why == NotAConfiguration::Why::kForeign) {
-        return {Outcome::kNotAConfiguration, Format(kNotAConfigurationLine, path.c_str(),
-                                                    SizeOfRefusedFile(file.fd(), got.bytes))};
+      const RefusedConfig& refused = std::get<RefusedConfig>(read.outcome);
+      if (refused.why == NotAConfiguration::Why::kForeign) {
+        return {Outcome::kNotAConfiguration, RefusalLine(path, refused)};
       }
+      // What the failed read delivered stays in the record; the walk-through
+      // then overwrites everything but the excluded names.
+      settings.record = DecodeConfrec(std::span(read.image).first<kConfrecSize>());
       console.Write(Format(kDamagedFile, path.c_str()));
       Key key = console.ReadKey();
       if (key.is_end()) return {Outcome::kEndOfInput};
@@ -126,18 +120,8 @@ Ending Edit(const std::string& path, Console& console) {
       break;
     }
   }
-  if (!opened && !file.Create(path)) {
-    return {Outcome::kCreateFailed, Format(kReason, path.c_str(), file.error().Reason().c_str())};
-  }
 
-  // What a failed read delivered stays in the record; the walk-through then
-  // overwrites everything but the excluded names.
-  Confrec record = DecodeConfrec(std::span(image).first<kConfrecSize>());
-  Session session{console, record};
-  // A block naming an unknown size is shown, and saved, as the older size.
-  if (tail_size == kCurrentUserRecordSize) session.user_record_size = kCurrentUserRecordSize;
-  if (period) session.period = *period;
-  if (web) session.web = *web;
+  Session session{console, settings};
   Outcome outcome = Outcome::kSaved;
   if (!loaded && (RunSettingPass(session) == Flow::kEndOfInput ||
                   RunColorPass(session) == Flow::kEndOfInput)) {
@@ -158,13 +142,7 @@ Ending Edit(const std::string& path, Console& console) {
     file.RemoveIfCreated();
     return {outcome};
   }
-  const BlocksRead read{.tail_block = tail_size.has_value(),
-                        .period_block = period.has_value(),
-                        .web_block = web.has_value()};
-  if (!file.Write(
-          SavedImage(record, session.user_record_size, session.period, session.web, read))) {
-    return {Outcome::kWriteFailed, Format(kReason, path.c_str(), file.error().Reason().c_str())};
-  }
+  if (!file.Save(settings)) return {Outcome::kWriteFailed, FileReasonLine(path, file.error())};
   return {Outcome::kSaved};
 }
 

@@ -25,13 +25,15 @@ inline constexpr std::string_view kNothingSaved = "vexalcfg: nothing saved\n";
 /// begins with "-" is refused on `errors`, touching no file, with 1.
 /// Otherwise returns the exit code: 0 after a save or an abort, 1 without an
 /// argument, 99 when the file cannot be read, created, locked or written
-/// (after its console line, "vexalcfg: PATH: REASON" on `errors`), is not a
-/// configuration ("vexalcfg: PATH is not a configuration file (N bytes)" on
-/// `errors`), when the user keeps a damaged file, or at the end of input
-/// (then with kNothingSaved on `errors`). Nothing is written to the file
-/// before S; a file that this start created is removed again when it ends
-/// without S. The dialogue's output ends with kEndColors, however it ends;
-/// the usage, the version and the refusal of an unknown option write none.
+/// (after its console line, "vexalcfg: PATH: REASON" on `errors`), is a FIFO,
+/// a socket, a device or another account's symbolic link (that line alone,
+/// nothing created), is not a configuration ("vexalcfg: PATH is not a
+/// configuration file (N bytes)" on `errors`), when the user keeps a damaged
+/// file, or at the end of input (then with kNothingSaved on `errors`). Nothing
+/// is written to the file before S; a file that this start created is removed
+/// again when it ends without S. The dialogue's output ends with kEndColors,
+/// however it ends; the usage, the version and the refusal of an unknown
+/// option write none.
 int RunEditor(std::span<const std::string> args, Console& console,
               const std::function<void(std::string_view)>& errors);
 

@@ -23,7 +23,7 @@ constexpr std::string_view kNameTooLongBefore = "Name ";
 constexpr std::string_view kNameTooLongAfter = " is longer than 30 characters! Please re-enter.\n";
 
 void DrawList(Session& session) {
-  const auto& names = session.record.excluded;
+  const auto& names = session.settings.record.excluded;
   ClearScreen(session);
   session.console.Write(kHeading);
   session.console.Write(Format(kList, FieldString(names[0]).c_str(), FieldString(names[1]).c_str(),
@@ -44,7 +44,7 @@ Flow EditEntry(Session& session, std::size_t index) {
     session.next_screen_message += *line;
     session.next_screen_message += kNameTooLongAfter;
   } else {
-    SetFieldText(session.record.excluded[index], *line);
+    SetFieldText(session.settings.record.excluded[index], *line);
   }
   return Flow::kDone;
 }

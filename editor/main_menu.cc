@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -36,13 +37,16 @@ constexpr char kWeekFile[] = "O) WEEK bulletin name: %s\n";
 constexpr char kMonthFile[] = "P) MONTH bulletin name: %s\n";
 constexpr char kSnapshotFolder[] = "Q) Snapshot folder: %s\n";
 constexpr char kWebFolder[] = "R) Web page folder: %s\n";
+constexpr char kFivesFile[] = "T) FIVES bulletin name: %s\n";
+constexpr char kWeekFivesFile[] = "U) WEEK FIVES bulletin name: %s\n";
+constexpr char kMonthFivesFile[] = "V) MONTH FIVES bulletin name: %s\n";
 constexpr std::string_view kExitCommands =
     "S) Save configuration and quit\n"
     "0) Abort all changes and quit\n\x1b[0;37m"
     "\n\n";
 
 void DrawMainMenu(Session& session) {
-  const Confrec& r = session.record;
+  const Confrec& r = session.settings.record;
   Console& out = session.console;
   ClearScreen(session);
   out.Write(kHeading);
@@ -58,11 +62,15 @@ void DrawMainMenu(Session& session) {
   out.Write(Format(kDregsFile, FieldString(r.bottomlistfile).c_str()));
   out.Write(Format(kTallyFile, FieldString(r.statsfile).c_str()));
   out.Write(kMenuCommands);
-  out.Write(Format(kRecordSize, static_cast<int>(session.user_record_size)));
-  out.Write(Format(kWeekFile, FieldString(session.period.weeklistfile).c_str()));
-  out.Write(Format(kMonthFile, FieldString(session.period.monthlistfile).c_str()));
-  out.Write(Format(kSnapshotFolder, FieldString(session.period.snapshotdir).c_str()));
-  out.Write(Format(kWebFolder, FieldString(session.web.webfolder).c_str()));
+  const ConfigSettings& s = session.settings;
+  out.Write(Format(kRecordSize, static_cast<int>(s.user_record_size)));
+  out.Write(Format(kWeekFile, FieldString(s.period.weeklistfile).c_str()));
+  out.Write(Format(kMonthFile, FieldString(s.period.monthlistfile).c_str()));
+  out.Write(Format(kSnapshotFolder, FieldString(s.period.snapshotdir).c_str()));
+  out.Write(Format(kWebFolder, FieldString(s.web.webfolder).c_str()));
+  out.Write(Format(kFivesFile, FieldString(s.fives.fivesfile).c_str()));
+  out.Write(Format(kWeekFivesFile, FieldString(s.fives.weekfivesfile).c_str()));
+  out.Write(Format(kMonthFivesFile, FieldString(s.fives.monthfivesfile).c_str()));
   out.Write(kExitCommands);
 }
 
@@ -71,17 +79,16 @@ Flow EnterColorMenu(Session& session, std::size_t) { return RunColorMenu(session
 Flow EnterExclusionEditor(Session& session, std::size_t) { return RunExclusionEditor(session); }
 
 Flow SwitchRecordSize(Session& session, std::size_t) {
-  session.user_record_size = session.user_record_size == kCurrentUserRecordSize
-                                 ? kOlderUserRecordSize
-                                 : kCurrentUserRecordSize;
+  std::uint16_t& size = session.settings.user_record_size;
+  size = size == kCurrentUserRecordSize ? kOlderUserRecordSize : kCurrentUserRecordSize;
   return Flow::kDone;
 }
 
 constexpr char kSaveKey = 'S';
 constexpr char kAbortKey = '0';
 
-// The main menu's keys: the setting prompts (A to K, O to R), L, M, N, and
-// the two ways out.
+// The main menu's keys: the setting prompts (A to K, O to R, T to V), L, M,
+// N, and the two ways out.
 constexpr auto kMenuKeys = [] {
   std::array<MenuKey, kPromptKeys.size() + 5> keys{};
   std::size_t n = 0;

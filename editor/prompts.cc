@@ -21,7 +21,8 @@ struct SettingPrompt {
   float Confrec::*weight = nullptr;
   PathField Confrec::*path = nullptr;             // a path of the record, or
   PathField PeriodBlock::*period_path = nullptr;  // one of the period block, or
-  PathField WebBlock::*web_path = nullptr;        // that of the web block
+  PathField WebBlock::*web_path = nullptr;        // that of the web block, or
+  PathField FivesBlock::*fives_path = nullptr;    // one of the FIVES block
 };
 
 // In the order of kPromptKeys.
@@ -92,6 +93,18 @@ constexpr std::array<SettingPrompt, kPromptKeys.size()> kPrompts = {{
      nullptr,
      nullptr,
      &WebBlock::webfolder},
+    {.key = 'T',
+     .text = "\nName and location of the FIVES bulletin file, max. 100 characters\n",
+     .kind = AnswerKind::kPath,
+     .fives_path = &FivesBlock::fivesfile},
+    {.key = 'U',
+     .text = "\nName and location of the week FIVES bulletin file, max. 100 characters\n",
+     .kind = AnswerKind::kPath,
+     .fives_path = &FivesBlock::weekfivesfile},
+    {.key = 'V',
+     .text = "\nName and location of the month FIVES bulletin file, max. 100 characters\n",
+     .kind = AnswerKind::kPath,
+     .fives_path = &FivesBlock::monthfivesfile},
 }};
 
 static_assert(
@@ -104,21 +117,23 @@ static_assert(
     "the prompts stand in the order of their keys");
 
 // The walk-through asks the message weight G before the file weights E and F,
-// and leaves the period block's paths O, P and Q and the web folder R alone.
+// and leaves the period block's paths O, P and Q, the web folder R and the
+// FIVES block's paths T, U and V alone.
 constexpr std::array<char, 11> kWalkThroughOrder = {'A', 'B', 'C', 'D', 'G', 'E',
                                                     'F', 'H', 'I', 'J', 'K'};
 
 /// The path field that `prompt` (a path prompt) sets.
 PathField& PathOf(const SettingPrompt& prompt, Session& session) {
-  if (prompt.path) return session.record.*prompt.path;
-  if (prompt.period_path) return session.period.*prompt.period_path;
-  return session.web.*prompt.web_path;
+  if (prompt.path) return session.settings.record.*prompt.path;
+  if (prompt.period_path) return session.settings.period.*prompt.period_path;
+  if (prompt.web_path) return session.settings.web.*prompt.web_path;
+  return session.settings.fives.*prompt.fives_path;
 }
 
 /// Stores `line` when it is a valid answer to `prompt`. Returns the message
 /// of a refused answer, or an empty view for a stored one.
 std::string_view Store(const SettingPrompt& prompt, const std::string& line, Session& session) {
-  Confrec& record = session.record;
+  Confrec& record = session.settings.record;
   std::string_view refused = prompt.kind == AnswerKind::kPath ? kNameTooLong : kInvalidValue;
   if (line.size() > kInputLineMax) return refused;
   switch (prompt.kind) {

@@ -3,29 +3,27 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <variant>
 
-#include "common/config_contents.h"
+#include "common/config_read.h"
 #include "common/exit_codes.h"
 #include "common/file_open.h"
 #include "common/text_format.h"
 #include "common/unique_fd.h"
 #include "editor/config_fields.h"
+#include "editor/config_file.h"
 
 namespace vexal {
 namespace {
 
 constexpr char kFieldLine[] = "%s = %s\n";
 
-constexpr char kCannotRead[] = "vexalcfg: %s: %s\n";
-constexpr char kNotAConfiguration[] = "vexalcfg: %s is not a configuration file (%llu bytes)\n";
 constexpr char kMissingPath[] =
     "vexalcfg: --show needs a configuration file: vexalcfg --show CFGFILE\n";
 constexpr char kCannotWriteOutput[] = "vexalcfg: standard output: %s\n";
 
 ShowResult Failure(const std::string& path, const FileError& error) {
-  return {kExitFailure, "", Format(kCannotRead, path.c_str(), error.Reason().c_str())};
+  return {kExitFailure, "", FileReasonLine(path, error)};
 }
 
 }  // namespace
@@ -46,20 +44,18 @@ std::string ContentsText(const ConfigContents& contents) {
 }
 
 ShowResult ShowConfig(const std::string& path) {
-  // Shared with vexal's runs; an editor holds the file exclusively.
+  // Shared with vexal's runs; an editor holds the file exclusively. Only
+  // read, so a link is followed whoever owns it.
   FileError error;
   UniqueFd fd = OpenFile(
-      path, {.flags = O_RDONLY, .kind = FileKind::kNotDirectory, .lock = FileLock::kShared}, error);
+      path, {.flags = O_RDONLY, .kind = FileKind::kRegular, .lock = FileLock::kShared}, error);
   if (!fd) return Failure(path, error);
-  ConfigFileBytes image{};
-  const ReadResult got = ReadFullAt(fd.get(), image, 0);
-  if (got.error) return Failure(path, *got.error);
-  const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
-  if (const auto* contents = std::get_if<ConfigContents>(&decoded)) {
-    return {kExitSuccess, ContentsText(*contents), ""};
+  const ConfigRead read = ReadConfigFile(fd.get());
+  if (const auto* failed = std::get_if<FileError>(&read.outcome)) return Failure(path, *failed);
+  if (const auto* refused = std::get_if<RefusedConfig>(&read.outcome)) {
+    return {kExitFailure, "", RefusalLine(path, *refused)};
   }
-  return {kExitFailure, "",
-          Format(kNotAConfiguration, path.c_str(), SizeOfRefusedFile(fd.get(), got.bytes))};
+  return {kExitSuccess, ContentsText(std::get<ConfigContents>(read.outcome)), ""};
 }
 
 bool AsksToShow(std::span<const std::string> args) {

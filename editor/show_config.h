@@ -12,7 +12,9 @@
 //     after the record that names it (a file without it has 239-byte records);
 //   - when the file has the period block, its three paths `weeklistfile`,
 //     `monthlistfile` and `snapshotdir`;
-//   - when the file has the web block, its folder `webfolder`.
+//   - when the file has the web block, its folder `webfolder`;
+//   - when the file has the FIVES block, its three paths `fivesfile`,
+//     `weekfivesfile` and `monthfivesfile`.
 // `vexalcfg --load` reads this text back into the same bytes.
 #pragma once
 
@@ -37,9 +39,10 @@ struct ShowResult {
 /// Opens `path` read-only, takes a shared lock without waiting, reads the
 /// configuration and returns its text with exit code 0. Fails with 99 and one
 /// line in `err`: "vexalcfg: PATH: REASON" when the file cannot be opened or
-/// read (the system's reason, or "locked by another process" while an editor
-/// holds it), "vexalcfg: PATH is not a configuration file (N bytes)" when it
-/// holds fewer than the record's 691 bytes.
+/// read (the system's reason, "not a regular file" for a FIFO, a socket or a
+/// device, or "locked by another process" while an editor holds it),
+/// "vexalcfg: PATH is not a configuration file (N bytes)" when it is no
+/// configuration. A symbolic link is followed, whoever owns it.
 ShowResult ShowConfig(const std::string& path);
 
 /// True when `args`, the arguments after the program name, ask for the text.
@@ -53,7 +56,7 @@ bool AsksToShow(std::span<const std::string> args);
 int RunShow(std::span<const std::string> args, int out_fd, int err_fd);
 
 /// The text of a configuration file whose first bytes are `bytes`: at least
-/// the 691-byte record, and what follows it up to the end of the web block.
+/// the 691-byte record, and what follows it up to the end of the FIVES block.
 std::string ConfigText(std::span<const unsigned char> bytes);
 
 /// The text of the configuration `contents`.

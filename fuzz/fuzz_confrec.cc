@@ -3,8 +3,10 @@
 // again gives the same record. Inputs shorter than 691 bytes are padded with
 // zero bytes (a file made by other means is read the same way into a cleared
 // record). The bytes after the 691st are decoded as a tail block. The whole
-// input, as vexalcfg --show prints it, is printable text of whole lines, and
-// when vexalcfg --load takes that text, the file it writes shows as the same.
+// input, as vexalcfg --show prints it (the record and the blocks after it up
+// to the FIVES block), is printable text of whole lines, one per field of
+// each block that counts, and when vexalcfg --load takes that text, the file
+// it writes shows as the same.
 // The input read as a text for --load: when --load takes it, the file it
 // writes shows as a text that --load takes into the very same bytes.
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "editor/config_script.h"
+#include "editor/saved_image.h"
 #include "editor/show_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,10 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The text of the file's first bytes, as --show reads them: every byte
   // printable or a line end, one line per field of the record and the
-  // record size, and three more with the period block.
+  // record size, three more with the period block, one more with the web
+  // block and three more with the FIVES block.
   // Only bytes that are a configuration have a text; no bytes make the
   // decoder fail.
-  const std::size_t read = std::min(size, vexal::kConfigFileWithPeriodBlockSize);
+  const std::size_t read = std::min(size, vexal::kConfigFileWithFivesBlockSize);
   const auto decoded = vexal::DecodeConfigFile(std::span(data, read));
   if (const auto* contents = std::get_if<vexal::ConfigContents>(&decoded)) {
     const std::string text = vexal::ContentsText(*contents);
@@ -73,10 +77,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     // 27 lines for the record, one more for the record size, three more for
-    // the period block.
-    if (text.empty() || text.back() != '\n' || (lines != 27 && lines != 28 && lines != 31)) {
-      std::abort();
-    }
+    // the period block, one for the web block, three for the FIVES block:
+    // each block's lines only with every block before it.
+    const std::size_t expected = !contents->record_size ? 27
+                                 : !contents->periods   ? 28
+                                 : !contents->web       ? 31
+                                 : !contents->fives     ? 32
+                                                        : 35;
+    if (text.empty() || text.back() != '\n' || lines != expected) std::abort();
     // A text that --load takes gives a file whose text is the same again.
     // (--load refuses what the editor never stores: a weight that is no
     // finite number, a text that fills its field without a NUL.)
@@ -91,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       vexal::LoadText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz");
   if (given.errors.empty()) {
     const std::vector<unsigned char> saved = vexal::SavedBytes(given.settings);
-    const vexal::LoadedText again = vexal::LoadText(vexal::ConfigText(saved), "fuzz");
-    if (!again.errors.empty() || vexal::SavedBytes(again.settings) != saved) std::abort();
+    const vexal::LoadedText reloaded = vexal::LoadText(vexal::ConfigText(saved), "fuzz");
+    if (!reloaded.errors.empty() || vexal::SavedBytes(reloaded.settings) != saved) std::abort();
   }
   return 0;
 }

@@ -12,15 +12,19 @@
 //                 the file is 1010 bytes, a tail block "VXE1" and a period
 //                 block "VXH1" whose paths are taken from the input; with high
 //                 bits 3 the file is 1114 bytes, those two blocks and a web
-//                 block "VXW1" whose folder is taken from the input
+//                 block "VXW1" whose folder is taken from the input; with
+//                 high bits 4 the file is 1418 bytes, those three blocks and
+//                 a FIVES block "VXF1" whose paths are taken from the input
 // The rest of the input is typed at the editor, keys and lines alike.
 // Afterwards the file must hold what the run allows: when the last thing read
 // was the key S and the editor ended with 0, a record at offset 0 followed by
 // a valid tail block, a period block holding the paths that the last main
 // menu showed (always when the file had a period block, or when that menu
-// showed a period path or a web folder) and a web block holding the folder
-// that menu showed (always when the file had one, or when the menu showed a
-// folder), by a valid tail block alone (always when the file had
+// showed a period path, a web folder or a FIVES path), a web block holding
+// the folder that menu showed (always when the file had one, or when the menu
+// showed a folder or a FIVES path) and a FIVES block holding the paths that
+// menu showed (always when the file had one, or when the menu showed a FIVES
+// path), by a valid tail block alone (always when the file had
 // one), or by nothing new, with the bytes after what was written kept;
 // otherwise its old bytes, or no file when the editor created it. A file
 // that is no configuration is refused on standard error and kept; an input
@@ -40,6 +44,7 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
 #include "common/web_block.h"
@@ -82,17 +87,25 @@ class WatchedConsole : public vexal::ScriptedConsole {
   bool last_was_key_ = false;
 };
 
-/// The end of the main menu with these period paths and web folder, followed
-/// by the screen clear of its key S and the colour reset that ends the
-/// dialogue.
-std::string MenuEndBeforeSave(std::string_view week, std::string_view month,
-                              std::string_view snapshots, std::string_view web) {
-  return "O) WEEK bulletin name: " + std::string(week) +
-         "\nP) MONTH bulletin name: " + std::string(month) +
-         "\nQ) Snapshot folder: " + std::string(snapshots) +
-         "\nR) Web page folder: " + std::string(web) +
-         "\nS) Save configuration and quit\n0) Abort all changes and "
-         "quit\n\x1b[0;37m\n\n\x1b[H\x1b[2J\x1b[0m";
+/// The paths that the main menu shows on lines O to V.
+struct BlockPaths {
+  std::string_view week, month, snapshots, web, fives, week_fives, month_fives;
+};
+
+/// The end of the main menu from line `first` (one of O to V) on, with these
+/// paths, followed by the screen clear of its key S and the colour reset that
+/// ends the dialogue.
+std::string MenuEndBeforeSave(const BlockPaths& p, char first = 'O') {
+  const std::string lines = "\nO) WEEK bulletin name: " + std::string(p.week) +
+                            "\nP) MONTH bulletin name: " + std::string(p.month) +
+                            "\nQ) Snapshot folder: " + std::string(p.snapshots) +
+                            "\nR) Web page folder: " + std::string(p.web) +
+                            "\nT) FIVES bulletin name: " + std::string(p.fives) +
+                            "\nU) WEEK FIVES bulletin name: " + std::string(p.week_fives) +
+                            "\nV) MONTH FIVES bulletin name: " + std::string(p.month_fives) +
+                            "\nS) Save configuration and quit\n0) Abort all changes and "
+                            "quit\n\x1b[0;37m\n\n\x1b[H\x1b[2J\x1b[0m";
+  return lines.substr(lines.find("\n" + std::string(1, first) + ") ") + 1);
 }
 
 /// The bytes of `file` after the record (none when it is shorter).
@@ -117,10 +130,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<std::string> before;
   if (variant != 0) {
-    const bool web_block = variant == 3 && parameter == 3;
+    const bool fives_block = variant == 3 && parameter == 4;
+    const bool web_block = variant == 3 && (parameter == 3 || fives_block);
     const bool period_block = variant == 3 && (parameter == 2 || web_block);
     std::size_t length = variant == 1   ? vexal::kConfrecSize
                          : variant == 2 ? parameter * 10
+                         : fives_block  ? 1418
                          : web_block    ? 1114
                          : period_block ? 1010
                                         : 700;
@@ -132,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (period_block) before->replace(vexal::kPeriodBlockAt, 4, "VXH1");
     if (web_block) before->replace(vexal::kWebBlockAt, 4, "VXW1");
+    if (fives_block) before->replace(vexal::kFivesBlockAt, 4, "VXF1");
   }
 
   vexal::testing::TempDir dir;
@@ -167,24 +183,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         before && old_size >= vexal::kConfrecSize && vexal::DecodePeriodBlock(AfterRecord(*before));
     const bool had_web =
         before && old_size >= vexal::kConfrecSize && vexal::DecodeWebBlock(AfterRecord(*before));
+    const bool had_fives =
+        before && old_size >= vexal::kConfrecSize && vexal::DecodeFivesBlock(AfterRecord(*before));
     const std::optional<vexal::PeriodBlock> period = vexal::DecodePeriodBlock(AfterRecord(*after));
     const std::optional<vexal::WebBlock> web = vexal::DecodeWebBlock(AfterRecord(*after));
+    const std::optional<vexal::FivesBlock> fives = vexal::DecodeFivesBlock(AfterRecord(*after));
     // A block that the file did not have is written only for a path that is
-    // set. Typed paths hold no line end, so only a file's own block could make
-    // the menu look as if it showed empty paths.
-    const bool shown_empty = console.output().ends_with(MenuEndBeforeSave("", "", "", ""));
-    const std::string no_web_folder =
-        MenuEndBeforeSave("", "", "", "").substr(MenuEndBeforeSave("", "", "", "").find("R) "));
-    const bool wrote_web = had_web || !console.output().ends_with(no_web_folder);
-    const bool wrote_period = had_period || !shown_empty || wrote_web;
+    // set, in it or in a later block. Typed paths hold no line end, so only a
+    // file's own block could make the menu look as if it showed empty paths.
+    const std::string& shown = console.output();
+    const bool wrote_fives = had_fives || !shown.ends_with(MenuEndBeforeSave({}, 'T'));
+    const bool wrote_web = had_web || wrote_fives || !shown.ends_with(MenuEndBeforeSave({}, 'R'));
+    const bool wrote_period = had_period || wrote_web || !shown.ends_with(MenuEndBeforeSave({}));
     Check(!wrote_period || period, "no period block saved");
     Check(!wrote_web || web, "no web block saved");
+    Check(!wrote_fives || fives, "no FIVES block saved");
     if (wrote_period) {
-      Check(
-          console.output().ends_with(MenuEndBeforeSave(
-              vexal::FieldText(period->weeklistfile), vexal::FieldText(period->monthlistfile),
-              vexal::FieldText(period->snapshotdir), web ? vexal::FieldText(web->webfolder) : "")),
-          "the blocks saved hold other paths than the menu showed");
+      const BlockPaths saved = {
+          .week = vexal::FieldText(period->weeklistfile),
+          .month = vexal::FieldText(period->monthlistfile),
+          .snapshots = vexal::FieldText(period->snapshotdir),
+          .web = web ? vexal::FieldText(web->webfolder) : "",
+          .fives = fives ? vexal::FieldText(fives->fivesfile) : "",
+          .week_fives = fives ? vexal::FieldText(fives->weekfivesfile) : "",
+          .month_fives = fives ? vexal::FieldText(fives->monthfivesfile) : "",
+      };
+      Check(shown.ends_with(MenuEndBeforeSave(saved)),
+            "the blocks saved hold other paths than the menu showed");
     }
     const std::optional<std::uint16_t> block = TailBlockAt(*after);
     const bool wrote_block =
@@ -195,7 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::string reserved = after->substr(vexal::kTailBlockAt + 6, 2);
       Check(reserved == std::string(2, '\0'), "a tail block's reserved bytes are not 0");
     }
-    const std::size_t written = wrote_web      ? vexal::kConfigFileWithWebBlockSize
+    const std::size_t written = wrote_fives    ? vexal::kConfigFileWithFivesBlockSize
+                                : wrote_web    ? vexal::kConfigFileWithWebBlockSize
                                 : wrote_period ? vexal::kConfigFileWithPeriodBlockSize
                                 : wrote_block  ? vexal::kConfigFileReadSize
                                                : vexal::kConfrecSize;

@@ -26,6 +26,18 @@ def confrec(userstoshow=10, weights=(1.0, -0.5, 2.0, 5.0, -1.0, 3.0),
     return vexal_records.confrec(userstoshow, weights, paths, colors, excluded)
 
 
+def web_block(webfolder=""):
+    """The block after the period block: "VXW1" and the folder of the web pages."""
+    return b"VXW1" + vexal_records.text(webfolder, vexal_records.PATH_WIDTH)
+
+
+def fives_block(fivesfile="", weekfivesfile="", monthfivesfile=""):
+    """The block after the web block: "VXF1" and the paths of the FIVES, WEEK
+    FIVES and MONTH FIVES bulletins."""
+    return b"VXF1" + b"".join(vexal_records.text(path, vexal_records.PATH_WIDTH)
+                              for path in (fivesfile, weekfivesfile, monthfivesfile))
+
+
 def snapshot(entries):
     """A snapshot file: "VXS1", the count, then per entry L, the name and six figures."""
     out = b"VXS1" + struct.pack("<I", len(entries))
@@ -96,6 +108,20 @@ def main():
           b"rankcolor = 9\nlinecolor = 10\npointscolor = 30\nendcolor = 31\n"
           b"excluded[0] = Sysop\nexcluded[1] =\nexcluded[2] =\nexcluded[3] =\n"
           b"excluded[4] =\r\n\t\nwebfolder = /var/www/bbs\n")
+    # Every block, the FIVES block's paths with bytes after a NUL; and a text
+    # that brings in the FIVES block with one of its lines alone.
+    write("fuzz_confrec", "all_blocks",
+          valid + tail_block(273) + period_block("week.ans", "month.ans", "snaps")
+          + web_block("/var/www/bbs") + fives_block("fives.ans\0old", "", "m\x1bfives.ans")
+          + b"after")
+    write("fuzz_confrec", "load_text_fives",
+          b"userstoshow = 10\nkbuppoints = 1\nkbdownpoints = -1\ncallpoints = 1\n"
+          b"fileuppoints = 1\nfiledownpoints = -1\nmsgpoints = 1\nuserfile = u\n"
+          b"toplistfile = a\nbottomlistfile = d\nstatsfile = t\nfupcolor = 1\nfdowncolor = 2\n"
+          b"bupcolor = 3\nbdowncolor = 4\ncallscolor = 5\nmsgcolor = 6\nnamecolor = 7\n"
+          b"rankcolor = 8\nlinecolor = 9\npointscolor = 10\nendcolor = 31\n"
+          b"excluded[0] =\nexcluded[1] =\nexcluded[2] =\nexcluded[3] =\nexcluded[4] =\n"
+          b"weekfivesfile = /bbs/weekfives.ans\n")
 
     board = sample_board()
     # fuzz_generator: variant byte, 691 configuration bytes, user file bytes.
@@ -168,6 +194,14 @@ def main():
     write("fuzz_editor", "web_block_edit_save",
           bytes([3 + 4 * 3]) + valid + tail_block(239) + period_block("week.ans", "", "snaps")
           + b"VXW1" + b"/old/www\0junk".ljust(100, b"\0") + b"kept..." + b"r/w\nS")
+    # The FIVES paths set on a file without blocks; and a FIVES block (1418
+    # bytes in all) whose paths are changed, emptied and refused.
+    write("fuzz_editor", "fives_paths_set_save",
+          b"\1" + valid + b"T/bbs/fives.ans\nu/bbs/weekfives.ans\nS")
+    write("fuzz_editor", "fives_block_edit_save",
+          bytes([3 + 4 * 4]) + valid + tail_block(239) + period_block("week.ans", "", "snaps")
+          + web_block("/www") + fives_block("/old/fives.ans\0junk", "wf.ans", "mf.ans")
+          + b"kept..." + b"t/f\nU\nV" + b"v" * 100 + b"\nv/m\nS")
 
 
 if __name__ == "__main__":

@@ -7,8 +7,7 @@ namespace vexal {
 
 UniqueFd OpenConfigFile(const std::string& path, FileError& error) {
   return OpenFile(
-      path, {.flags = O_RDONLY, .kind = FileKind::kNotDirectory, .lock = FileLock::kExclusive},
-      error);
+      path, {.flags = O_RDONLY, .kind = FileKind::kRegular, .lock = FileLock::kExclusive}, error);
 }
 
 UniqueFd OpenUserFile(const std::string& path, FileError& error) {

@@ -12,9 +12,11 @@ namespace vexal {
 
 /// Opens the configuration file read-only and holds an exclusive lock on it
 /// for as long as it stays open, so that neither the editor nor a second run
-/// on it can start mid-run (a regular file only; a device is not locked).
-/// Returns an invalid descriptor and sets `error` when the path cannot be
-/// opened, names a directory, or is locked exclusively by another holder.
+/// on it can start mid-run. A symbolic link is followed, whoever owns it: the
+/// run only reads. Returns an invalid descriptor and sets `error` when the
+/// path cannot be opened, names a directory, is no regular file (a FIFO, a
+/// socket or a device, refused without waiting: NotRegular), or is locked by
+/// another holder.
 UniqueFd OpenConfigFile(const std::string& path, FileError& error);
 
 /// Opens the board's user file read-only, without a lock: the board may keep

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <variant>
 
-#include "common/config_contents.h"
+#include "common/config_read.h"
 #include "common/file_open.h"
 #include "common/path.h"
 #include "common/text_format.h"
@@ -26,7 +26,8 @@ constexpr char kConsoleConfigOpen[] = "Can't open file %s for rb!\n";
 constexpr char kLogConfigOpen[] = "* ERROR: Can't open file %s for binary read!\n";
 constexpr char kConsoleConfigRead[] = "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n";
 constexpr char kLogConfigRead[] = "* ERROR: Can't read configuration file %s!\n";
-constexpr char kNotAConfiguration[] = "vexal: %s is not a configuration file (%llu bytes)\n";
+// The program's name before its refusal of a file that is no configuration.
+constexpr char kProgram[] = "vexal";
 constexpr char kConsoleRecordSize[] = "FATAL ERROR: UNKNOWN USER RECORD SIZE %u IN %s!!!\n";
 constexpr char kLogRecordSize[] = "* ERROR: Unknown user record size %u in %s!\n";
 constexpr char kConsoleUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
@@ -78,28 +79,29 @@ Failure FileFailure(const char* console_format, const char* log_format, const st
 std::optional<Failure> ReadConfiguration(const std::string& path, RunConfiguration& configuration) {
   FileError error;
   configuration.fd = OpenConfigFile(path, error);
-  if (!configuration.fd) return FileFailure(kConsoleConfigOpen, kLogConfigOpen, path, error);
-  ConfigFileBytes image;
-  const ReadResult got = ReadFullAt(configuration.fd.get(), image, 0);
-  const auto decoded = DecodeConfigFile(std::span(image).first(got.bytes));
-  const auto* contents = std::get_if<ConfigContents>(&decoded);
-  if (!contents && got.error) {
-    return FileFailure(kConsoleConfigRead, kLogConfigRead, path, *got.error);
+  // A FIFO, a socket or a device is a configuration that cannot be read.
+  if (!configuration.fd && error.IsNotRegular()) {
+    return FileFailure(kConsoleConfigRead, kLogConfigRead, path, error);
   }
-  if (!contents) {
+  if (!configuration.fd) return FileFailure(kConsoleConfigOpen, kLogConfigOpen, path, error);
+  const ConfigRead read = ReadConfigFile(configuration.fd.get());
+  if (const auto* failed = std::get_if<FileError>(&read.outcome)) {
+    return FileFailure(kConsoleConfigRead, kLogConfigRead, path, *failed);
+  }
+  if (const auto* refused = std::get_if<RefusedConfig>(&read.outcome)) {
     Failure f = FailureOf(kConsoleConfigRead, kLogConfigRead, path.c_str());
-    AppendFormat(f.reason, kNotAConfiguration, path.c_str(),
-                 SizeOfRefusedFile(configuration.fd.get(), got.bytes));
+    f.reason = RefusalLine(kProgram, path, *refused);
     return f;
   }
-  configuration.record = contents->record;
-  const std::uint16_t record_size = contents->record_size.value_or(kOlderUserRecordSize);
+  const ConfigContents& contents = std::get<ConfigContents>(read.outcome);
+  configuration.record = contents.record;
+  const std::uint16_t record_size = contents.record_size.value_or(kOlderUserRecordSize);
   const std::optional<UserrecLayout> layout = LayoutOfRecordSize(record_size);
   if (!layout) return FailureOf(kConsoleRecordSize, kLogRecordSize, record_size, path.c_str());
   configuration.layout = *layout;
-  configuration.periods = contents->periods.value_or(PeriodBlock{});
-  configuration.web = contents->web.value_or(WebBlock{});
-  configuration.fives = contents->fives.value_or(FivesBlock{});
+  configuration.periods = contents.periods.value_or(PeriodBlock{});
+  configuration.web = contents.web.value_or(WebBlock{});
+  configuration.fives = contents.fives.value_or(FivesBlock{});
   return std::nullopt;
 }
 

@@ -75,8 +75,9 @@ struct RunConfiguration {
 
 /// Opens and reads the configuration file at `path` into `configuration`:
 /// the record and the blocks that may follow it, in one read. Returns the
-/// failure when it cannot be opened or read, is no configuration, or names an
-/// unknown record size.
+/// failure when it cannot be opened or read (a FIFO, a socket or a device is
+/// refused as one that cannot be read, and so is a file whose read fails part
+/// way), is no configuration, or names an unknown record size.
 std::optional<Failure> ReadConfiguration(const std::string& path, RunConfiguration& configuration);
 
 /// Opens the board's user file at `path` into `fd`. Returns the failure when

@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 source scripts/need-packages.sh
 # libfaketime: pins the clock of the one golden run of the real vexal binary.
 # python3: runs the browser test, which CMake registers only where it finds it.
-need_packages "the build and the tests" cmake ninja-build g++ libgtest-dev libfaketime python3
+# strace: kills a save of the configuration at each of its writes, and makes
+# a read of it fail.
+need_packages "the build and the tests" cmake ninja-build g++ libgtest-dev libfaketime python3 \
+  strace
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${VEXAL_CMAKE_FLAGS:-}
 cmake --build build
 ctest --test-dir build --output-on-failure --no-tests=error -j "$(nproc)" -LE browser

@@ -84,6 +84,27 @@ TEST(ReplacedFile, ARootRunKeepsTheOldFilesOwnerAndGroup) {
   EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
+// A new file is linked into place: it appears whole, and a file that
+// appeared at its path meanwhile is kept.
+TEST(ReplacedFile, ANewFileIsPlacedOnlyWhereNoFileIs) {
+  for (const bool appears : {false, true}) {
+    SCOPED_TRACE(appears ? "a file appears meanwhile" : "no file appears");
+    testing::TempDir dir;
+    const std::string path = dir.File("board.cfg");
+    FileError error;
+    std::optional<ReplacedFile> held = Held(path, {}, error);
+    ASSERT_TRUE(held) << error.Reason();
+    if (appears) WriteFile(path, "someone else's");
+    EXPECT_EQ(held->PlaceNewWith("new file", error), !appears);
+    EXPECT_EQ(ReadFile(path), appears ? "someone else's" : "new file");
+    if (appears) {
+      EXPECT_TRUE(error.IsErrno(EEXIST)) << error.Reason();
+    }
+    held.reset();
+    EXPECT_EQ(FileNamesIn(dir.path()), std::vector<std::string>{"board.cfg"});
+  }
+}
+
 TEST(ReplacedFile, LockOfAnotherHolderKeepsTheOldText) {
   testing::TempDir dir;
   const std::string path = dir.File("apex.ans");

@@ -132,7 +132,7 @@ TEST(EndToEnd, KeyRGivesTheRunItsWebPages) {
   session.insert(session.size() - 1, "rsite\n");
   RunResult edit = RunProgram({kVexalcfg, "board.cfg"}, {.input = session, .dir = dir.path()});
   ASSERT_EQ(edit.exit_code, 0) << edit.output;
-  EXPECT_NE(edit.output.find("Q) Snapshot folder: \nR) Web page folder: site\nS) "),
+  EXPECT_NE(edit.output.find("Q) Snapshot folder: \nR) Web page folder: site\nT) "),
             std::string::npos)
       << edit.output;
   EXPECT_EQ(ReadFile(dir.File("board.cfg")).value_or("").size(), 1107u);

@@ -40,11 +40,12 @@ TEST(ColorConfig, AnswersToOneSlot) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("answer \"" + c.answer.substr(0, 20) + "\"");
-    Confrec record;
+    ConfigSettings settings;
+    Confrec& record = settings.record;
     const std::string old("\x1b[1;5;33m", 10);
     std::copy(old.begin(), old.end(), record.bupcolor.begin());
     ScriptedConsole console("P" + c.answer + "\n" + (c.field.empty() ? "5\n" : "") + "0");
-    Session session{console, record};
+    Session session{console, settings};
     EXPECT_EQ(RunColorMenu(session), Flow::kDone);
 
     std::array<std::string, 11> shown{};
@@ -60,13 +61,14 @@ TEST(ColorConfig, AnswersToOneSlot) {
 }
 
 TEST(ColorConfig, MenuKeysInEitherCaseAndOthersRedraw) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   // Lower-case n to x choose the slots; Y, Z, A and M only redraw.
   std::string input;
   for (char key = 'n'; key <= 'x'; ++key)
     input += std::string(1, key) + std::to_string(key - 'n' + 20) + "\n";
   ScriptedConsole console(input + "YZAM0");
-  Session session{console, record};
+  Session session{console, settings};
   EXPECT_EQ(RunColorMenu(session), Flow::kDone);
 
   std::array<std::string, 11> shown{};
@@ -92,9 +94,10 @@ TEST(ColorConfig, ChartNumbers) {
 }
 
 TEST(ColorConfig, PassAsksEverySlotOnceWithOneWarning) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   ScriptedConsole console("1\n2\n3\n4\n5\n6\n7\n8\n9\n0\n10\n31\n");
-  Session session{console, record};
+  Session session{console, settings};
   EXPECT_EQ(RunColorPass(session), Flow::kDone);
   // The warning stands on the first prompt's screen; the closing message is
   // held for the main menu's screen, which clears next.

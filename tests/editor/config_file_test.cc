@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <variant>
 
 #include "common/unique_fd.h"
 #include "tests/support/files.h"
@@ -57,9 +58,10 @@ TEST(ConfigFile, OpenExistingOutcomes) {
   EXPECT_NE(::flock(other.get(), LOCK_SH | LOCK_NB), 0);
 }
 
-// A lock on a device node would be machine-wide; a FIFO stands in for any
-// path that is not a regular file (the test needs no root to make one).
-TEST(ConfigFile, APathThatIsNotARegularFileIsNeitherLockedNorCut) {
+// A FIFO stands in for any path that is not a regular file (a device, a
+// socket), which the test needs no root to make: refused, never waited on,
+// never locked (a lock on a device node would be machine-wide) nor cut.
+TEST(ConfigFile, APathThatIsNotARegularFileIsRefusedUnlocked) {
   TempDir dir;
   const std::string path = dir.File("fifo");
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
@@ -68,10 +70,12 @@ TEST(ConfigFile, APathThatIsNotARegularFileIsNeitherLockedNorCut) {
   ASSERT_EQ(::flock(held.get(), LOCK_EX | LOCK_NB), 0);
   {
     ConfigFile file;
-    EXPECT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
+    EXPECT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kRefused);
+    EXPECT_EQ(file.error().Reason(), "not a regular file");
   }
   ConfigFile file;
-  EXPECT_TRUE(file.Create(path));  // a FIFO cannot be cut: nothing is tried
+  EXPECT_FALSE(file.Create(path));
+  EXPECT_EQ(file.error().Reason(), "not a regular file");
   // The editor's descriptors took no lock: this one is still the only holder.
   ASSERT_EQ(::flock(held.get(), LOCK_UN), 0);
   UniqueFd other(::open(path.c_str(), O_RDWR | O_NONBLOCK));
@@ -97,30 +101,28 @@ TEST(ConfigFile, CreateMakesAnEmptyFileForEveryone) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST(ConfigFile, ReadsAndWritesTheRecordAtTheStartOnly) {
+// What --load does: settings without blocks saved over a file that has
+// them. The one write covers them with a new configuration's blocks; what
+// follows them stays; the file stays the same file.
+TEST(ConfigFile, SaveCoversEveryBlockThatTheReadFound) {
+  using std::string_literals::operator""s;
   TempDir dir;
   const std::string path = dir.File("board.cfg");
-  WriteFile(path, std::string(691, 'a') + "tail");
+  const std::string week = "VXH1week.ans" + std::string(292, '\0');
+  WriteFile(path, std::string(691, '\0') + "VXE1\x11\x01\0\0"s + week + "kept");
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
   ConfigFile file;
   ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
-  ConfrecImage image{};
-  EXPECT_EQ(file.Read(image).bytes, 691u);
-  image.fill('b');
-  EXPECT_TRUE(file.Write(image));
-  EXPECT_EQ(ReadFile(path), std::string(691, 'b') + "tail");
-}
-
-TEST(ConfigFile, ShortReadLeavesTheRestOfTheImage) {
-  TempDir dir;
-  const std::string path = dir.File("board.cfg");
-  WriteFile(path, std::string(10, 'a'));
-  ConfigFile file;
-  ASSERT_EQ(file.OpenExisting(path), ConfigFile::OpenResult::kOpened);
-  ConfrecImage image;
-  image.fill('z');
-  EXPECT_EQ(file.Read(image).bytes, 10u);
-  EXPECT_EQ(image[9], 'a');
-  EXPECT_EQ(image[10], 'z');
+  ASSERT_TRUE(std::holds_alternative<ConfigContents>(file.Read().outcome));
+  ConfigSettings settings;
+  settings.record.userstoshow = 5;
+  ASSERT_TRUE(file.Save(settings));
+  EXPECT_EQ(ReadFile(path), "\x05"s + std::string(690, '\0') + "VXE1\xef\0\0\0"s + "VXH1" +
+                                std::string(300, '\0') + "kept");
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST(ConfigFile, OnlyAFileThatCreateMadeIsRemovedAgain) {

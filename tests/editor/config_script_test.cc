@@ -18,6 +18,7 @@
 
 #include "common/unique_fd.h"
 #include "editor/color_config.h"
+#include "editor/saved_image.h"
 #include "editor/show_config.h"
 #include "tests/support/files.h"
 #include "tests/support/image_bytes.h"
@@ -121,6 +122,12 @@ TEST(ConfigScript, ValuesMustBeWhollyOfTheirKindAndInRange) {
        "vexalcfg: weeklistfile: longer than 99 characters\n"},
       {"userfile=a\\x00b", "vexalcfg: userfile: holds a NUL\n"},
       {"webfolder=\\x00", "vexalcfg: webfolder: holds a NUL\n"},
+      {"fivesfile=" + std::string(99, 'f'), ""},
+      {"weekfivesfile=", ""},
+      {"weekfivesfile=" + std::string(100, 'f'),
+       "vexalcfg: weekfivesfile: longer than 99 characters\n"},
+      {"monthfivesfile=m\\x00", "vexalcfg: monthfivesfile: holds a NUL\n"},
+      {"fives=x", "vexalcfg: fives: no such field\n"},
       {"userfile=\\x5cx00", ""},  // a backslash and "x00": no NUL
       {"excluded[4]=" + std::string(30, 'n'), ""},
       {"excluded[4]=" + std::string(31, 'n'), "vexalcfg: excluded[4]: longer than 30 characters\n"},
@@ -280,6 +287,7 @@ TEST(ConfigScript, ABlockFieldBringsInItsBlockAndTheOnesBeforeIt) {
     return std::string(text) + std::string(100 - text.size(), '\0');
   };
   const std::string no_periods = "VXH1" + path("") + path("") + path("");
+  const std::string no_web = "VXW1" + path("");
   const struct {
     const char* what;
     std::string lines;
@@ -296,6 +304,13 @@ TEST(ConfigScript, ABlockFieldBringsInItsBlockAndTheOnesBeforeIt) {
       {"the web folder before the record size, with a period path",
        "webfolder=w\nrecordsize=273\nweeklistfile=k\n",
        tail(273) + "VXH1" + path("k") + path("") + path("") + "VXW1" + path("w")},
+      {"one FIVES path", "weekfivesfile = wf\n",
+       tail(239) + no_periods + no_web + "VXF1" + path("") + path("wf") + path("")},
+      {"an empty FIVES path", "monthfivesfile =\n",
+       tail(239) + no_periods + no_web + "VXF1" + path("") + path("") + path("")},
+      {"the FIVES paths before the web folder and the record size",
+       "monthfivesfile=m\nfivesfile=f\nwebfolder=w\nrecordsize=273\n",
+       tail(273) + no_periods + "VXW1" + path("w") + "VXF1" + path("f") + path("") + path("m")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -337,12 +352,14 @@ enum class Form {
   kRecord,
   kNewerRecords,  // 273-byte user records
   kPeriods,       // the period block's three paths
-  kAllBlocks,     // 273-byte records, the period paths and the web folder
+  kAllBlocks,     // 273-byte records, the period paths, the web folder and the FIVES paths
   kSwitchedBack,  // 273 switched back to 239 in a second session
   kWebFolder,     // the web folder alone
+  kFivesPaths,    // the FIVES block's three paths alone
 };
 constexpr Form kForms[] = {Form::kRecord,    Form::kNewerRecords, Form::kPeriods,
-                           Form::kAllBlocks, Form::kSwitchedBack, Form::kWebFolder};
+                           Form::kAllBlocks, Form::kSwitchedBack, Form::kWebFolder,
+                           Form::kFivesPaths};
 
 /// The main-menu keystrokes of a random configuration of `form`, typed into
 /// a new file: the walk-through, the five names, and the blocks' settings.
@@ -364,6 +381,9 @@ std::string RandomSession(std::mt19937& random, Form form) {
     keys += "O" + text(95) + "P" + text(95) + "Q" + text(95);
   }
   if (form == Form::kAllBlocks || form == Form::kWebFolder) keys += "R" + text(95);
+  if (form == Form::kAllBlocks || form == Form::kFivesPaths) {
+    keys += "T" + text(95) + "u" + text(95) + "V" + text(95);
+  }
   return keys + "S";
 }
 
@@ -378,7 +398,7 @@ void ShowIntoLoad(const TempDir& dir) {
 
 TEST(ConfigScript, ShowThenLoadGivesTheEditorsFileByteForByte) {
   std::mt19937 random(22);
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < 35; ++i) {
     const Form form = kForms[i % std::size(kForms)];
     SCOPED_TRACE("configuration " + std::to_string(i) + ", form " +
                  std::to_string(static_cast<int>(form)));
@@ -394,7 +414,8 @@ TEST(ConfigScript, ShowThenLoadGivesTheEditorsFileByteForByte) {
     const std::size_t size = form == Form::kRecord                                        ? 691u
                              : form == Form::kNewerRecords || form == Form::kSwitchedBack ? 699u
                              : form == Form::kPeriods                                     ? 1003u
-                                                                                          : 1107u;
+                             : form == Form::kWebFolder                                   ? 1107u
+                                                                                          : 1411u;
     ASSERT_EQ(a.size(), size);
     ShowIntoLoad(dir);
     EXPECT_EQ(ReadFile(dir.File("b.cfg")), a) << TextOf(a);
@@ -462,7 +483,9 @@ RandomText RandomConfigText(std::mt19937& random) {
         lines.push_back(" \t" + name + "\t  = " + written);
         break;
     }
-    if (field.block == FieldBlock::kWebBlock) blocks.web_block = true;
+    // A block's line brings in that block and every one before it.
+    if (field.block == FieldBlock::kFivesBlock) blocks.fives_block = true;
+    if (field.block == FieldBlock::kWebBlock || blocks.fives_block) blocks.web_block = true;
     if (field.block == FieldBlock::kPeriodBlock || blocks.web_block) blocks.period_block = true;
     if (in_block) blocks.tail_block = true;
   }
@@ -472,7 +495,8 @@ RandomText RandomConfigText(std::mt19937& random) {
     const bool held = block == FieldBlock::kRecord ||
                       (block == FieldBlock::kTailBlock && blocks.tail_block) ||
                       (block == FieldBlock::kPeriodBlock && blocks.period_block) ||
-                      (block == FieldBlock::kWebBlock && blocks.web_block);
+                      (block == FieldBlock::kWebBlock && blocks.web_block) ||
+                      (block == FieldBlock::kFivesBlock && blocks.fives_block);
     if (held) text.shown += std::string(ConfigFields()[i].name) + " = " + shown_values[i] + "\n";
   }
   std::shuffle(lines.begin(), lines.end(), random);
@@ -549,6 +573,46 @@ TEST(ConfigScript, SetChangesTheNamedFieldsAndNothingElse) {
   EXPECT_EQ(ReadFile(path), ImageBytes(699).Raw(0, unknown).U16(testing::kAtUsers, 2).str());
 }
 
+TEST(ConfigScript, SetAddsTheBlockOfAFieldAndTheBlocksBeforeIt) {
+  using std::string_literals::operator""s;
+  const std::string record = ImageBytes(691).U16(testing::kAtUsers, 4).str();
+  const std::string tail("VXE1\x11\x01\0\0", 8);
+  auto path = [](const std::string& raw) { return raw + std::string(100 - raw.size(), '\0'); };
+  const std::string period = "VXH1" + path("w\0old"s) + path("") + path("snaps");
+  const std::string web = "VXW1" + path("/www");
+  const std::string new_blocks = std::string("VXE1\xef\0\0\0", 8) + "VXH1" +
+                                 std::string(300, '\0') + "VXW1" + std::string(100, '\0');
+  const std::string fives = "VXF1" + path("/old/f\0junk"s) + path("wf") + path("mf");
+  const struct {
+    const char* what;
+    std::string old;  // the file's bytes after the record
+    std::string assignment;
+    std::string saved;  // the file's bytes after the record, after --set
+  } cases[] = {
+      {"a FIVES path on the record alone: 1411 bytes, the new blocks zero-filled", "",
+       "fivesfile=/f", new_blocks + "VXF1" + path("/f") + path("") + path("")},
+      {"an empty FIVES path on the record alone adds no block, as for the other blocks", "",
+       "fivesfile=", ""},
+      {"a FIVES path after the three blocks, bytes after the FIVES block kept",
+       tail + period + web + std::string(310, 'x'), "monthfivesfile=m",
+       tail + period + web + "VXF1" + path("") + path("") + path("m") + "xxxxxx"},
+      {"a FIVES path in the file's block: the bytes after its NUL kept",
+       tail + period + web + fives, "fivesfile=/n",
+       tail + period + web + "VXF1" + path("/n\0d/f\0junk"s) + path("wf") + path("mf")},
+      {"an emptied FIVES path: the block stays", tail + period + web + fives, "weekfivesfile=",
+       tail + period + web + "VXF1" + path("/old/f\0junk"s) + path("\0f"s) + path("mf")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string file = dir.File("board.cfg");
+    WriteFile(file, record + c.old);
+    RunResult r = RunProgram({kVexalcfg, "--set", c.assignment, file});
+    EXPECT_EQ(r.exit_code, 0) << r.errors;
+    EXPECT_EQ(ReadFile(file), record + c.saved);
+  }
+}
+
 TEST(ConfigScript, NothingIsWrittenOnARefusalOrALock) {
   TempDir dir;
   const std::string path = dir.File("board.cfg");
@@ -605,17 +669,52 @@ TEST(ConfigScript, NothingIsWrittenOnARefusalOrALock) {
   EXPECT_EQ(ReadFile(dir.File("short.cfg")), std::string(690, '\0'));
 }
 
-TEST(ConfigScript, LoadReplacesTheWholeFile) {
-  // A longer file with both blocks becomes the text's 691 bytes: no block of
-  // the old file is left to count.
+TEST(ConfigScript, LoadWritesOverEveryBlockTheFileHad) {
+  // The new configuration in one write at offset 0, never cut: a block of the
+  // old file that the text has not is written as a new configuration's (239,
+  // empty paths), so that nothing of the old configuration is left to count;
+  // bytes after the last block stay, as the editor keeps them.
+  const std::string fresh = ImageBytes(691).U16(testing::kAtUsers, 3).str();
+  const std::string tail273("VXE1\x11\x01\0\0", 8);
+  const std::string tail239("VXE1\xef\x00\0\0", 8);
+  const std::string empty_period = "VXH1" + std::string(300, '\0');
+  const std::string empty_web = "VXW1" + std::string(100, '\0');
+  std::string old_period = empty_period;
+  old_period.replace(4, 8, "week.ans");
+  std::string old_web = empty_web;
+  old_web.replace(4, 3, "web");
+  const std::string empty_fives = "VXF1" + std::string(300, '\0');
+  std::string old_fives = empty_fives;
+  old_fives.replace(4, 9, "fives.ans");
+  const struct {
+    const char* what;
+    std::string old;
+    std::string text;
+    std::string saved;
+  } cases[] = {
+      {"every block and bytes after them", fresh + tail273 + old_period + old_web + "AFTER",
+       TextOf(fresh), fresh + tail239 + empty_period + empty_web + "AFTER"},
+      {"the FIVES block too", fresh + tail273 + old_period + old_web + old_fives + "AFTER",
+       TextOf(fresh), fresh + tail239 + empty_period + empty_web + empty_fives + "AFTER"},
+      {"the record-size block and other bytes after it",
+       ImageBytes(1003, 'x').Raw(691, tail273).str(), TextOf(fresh),
+       fresh + tail239 + std::string(304, 'x')},
+      {"a damaged file", std::string(600, 'd'), TextOf(fresh), fresh},
+      {"the record alone, a text with the period block", fresh,
+       TextOf(fresh + tail273 + old_period), fresh + tail273 + old_period},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir.File("board.cfg");
+    WriteFile(path, c.old);
+    RunResult r = RunProgram({kVexalcfg, "--load", "-", path}, {.input = c.text});
+    EXPECT_EQ(r.exit_code, 0) << r.errors;
+    EXPECT_EQ(ReadFile(path), c.saved);
+  }
+
   TempDir dir;
   const std::string path = dir.File("board.cfg");
-  WriteFile(path, ImageBytes(1003, 'x').Raw(691, std::string("VXE1\x11\x01\0\0", 8)).str());
-  const std::string fresh = ImageBytes(691).U16(testing::kAtUsers, 3).str();
-  RunResult r = RunProgram({kVexalcfg, "--load", "-", path}, {.input = TextOf(fresh)});
-  EXPECT_EQ(r.exit_code, 0) << r.errors;
-  EXPECT_EQ(ReadFile(path), fresh);
-
   RunResult usage = RunProgram({kVexalcfg, "--load", "-"});
   EXPECT_EQ(usage.exit_code, 1);
   EXPECT_NE(usage.errors.find("vexalcfg --load TEXTFILE"), std::string::npos);

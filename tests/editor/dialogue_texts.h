@@ -44,8 +44,9 @@ struct MenuValues {
               msg = "0.0";
   std::string userfile, apex, dregs, tally;
   std::string record_size = "239";
-  std::string week{}, month{}, snapshots{};  // the period block's paths
-  std::string web{};                         // the web block's folder
+  std::string week{}, month{}, snapshots{};          // the period block's paths
+  std::string web{};                                 // the web block's folder
+  std::string fives{}, week_fives{}, month_fives{};  // the FIVES block's paths
 };
 
 inline std::string MainMenu(const MenuValues& v) {
@@ -65,7 +66,9 @@ inline std::string MainMenu(const MenuValues& v) {
          "N) BBBS user file record size: " +
          v.record_size + " bytes\nO) WEEK bulletin name: " + v.week +
          "\nP) MONTH bulletin name: " + v.month + "\nQ) Snapshot folder: " + v.snapshots +
-         "\nR) Web page folder: " + v.web +
+         "\nR) Web page folder: " + v.web + "\nT) FIVES bulletin name: " + v.fives +
+         "\nU) WEEK FIVES bulletin name: " + v.week_fives +
+         "\nV) MONTH FIVES bulletin name: " + v.month_fives +
          "\nS) Save configuration and quit\n0) Abort all changes and quit\n" ESC "[0;37m\n\n";
 }
 
@@ -102,6 +105,12 @@ inline std::string Prompt(char key) {
       return CLS "\nFolder for the daily snapshots of WEEK and MONTH, max. 100 characters\n";
     case 'R':
       return CLS "\nFolder for the web page of the bulletins, max. 100 characters\n";
+    case 'T':
+      return CLS "\nName and location of the FIVES bulletin file, max. 100 characters\n";
+    case 'U':
+      return CLS "\nName and location of the week FIVES bulletin file, max. 100 characters\n";
+    case 'V':
+      return CLS "\nName and location of the month FIVES bulletin file, max. 100 characters\n";
   }
   return "no such prompt";
 }

@@ -442,6 +442,8 @@ TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
   const std::string period = PeriodBlockBytes("week.ans", "", "snaps");
   const std::string no_period = PeriodBlockBytes("", "", "");
   const std::string old_web = WebBlockBytes("/var/www/bbs");
+  std::string fives = "VXF1/bbs/fives.ans";  // "VXF1" and three paths
+  fives.resize(304, '\0');
   struct Case {
     const char* what;
     std::string after_record;  // the file's bytes after the record, before the run
@@ -471,6 +473,8 @@ TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
        "", kBlock239 + period + old_web.substr(0, 103)},
       {"an incomplete block is replaced by a new one", kBlock239 + period + old_web.substr(0, 103),
        "", "R/w\n", "/w", kBlock239 + period + WebBlockBytes("/w")},
+      {"the FIVES block after it is saved as it was", kBlock239 + period + old_web + fives,
+       "/var/www/bbs", "R/x\n", "/x", kBlock239 + period + WebBlockBytes("/x\0r/www/bbs"s) + fives},
   };
   const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
   for (const Case& c : cases) {
@@ -488,12 +492,152 @@ TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
         v.snapshots = "snaps";
       }
       v.web = web;
+      if (after_record.ends_with(fives)) v.fives = "/bbs/fives.ans";
       return MainMenu(v);
     };
     EXPECT_TRUE(r.output.starts_with(menu(c.shown, c.after_record))) << r.output;
     EXPECT_TRUE(r.output.ends_with(menu(c.shown_last, c.saved_after) + std::string(kCls)))
         << r.output;
     EXPECT_EQ(ReadFile(dir.File("board.cfg")), record + c.saved_after);
+  }
+}
+
+/// The FIVES block as the file holds it: "VXF1" and the three 100-byte
+/// paths, each given as its raw bytes and filled up with NULs.
+std::string FivesBlockBytes(std::string_view fives, std::string_view week_fives,
+                            std::string_view month_fives) {
+  std::string block = "VXF1";
+  for (std::string_view field : {fives, week_fives, month_fives}) {
+    block += std::string(field) + std::string(100 - field.size(), '\0');
+  }
+  return block;
+}
+
+TEST(Editor, FivesBlockIsShownWithKeysTUVAndSavedWhenNeeded) {
+  using std::string_literals::operator""s;
+  const std::string period = PeriodBlockBytes("week.ans", "", "snaps");
+  const std::string no_period = PeriodBlockBytes("", "", "");
+  const std::string web = WebBlockBytes("/www");
+  const std::string no_web = WebBlockBytes("");
+  const std::string before = kBlock239 + period + web;  // the three blocks before it
+  const std::string old_fives = FivesBlockBytes("/old/fives.ans\0junk"s, "wf.ans", "mf.ans");
+  const std::array<std::string, 3> old_paths = {"/old/fives.ans", "wf.ans", "mf.ans"};
+  struct Case {
+    const char* what;
+    std::string after_record;               // the file's bytes after the record, before the run
+    std::array<std::string, 3> shown;       // lines T, U and V at first
+    std::string keys;                       // typed at the main menu before S
+    std::array<std::string, 3> shown_last;  // lines T, U and V when S is pressed
+    std::string saved_after;                // the file's bytes after the record, after the save
+    std::string transcript_holds = {};      // a screen that the dialogue shows on the way
+  } cases[] = {
+      {"no block, T unset: the record alone, as before", "", {}, "", {}, ""},
+      {"the blocks before it, T unset: written as before", before, {}, "", {}, before},
+      {"no block, T set and emptied again", "", {}, "T/t\nT\n", {}, ""},
+      {"T on a 691-byte file: 1411 bytes, the new blocks zero-filled",
+       "",
+       {},
+       "T/bbs/fives.ans\n",
+       {"/bbs/fives.ans", "", ""},
+       kBlock239 + no_period + no_web + FivesBlockBytes("/bbs/fives.ans", "", "")},
+      {"u on a file with a period block: the new web block zero-filled",
+       kBlock273 + period,
+       {},
+       "u/wf\n",
+       {"", "/wf", ""},
+       kBlock273 + period + no_web + FivesBlockBytes("", "/wf", ""),
+       Prompt('U')},
+      {"t and v after the three blocks",
+       before,
+       {},
+       "t/f\nv/m\n",
+       {"/f", "", "/m"},
+       before + FivesBlockBytes("/f", "", "/m"),
+       Prompt('V')},
+      {"block kept unchanged", before + old_fives, old_paths, "", old_paths, before + old_fives},
+      {"block kept when all three are emptied, the bytes after each NUL too",
+       before + old_fives,
+       old_paths,
+       "T\nU\nV\n",
+       {},
+       before + FivesBlockBytes("\0old/fives.ans\0junk"s, "\0f.ans"s, "\0f.ans"s)},
+      {"shorter paths keep the bytes after their NUL",
+       before + old_fives,
+       old_paths,
+       "T/f\nU/w\n",
+       {"/f", "/w", "mf.ans"},
+       before + FivesBlockBytes("/f\0d/fives.ans\0junk"s, "/w\0ans"s, "mf.ans")},
+      {"bytes after the block are kept",
+       before + old_fives + "AFTER",
+       old_paths,
+       "VMONTH\n",
+       {"/old/fives.ans", "wf.ans", "MONTH"},
+       before + FivesBlockBytes("/old/fives.ans\0junk"s, "wf.ans", "MONTH") + "AFTER"},
+      {"a 100-character answer is refused",
+       before,
+       {},
+       "T" + std::string(100, 'f') + "\n/f\n",
+       {"/f", "", ""},
+       before + FivesBlockBytes("/f", "", ""),
+       dialogue::WithMessage(kNameTooLong, Prompt('T'))},
+      {"a path of 100 bytes without a NUL",
+       before + FivesBlockBytes(std::string(100, 'F'), "", ""),
+       {std::string(100, 'F'), "", ""},
+       "",
+       {std::string(100, 'F'), "", ""},
+       before + FivesBlockBytes(std::string(100, 'F'), "", "")},
+      {"without a counting web block the block does not count",
+       kBlock239 + period + "VXW2" + web.substr(4) + old_fives,
+       {},
+       "",
+       {},
+       kBlock239 + period + "VXW2" + web.substr(4) + old_fives},
+      {"after a web block that does not count, a new web block and a new FIVES block",
+       kBlock239 + period + "VXW2" + web.substr(4) + old_fives,
+       {},
+       "T/t\n",
+       {"/t", "", ""},
+       kBlock239 + period + no_web + FivesBlockBytes("/t", "", "")},
+      {"an incomplete block does not count",
+       before + old_fives.substr(0, 303),
+       {},
+       "",
+       {},
+       before + old_fives.substr(0, 303)},
+      {"an incomplete block is replaced by a new one",
+       before + old_fives.substr(0, 303),
+       {},
+       "U/u\n",
+       {"", "/u", ""},
+       before + FivesBlockBytes("", "/u", "")},
+  };
+  const std::string record = ImageBytes().U16(testing::kAtUsers, 7).str();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SavedRun saved = SaveAfterKeys(record + c.after_record, c.keys);
+    const RunResult& r = saved.run;
+    EXPECT_EQ(r.exit_code, 0);
+    // The menu with these FIVES paths, and what the blocks before the FIVES
+    // block in `after_record` show.
+    const auto menu = [&](const std::array<std::string, 3>& paths, std::string_view after_record) {
+      MenuValues v;
+      v.users = "7";
+      v.record_size = after_record.starts_with(kBlock273) ? "273" : "239";
+      if (after_record.substr(std::min<std::size_t>(8, after_record.size())).starts_with(period)) {
+        v.week = "week.ans";
+        v.snapshots = "snaps";
+        if (after_record.substr(312).starts_with(web)) v.web = "/www";
+      }
+      v.fives = paths[0];
+      v.week_fives = paths[1];
+      v.month_fives = paths[2];
+      return MainMenu(v);
+    };
+    EXPECT_TRUE(r.output.starts_with(menu(c.shown, c.after_record))) << r.output;
+    EXPECT_TRUE(r.output.ends_with(menu(c.shown_last, c.saved_after) + std::string(kCls)))
+        << r.output;
+    EXPECT_NE(r.output.find(c.transcript_holds), std::string::npos) << r.output;
+    EXPECT_EQ(saved.file, record + c.saved_after);
   }
 }
 
@@ -558,18 +702,29 @@ TEST(Editor, DamagedFileStaysUntilSSavesTheWalkThroughThatStartsWithWhatTheReadD
   EXPECT_EQ(RunVexalcfg(dir, "0").output, MainMenu(kWalkThroughValues) + std::string(kCls));
 }
 
-TEST(Editor, DamagedFileThatIsNotAPlainFileIsKept) {
-  // A null device reads short, as a damaged file does; it is never removed.
-  TempDir dir;
-  if (::mknod(dir.File("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here (needs root)";
+TEST(Editor, ADeviceIsNoConfigurationAndIsKept) {
+  // A null device reads short, as a damaged file does, and a full device
+  // reads zeros without end: neither is read, nor offered for deletion. The
+  // nodes are the test's own, not /dev's, which every other run on the
+  // machine may have open.
+  const struct {
+    const char* name;
+    unsigned minor;
+  } devices[] = {{"null", 3}, {"full", 7}};
+  for (const auto& device : devices) {
+    SCOPED_TRACE(device.name);
+    TempDir dir;
+    if (::mknod(dir.File(device.name).c_str(), S_IFCHR | 0666, ::makedev(1, device.minor)) != 0) {
+      GTEST_SKIP() << "cannot make a device node here (needs root): " << std::strerror(errno);
+    }
+    RunResult r = RunVexalcfg(dir, "x" + kWalkThroughInput + "S", {device.name});
+    EXPECT_EQ(r.exit_code, 99);
+    EXPECT_EQ(r.output, "") << "no question, no walk-through";
+    EXPECT_EQ(r.errors, std::string("vexalcfg: ") + device.name + ": not a regular file\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.File(device.name).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
   }
-  RunResult r = RunVexalcfg(dir, "x", {"null"});
-  EXPECT_EQ(r.exit_code, 99);  // the walk-through met the end of input
-  EXPECT_EQ(r.output, DamagedFileQuestion("null") + Prompt('A'));
-  struct stat st {};
-  ASSERT_EQ(::stat(dir.File("null").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST(Editor, EndOfInputAtEveryKindOfReadWritesNothing) {
@@ -766,28 +921,6 @@ TEST(Editor, CreateFailureIsReported) {
   RunResult r = RunVexalcfg(dir, "", {"no-such-dir/board.cfg"});
   EXPECT_EQ(r.exit_code, 99);
   EXPECT_EQ(r.output, CannotOpen("no-such-dir/board.cfg"));
-}
-
-TEST(Editor, ADeviceThatReadsEndlessZerosIsNoConfiguration) {
-  // A full device reads as zeros without end, so it has no record-size block
-  // after the record, and is refused before anything is written. (A save that
-  // fails is tested on a full disk.) The test makes a node of its own rather
-  // than use /dev/full, which every other run on the machine may have open.
-  TempDir dir;
-  const std::string full = dir.File("full");
-  if (::mknod(full.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) {
-    GTEST_SKIP() << "cannot make a device node here (needs root): " << std::strerror(errno);
-  }
-  const int probe = ::open(full.c_str(), O_RDWR);
-  if (probe < 0) {
-    GTEST_SKIP() << "the device node cannot be opened here (a nodev mount?): "
-                 << std::strerror(errno);
-  }
-  ::close(probe);
-  RunResult r = RunVexalcfg(dir, "S", {"full"});
-  EXPECT_EQ(r.exit_code, 99);
-  EXPECT_EQ(r.output, "");
-  EXPECT_EQ(r.errors, "vexalcfg: full is not a configuration file (1411 bytes)\n");
 }
 
 }  // namespace

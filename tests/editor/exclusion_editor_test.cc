@@ -32,10 +32,11 @@ TEST(ExclusionEditor, NamesAsTyped) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.line.size()) + " characters: \"" + c.line.substr(0, 12) + "\"");
-    Confrec record;
+    ConfigSettings settings;
+    Confrec& record = settings.record;
     SetFieldText(record.excluded[2], "Old Name");
     ScriptedConsole console("c" + c.line + "\n0");
-    Session session{console, record};
+    Session session{console, settings};
     EXPECT_EQ(RunExclusionEditor(session), Flow::kDone);
 
     std::array<std::string, 5> shown = {"", "", "Old Name", "", ""};
@@ -51,10 +52,10 @@ TEST(ExclusionEditor, NamesAsTyped) {
 }
 
 TEST(ExclusionEditor, KeysInEitherCaseAndOthersRedraw) {
-  Confrec record;
+  ConfigSettings settings;
   // After the names, F, 9, ! and z and a line end only redraw the list.
   ScriptedConsole console("aOne\nBTwo\neFive\nF9!z\n0");
-  Session session{console, record};
+  Session session{console, settings};
   EXPECT_EQ(RunExclusionEditor(session), Flow::kDone);
   std::string expected = ExclusionList({}) + std::string(kCls) + std::string(kNamePrompt);
   expected += ExclusionList({"One"}) + std::string(kCls) + std::string(kNamePrompt);
@@ -66,10 +67,11 @@ TEST(ExclusionEditor, KeysInEitherCaseAndOthersRedraw) {
 }
 
 TEST(ExclusionEditor, ShorterNameKeepsTheRestOfTheEntry) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   SetFieldText(record.excluded[0], "Long Old Name");
   ScriptedConsole console("AAl\n0");
-  Session session{console, record};
+  Session session{console, settings};
   RunExclusionEditor(session);
   EXPECT_EQ(std::string(record.excluded[0].data(), 14), std::string("Al\0g Old Name\0", 14));
 }

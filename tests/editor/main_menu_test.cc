@@ -15,28 +15,30 @@ using dialogue::kCls;
 using dialogue::MainMenu;
 
 TEST(MainMenu, KeysNotListedRedrawAndChangeNothing) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   record.userstoshow = 3;
   const Confrec before = record;
   ScriptedConsole console(
-      "123456789YZ\n !\x1b"
+      "123456789WXYZwx\n !\x1b"
       "0");
-  Session session{console, record};
+  Session session{console, settings};
   EXPECT_EQ(RunMainMenu(session), MenuExit::kAbort);
   dialogue::MenuValues shown;
   shown.users = "3";
   std::string expected;
-  for (int draw = 0; draw < 16; ++draw) expected += MainMenu(shown) + std::string(kCls);
+  for (int draw = 0; draw < 20; ++draw) expected += MainMenu(shown) + std::string(kCls);
   EXPECT_EQ(console.output(), expected);
   EXPECT_EQ(record, before);
 }
 
 TEST(MainMenu, KeyNTogglesTheRecordSizeAndRedraws) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   record.userstoshow = 3;
   const Confrec before = record;
   ScriptedConsole console("NnN0");
-  Session session{console, record};
+  Session session{console, settings};
   EXPECT_EQ(RunMainMenu(session), MenuExit::kAbort);
   dialogue::MenuValues shown;
   shown.users = "3";
@@ -46,7 +48,7 @@ TEST(MainMenu, KeyNTogglesTheRecordSizeAndRedraws) {
     expected += MainMenu(shown) + std::string(kCls);
   }
   EXPECT_EQ(console.output(), expected);
-  EXPECT_EQ(session.user_record_size, 273);
+  EXPECT_EQ(settings.user_record_size, 273);
   EXPECT_EQ(record, before);
 }
 
@@ -59,9 +61,9 @@ TEST(MainMenu, SaveAndAbortInEitherCase) {
       {"", MenuExit::kEndOfInput}, {"x", MenuExit::kEndOfInput},
   };
   for (const Case& c : cases) {
-    Confrec record;
+    ConfigSettings settings;
     ScriptedConsole console(c.input);
-    Session session{console, record};
+    Session session{console, settings};
     EXPECT_EQ(RunMainMenu(session), c.exit) << '"' << c.input << '"';
   }
 }
@@ -75,10 +77,11 @@ TEST(MainMenu, ShowsWeightsToOneDecimalWithTheirSign) {
       {99.96f, "100.0"}, {-0.0f, "-0.0"}, {1e10f, "10000000000.0"},
   };
   for (const Case& c : cases) {
-    Confrec record;
+    ConfigSettings settings;
+    Confrec& record = settings.record;
     record.kbdownpoints = c.value;
     ScriptedConsole console("0");
-    Session session{console, record};
+    Session session{console, settings};
     RunMainMenu(session);
     dialogue::MenuValues shown;
     shown.kbdown = c.shown;

@@ -19,24 +19,22 @@ namespace {
 
 using dialogue::Prompt;
 
-/// What the prompts store into: the record and the period block.
-struct Stored {
-  Confrec record;
-  PeriodBlock period;
-  WebBlock web;
-};
+/// What the prompts store into: the record and the blocks after it.
+using Stored = ConfigSettings;
 
 /// Answers prompt `key` with `answer`, then (if it is asked again) with
 /// `fallback`. Checks the transcript; returns what is stored afterwards. The
-/// record starts empty, the paths of the period and web blocks hold "old".
+/// record starts empty, the paths of the period, web and FIVES blocks hold
+/// "old".
 Stored Answer(char key, const std::string& answer, const std::string& fallback, bool refused,
               std::string_view message) {
   Stored stored;
-  Confrec& record = stored.record;
   ScriptedConsole console(answer + "\n" + fallback + "\n");
-  Session session{console, record};
-  for (PathField* field : {&session.period.weeklistfile, &session.period.monthlistfile,
-                           &session.period.snapshotdir, &session.web.webfolder}) {
+  Session session{console, stored};
+  for (PathField* field :
+       {&stored.period.weeklistfile, &stored.period.monthlistfile, &stored.period.snapshotdir,
+        &stored.web.webfolder, &stored.fives.fivesfile, &stored.fives.weekfivesfile,
+        &stored.fives.monthfivesfile}) {
     SetFieldText(*field, "old");
   }
   EXPECT_EQ(RunPrompt(session, *PromptForKey(Key::Byte(static_cast<unsigned char>(key)))),
@@ -44,8 +42,6 @@ Stored Answer(char key, const std::string& answer, const std::string& fallback, 
   std::string expected = Prompt(key);
   if (refused) expected += dialogue::WithMessage(message, Prompt(key));
   EXPECT_EQ(console.output(), expected);
-  stored.period = session.period;
-  stored.web = session.web;
   return stored;
 }
 
@@ -153,6 +149,20 @@ TEST(Prompts, Paths) {
       {'R', "", true},
       {'R', std::string(99, 'r'), true},
       {'R', std::string(100, 'r'), false},
+      // The FIVES block's paths, "old" as well.
+      {'T', "/bbs/fives.ans", true},
+      {'T', "", true},
+      {'T', std::string(99, 't'), true},
+      {'T', std::string(100, 't'), false},
+      {'U', " week fives.ans", true},
+      {'U', "", true},
+      {'U', std::string(99, 'u'), true},
+      {'U', std::string(100, 'u'), false},
+      {'V', "/bbs/month\\fives.ans", true},
+      {'V', "", true},
+      {'V', std::string(99, 'v'), true},
+      {'V', std::string(100, 'v'), false},
+      {'V', std::string(300, 'v'), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("prompt ") + c.key + ", " + std::to_string(c.answer.size()) +
@@ -165,29 +175,37 @@ TEST(Prompts, Paths) {
                              : c.key == 'O' ? s.period.weeklistfile
                              : c.key == 'P' ? s.period.monthlistfile
                              : c.key == 'Q' ? s.period.snapshotdir
-                                            : s.web.webfolder;
+                             : c.key == 'R' ? s.web.webfolder
+                             : c.key == 'T' ? s.fives.fivesfile
+                             : c.key == 'U' ? s.fives.weekfivesfile
+                                            : s.fives.monthfivesfile;
     EXPECT_EQ(FieldText(field), c.stored ? c.answer : "fallback");
     // A prompt writes its own field and no other.
     EXPECT_TRUE(c.key == 'O' || FieldText(s.period.weeklistfile) == "old") << "weeklistfile";
     EXPECT_TRUE(c.key == 'P' || FieldText(s.period.monthlistfile) == "old") << "monthlistfile";
     EXPECT_TRUE(c.key == 'Q' || FieldText(s.period.snapshotdir) == "old") << "snapshotdir";
     EXPECT_TRUE(c.key == 'R' || FieldText(s.web.webfolder) == "old") << "webfolder";
+    EXPECT_TRUE(c.key == 'T' || FieldText(s.fives.fivesfile) == "old") << "fivesfile";
+    EXPECT_TRUE(c.key == 'U' || FieldText(s.fives.weekfivesfile) == "old") << "weekfivesfile";
+    EXPECT_TRUE(c.key == 'V' || FieldText(s.fives.monthfivesfile) == "old") << "monthfivesfile";
   }
 }
 
 TEST(Prompts, ShorterPathKeepsTheRestOfTheField) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   SetFieldText(record.userfile, "/a/much/longer/path");
   ScriptedConsole console("/b\n");
-  Session session{console, record};
+  Session session{console, settings};
   RunPrompt(session, *PromptForKey(Key::Byte('h')));
   EXPECT_EQ(std::string(record.userfile.data(), 20), std::string("/b\0much/longer/path\0", 20));
 }
 
 TEST(Prompts, WalkThroughOrder) {
-  Confrec record;
+  ConfigSettings settings;
+  Confrec& record = settings.record;
   ScriptedConsole console("1\n1\n-1\n2\n3\n4\n-5\nh\ni\nj\nk\n");
-  Session session{console, record};
+  Session session{console, settings};
   EXPECT_EQ(RunSettingPass(session), Flow::kDone);
   std::string expected;
   for (char key : std::string_view("ABCDGEFHIJK")) expected += Prompt(key);
@@ -198,12 +216,12 @@ TEST(Prompts, WalkThroughOrder) {
   EXPECT_EQ(FieldText(record.statsfile), "k");
 }
 
-TEST(Prompts, OnlyKeysAToKAndOToRInEitherCase) {
-  for (char key : std::string_view("ABCDEFGHIJKOPQR")) {
+TEST(Prompts, OnlyKeysAToKOToRAndTToVInEitherCase) {
+  for (char key : std::string_view("ABCDEFGHIJKOPQRTUV")) {
     EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key)))) << key;
     EXPECT_TRUE(PromptForKey(Key::Byte(static_cast<unsigned char>(key - 'A' + 'a')))) << key;
   }
-  for (char key : std::string_view("LMNSZ0 1\n\x01")) {
+  for (char key : std::string_view("LMNSWXYZ0 1\n\x01")) {
     EXPECT_FALSE(PromptForKey(Key::Byte(static_cast<unsigned char>(key)))) << key;
   }
   EXPECT_FALSE(PromptForKey(Key::Other()));

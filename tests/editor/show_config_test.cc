@@ -240,6 +240,47 @@ TEST(ShowConfig, WebFolderFollowsTheSnapshotFolderWhenItsBlockCounts) {
   }
 }
 
+// The FIVES block's three lines follow webfolder, read from the file itself
+// (1411 bytes: ShowConfig must read that far), and only when the block counts.
+TEST(ShowConfig, FivesPathsFollowTheWebFolderWhenTheirBlockCounts) {
+  const std::string file = ImageBytes(1411)
+                               .Raw(691, std::string("VXE1\xef\x00\0\0", 8))
+                               .Raw(699, "VXH1")
+                               .Raw(1003, "VXW1")
+                               .Raw(1007, "/www")
+                               .Raw(1107, "VXF1")
+                               .Raw(1111, std::string("/bbs/fives.ans\0old", 19))
+                               .Raw(1311, "month\x1b[0m")
+                               .str();
+  const std::string web_line = "snapshotdir = \nwebfolder = /www\n";
+  const std::string fives_lines = web_line +
+                                  "fivesfile = /bbs/fives.ans\n"
+                                  "weekfivesfile = \n"
+                                  "monthfivesfile = month\\x1b[0m\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string end;
+  } cases[] = {
+      {"the block", file, fives_lines},
+      {"bytes after it", file + "more", fives_lines},
+      {"a path without a NUL", std::string(file).replace(1211, 100, std::string(100, 'w')),
+       web_line + "fivesfile = /bbs/fives.ans\nweekfivesfile = " + std::string(100, 'w') +
+           "\nmonthfivesfile = month\\x1b[0m\n"},
+      {"a byte short", file.substr(0, 1410), web_line},
+      {"another mark", std::string(file).replace(1107, 4, "VXF2"), web_line},
+      {"no web block before it", std::string(file).replace(1003, 4, "VXW0"), "snapshotdir = \n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteFile(dir.File("board.cfg"), c.bytes);
+    const ShowResult shown = ShowConfig(dir.File("board.cfg"));
+    EXPECT_EQ(shown.exit_code, 0);
+    EXPECT_TRUE(shown.out.ends_with(c.end)) << shown.out;
+  }
+}
+
 TEST(ShowConfig, FilesThatCannotBeShown) {
   TempDir dir;
   WriteFile(dir.File("empty.cfg"), "");

@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
@@ -32,6 +34,16 @@ void GiveToNobody(const TempDir& dir) {
 
 Board::Board(const TempDir& dir)
     : testing::Board(dir), program(testing::CopyProgram(VEXAL_PROGRAM, dir.File("bin"))) {}
+
+void MakeSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path) << "a socket path too long for the test";
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  ASSERT_EQ(::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0)
+      << std::strerror(errno);
+}
 
 std::string LastLine(std::string_view text) {
   if (text.ends_with("\n")) text.remove_suffix(1);

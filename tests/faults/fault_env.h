@@ -54,6 +54,9 @@ struct Board : testing::Board {
   std::string program;
 };
 
+/// Makes a socket at `path`, as a server would; a failure fails the test.
+void MakeSocket(const std::string& path);
+
 /// The last line of a text (without its line end), or "" for an empty text.
 std::string LastLine(std::string_view text);
 

@@ -78,6 +78,14 @@ UniqueFd LockedFile(const std::string& path, int how) {
   return fd;
 }
 
+/// The bytes of the configuration at `path` when it is a plain file: a FIFO
+/// or a device is not read.
+std::optional<std::string> ConfigBytes(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return ReadFile(path);
+}
+
 #define APEX_BLOCK                                                                              \
   "* APEX bulletin is now being written" CRLF "confrec.userstoshow=1" CRLF "usercounter=0" CRLF \
   "APEX header written" CRLF "User added to bulletin" CRLF "usercounter=1" CRLF                 \
@@ -126,6 +134,8 @@ constexpr char kFolderOpenLog[] = "* ERROR: Can't open snapshot folder %s!" CRLF
 constexpr char kWebFolderOpenLog[] = "* ERROR: Can't open web folder %s!" CRLF;
 constexpr char kConfigOpen[] = "Can't open file %s for rb!\n";
 constexpr char kConfigOpenLog[] = "* ERROR: Can't open file %s for binary read!" CRLF;
+constexpr char kConfigRead[] = "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n";
+constexpr char kConfigReadLog[] = "* ERROR: Can't read configuration file %s!" CRLF;
 constexpr char kUserOpen[] = "FATAL ERROR: CAN'T OPEN BBBS USER FILE %s!!!\n";
 constexpr char kUserOpenLog[] = "* ERROR: Can't open BBBS user file %s for binary read!" CRLF;
 constexpr char kBulletinOpen[] = "Can't open file %s for writing!\n";
@@ -193,6 +203,33 @@ const Case kCases[] =
          "FATAL ERROR: CAN'T READ CONFIGURATION FILE %s!!!\n",
          "* ERROR: Can't read configuration file %s!" CRLF, "vexal: %s: Input/output error\n",
          L::kOld, L::kOld, L::kOld},
+        // Refused by its kind, at once: a FIFO without a writer holds nothing up,
+        // a device that reads zeros without end is not read.
+        {"configuration path is a FIFO", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::unlink(b.config_path.c_str());
+           EXPECT_EQ(::mkfifo(b.config_path.c_str(), 0644), 0);
+           return b.config_path;
+         },
+         kConfigRead, kConfigReadLog, "vexal: %s: not a regular file\n", L::kOld, L::kOld,
+         L::kOld},
+        {"configuration path is a socket", Needs::kNothing,
+         [](auto&, Board& b, auto&) {
+           ::unlink(b.config_path.c_str());
+           MakeSocket(b.config_path);
+           return b.config_path;
+         },
+         kConfigRead, kConfigReadLog, "vexal: %s: not a regular file\n", L::kOld, L::kOld,
+         L::kOld},
+        {"configuration path is a device", Needs::kNothing,
+         [](const TempDir& dir, Board& b, auto&) {
+           // A link keeps the run log in the board's folder.
+           b.config_path = dir.File("zero.cfg");
+           std::filesystem::create_symlink("/dev/zero", b.config_path);
+           return b.config_path;
+         },
+         kConfigRead, kConfigReadLog, "vexal: %s: not a regular file\n", L::kOld, L::kOld,
+         L::kOld},
         {"user file missing", Needs::kNothing,
          [](auto&, Board& b, auto&) {
            ::unlink(b.user_path.c_str());
@@ -734,7 +771,7 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   const std::string path = c.setup(dir, board, held);
   GiveToNobody(dir);  // ownership only: the modes set above stay
   if (c.after_give) c.after_give(dir, board);
-  const std::optional<std::string> config = ReadFile(board.config_path);
+  const std::optional<std::string> config = ConfigBytes(board.config_path);
   // The log lies beside the configuration unless the case names another.
   const std::string beside_config =
       board.config_path.empty() ? dir.File("vexal.log")
@@ -783,7 +820,7 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
         << "a snapshot after a failed run";
   }
   if (!board.config_path.empty()) {
-    EXPECT_EQ(ReadFile(board.config_path), config) << "the configuration changed";
+    EXPECT_EQ(ConfigBytes(board.config_path), config) << "the configuration changed";
   }
 
   for (const auto& [name, content] : Tree(dir.path())) {
