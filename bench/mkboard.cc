@@ -5,7 +5,9 @@
 // bulletins in DIR, and DIR/board-web.cfg, the same with the web folder
 // DIR/web. With DAYS, also
 // DIR/board-periods.cfg, the same with the WEEK and MONTH bulletins in DIR and
-// the snapshot folder DIR/snapshots, which gets the snapshots of the DAYS days
+// the snapshot folder DIR/snapshots, and DIR/board-fives.cfg, that one with
+// the FIVES, WEEK FIVES and MONTH FIVES bulletins in DIR too (and no web
+// folder); the folder gets the snapshots of the DAYS days
 // before today (by the local clock), each user's figures growing day by day
 // up to those of the user file. With --packed, the user file lacks the first
 // of those records, as BBBS leaves it when it packs the file after deleting
@@ -157,10 +159,15 @@ int main(int argc, char** argv) {
   }
   if (days < 0) return 0;
 
-  const std::string periods = vexal::testing::EncodeConfigWithPeriods(
-      c, {dir + "/week.ans", dir + "/month.ans", dir + "/snapshots"}, size_field);
+  const vexal::testing::PeriodPaths period_paths = {dir + "/week.ans", dir + "/month.ans",
+                                                    dir + "/snapshots"};
+  const std::string periods = vexal::testing::EncodeConfigWithPeriods(c, period_paths, size_field);
+  const std::string fives = vexal::testing::EncodeConfigWithFives(
+      c, period_paths, "", {dir + "/fives.ans", dir + "/weekfives.ans", dir + "/monthfives.ans"},
+      size_field);
   const std::string folder = dir + "/snapshots";
   if (!WriteAll(dir + "/board-periods.cfg", periods.data(), periods.size()) ||
+      !WriteAll(dir + "/board-fives.cfg", fives.data(), fives.size()) ||
       (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)) {
     std::fprintf(stderr, "vexal_mkboard: cannot write into %s\n", dir.c_str());
     return 1;

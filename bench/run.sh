@@ -12,6 +12,8 @@
 #   +periods       the whole run with the WEEK and MONTH bulletins as well, on
 #                  a day whose snapshot is already written (the first run of
 #                  the day writes it; that run is timed apart, below);
+#   +fives         +periods with the FIVES, WEEK FIVES and MONTH FIVES
+#                  bulletins as well (no web folder), on the same day;
 #   packed +periods on the board of 32767 users only: +periods on the same
 #                  board with its first record removed, as BBBS packs the user
 #                  file after deleting an account, over the same month of
@@ -35,8 +37,9 @@
 #                  the five bulletins written.
 # It prints for each the best wall-clock time, the spread (median and worst
 # over best), the best processor time (user and system) and the peak memory,
-# then the ratios of the best wall-clock times. Then it times the first run
-# of the day with the period bulletins, which also writes the day's snapshot
+# then the ratios of the best wall-clock times (and for +fives/+periods also
+# that of the medians). Then it times the first run of the day with the
+# period bulletins, which also writes the day's snapshot
 # (flushed to disk) and removes the oldest one, and the same of OTHER_VEXAL
 # when given: each of VEXAL_BENCH_REPEATS / 10 such runs finds the folder as
 # the month's snapshots left it. The machine may be shared and noisy: only
@@ -94,6 +97,7 @@ for users in 32767 100; do
   cp -a "$dir/snapshots" "$work/month"  # the folder as the first run of a day finds it
   "$vexal" "$dir/board.cfg"
   "$vexal" "$dir/board-periods.cfg"  # writes the day's snapshot
+  "$vexal" "$dir/board-fives.cfg"
   "$vexal" "$dir/board-web.cfg"  # makes the web folder
   packed=
   if [ "$users" = 32767 ]; then
@@ -109,7 +113,7 @@ for users in 32767 100; do
   for b in week month; do period_sizes+=("$dir/floor-$b.ans" "$(stat -c %s "$dir/$b.ans")"); done
   bases=()
   for back in 7 30; do bases+=(--base "$dir/snapshots/$(date -d "-$back days" +%F).snapshot"); done
-  programs=(vexal web periods)
+  programs=(vexal web periods fives)
   [ -n "$packed" ] && programs+=(packed)
   [ -n "$other" ] && programs+=(other otherperiods)
   [ -n "$other" ] && [ -n "$packed" ] && programs+=(otherpacked)
@@ -119,6 +123,7 @@ for users in 32767 100; do
     timed "$vexal" "$dir/board.cfg" >>"$work/vexal"
     timed "$vexal" "$dir/board-web.cfg" >>"$work/web"
     timed "$vexal" "$dir/board-periods.cfg" >>"$work/periods"
+    timed "$vexal" "$dir/board-fives.cfg" >>"$work/fives"
     [ -n "$packed" ] && timed "$vexal" "$packed/board-periods.cfg" >>"$work/packed"
     if [ -n "$other" ]; then
       timed "$other" "$dir/board.cfg" >>"$work/other"
@@ -132,12 +137,13 @@ for users in 32767 100; do
     timed "$tools/vexal_read_floor" --record-size "$size" "${bases[@]}" "$dir/users.dat" 1 \
       "${period_sizes[@]}" >>"$work/periodfloor"
   done
-  declare -A best
+  declare -A best median
   for p in "${programs[@]}"; do
     read -r s med worst cpu kib < <(stats "$work/$p")
     best[$p]=$s
+    median[$p]=$(sort -n "$work/$p" | awk '{ wall[NR] = $1 } END { print wall[int((NR + 1) / 2)] }')
     case $p in
-      vexal) label=vexal ;; web) label=+web ;; periods) label=+periods ;;
+      vexal) label=vexal ;; web) label=+web ;; periods) label=+periods ;; fives) label=+fives ;;
       packed) label="packed +periods" ;;
       other) label="other vexal" ;;
       otherperiods) label="other +periods" ;;
@@ -149,10 +155,11 @@ for users in 32767 100; do
   done
   awk -v r="${best[vexal]}" -v f1="${best[floor1]}" -v f3="${best[floor3]}" -v o="${best[other]:-}" \
     -v p="${best[periods]}" -v op="${best[otherperiods]:-}" -v pf="${best[periodfloor]}" \
-    -v w="${best[web]}" \
+    -v w="${best[web]}" -v fv="${best[fives]}" -v fm="${median[fives]}" -v pm="${median[periods]}" \
     'BEGIN { printf "%-12s vexal/floor 1 read %.2f, vexal/floor 3 reads %.2f", "", r / f1, r / f3
              if (o != "") printf ", vexal/other vexal %.2f", r / o
              printf ", +web/vexal %.2f, +periods/vexal %.2f, +periods/period floor %.2f", w / r, p / r, p / pf
+             printf ", +fives/+periods %.3f (medians %.3f)", fv / p, fm / pm
              if (op != "") printf ", +periods/other +periods %.2f, other: +periods/vexal %.2f", p / op, op / o
              printf "\n" }'
   if [ -n "$packed" ]; then
@@ -162,7 +169,7 @@ for users in 32767 100; do
                if (ok != "") printf ", packed +periods/other packed %.2f, other: packed/in place %.2f", k / ok, ok / op
                printf "\n" }'
   fi
-  unset best
+  unset best median
   : >"$work/first"
   : >"$work/otherfirst"
   for _ in $(seq $(((repeats + 9) / 10))); do

@@ -16,7 +16,13 @@
 //                   when high bit 16 is set and without the MONTH path when
 //                   high bit 8 is; then come two bytes, the days back (% 64)
 //                   of two snapshots, two bytes of a length (at most 4096)
-//                   and that many bytes, the content of both snapshots
+//                   and that many bytes, the content of both snapshots, and
+//                   one byte of FIVES bits: with bit 1 the web block and the
+//                   FIVES block follow the period block, naming the FIVES
+//                   bulletin with bit 2, WEEK FIVES with bit 4 and MONTH
+//                   FIVES with bit 8, and the web folder with bit 32 (none
+//                   without); with bit 16 the period block names no snapshot
+//                   folder
 //              4    no user file
 //              5    the user file's path is a directory
 //              6    a bulletin path (APEX, DREGS, TALLY by the high bits % 3) is a
@@ -30,7 +36,12 @@
 // with it, and standard error must hold only warnings and, after a failure, at
 // most one line with its reason. The snapshot folder must hold nothing but
 // snapshots, and after a successful run the snapshot of the run's date, which
-// parses unless it was one of the two given. Any violation aborts.
+// parses unless it was one of the two given. Each FIVES bulletin that the
+// run makes is a DOS text of 24 lines (more where a colour slot holds a line
+// end); one of a period named without a
+// snapshot folder is not written, and standard error names the bulletins
+// left out in the words of the bulletins named; with a web folder each
+// bulletin made has its page, and the index is written. Any violation aborts.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,8 +55,10 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "common/tail_block.h"
+#include "common/web_block.h"
 #include "generator/board/userrec.h"
 #include "generator/periods/snapshot.h"
 #include "generator/periods/snapshot_dates.h"
@@ -71,6 +84,27 @@ void Check(bool ok, const char* what) {
 
 void Spill(const std::string& path, std::string_view bytes) {
   Check(vexal::testing::TryWriteFile(path, bytes), "cannot write an input file");
+}
+
+/// The number of lines of a text, each ended by CR LF.
+std::size_t CrLfLines(std::string_view text) {
+  std::size_t lines = 0;
+  for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string_view::npos; at += 2) {
+    ++lines;
+  }
+  return lines;
+}
+
+/// Whether a colour slot of `config` holds a line end, which the bulletins
+/// write as it stands: each one it colours then has more lines.
+bool ColoursHoldALineEnd(const vexal::Confrec& config) {
+  for (const vexal::ColorField* slot :
+       {&config.fupcolor, &config.fdowncolor, &config.bupcolor, &config.bdowncolor,
+        &config.callscolor, &config.msgcolor, &config.namecolor, &config.rankcolor,
+        &config.linecolor, &config.pointscolor, &config.endcolor}) {
+    if (vexal::FieldText(*slot).find('\n') != std::string_view::npos) return true;
+  }
+  return false;
 }
 
 /// Every "\n" comes as CR LF, and a file that holds anything ends with CR LF.
@@ -146,6 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool period = variant < 4 && (parameter & 4) != 0;
   unsigned days_back[2] = {0, 0};
   std::string_view snapshot_bytes;
+  unsigned fives_bits = 0;
   if (period) {
     const std::string_view days = Take(data, size, 2);
     for (std::size_t i = 0; i < days.size(); ++i) {
@@ -156,6 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                              (static_cast<unsigned char>(length[1]) << 8)
                                        : 0;
     snapshot_bytes = Take(data, size, n < kMaxSnapshotBytes ? n : kMaxSnapshotBytes);
+    const std::string_view bits = Take(data, size, 1);
+    if (!bits.empty()) fives_bits = static_cast<unsigned char>(bits[0]);
   }
   const bool known_size =
       record_size == vexal::kOlderUserRecordSize || record_size == vexal::kCurrentUserRecordSize;
@@ -185,13 +222,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vexal::PeriodBlock period_block;
   if ((parameter & 16) == 0) vexal::SetFieldText(period_block.weeklistfile, period_bulletins[0]);
   if ((parameter & 8) == 0) vexal::SetFieldText(period_block.monthlistfile, period_bulletins[1]);
-  vexal::SetFieldText(period_block.snapshotdir, snapshot_dir);
+  if ((fives_bits & 16) == 0) vexal::SetFieldText(period_block.snapshotdir, snapshot_dir);
   // Whether the run makes period bulletins: the block counts after a tail block.
   const bool periods = period && tail != 0 && vexal::MakesPeriodBulletins(period_block);
   const vexal::CalendarDate today = vexal::DateOf(kRunClock);
+  const std::string web_dir = dir.File("web");
+  const std::string fives_bulletins[3] = {dir.File("fives.ans"), dir.File("weekfives.ans"),
+                                          dir.File("monthfives.ans")};
+  vexal::WebBlock web_block;
+  if ((fives_bits & 32) != 0) vexal::SetFieldText(web_block.webfolder, web_dir);
+  vexal::FivesBlock fives_block;
+  if ((fives_bits & 2) != 0) vexal::SetFieldText(fives_block.fivesfile, fives_bulletins[0]);
+  if ((fives_bits & 4) != 0) vexal::SetFieldText(fives_block.weekfivesfile, fives_bulletins[1]);
+  if ((fives_bits & 8) != 0) vexal::SetFieldText(fives_block.monthfivesfile, fives_bulletins[2]);
+  // Whether the FIVES block counts: after a period block that counts.
+  const bool fives = period && tail != 0 && (fives_bits & 1) != 0;
+  const bool web = fives && (fives_bits & 32) != 0;
   if (period) {
     const vexal::PeriodBlockImage block = vexal::EncodePeriodBlock(period_block);
     config_file.append(block.begin(), block.end());
+    if ((fives_bits & 1) != 0) {
+      const vexal::WebBlockImage web_image = vexal::EncodeWebBlock(web_block);
+      config_file.append(web_image.begin(), web_image.end());
+      const vexal::FivesBlockImage fives_image = vexal::EncodeFivesBlock(fives_block);
+      config_file.append(fives_image.begin(), fives_image.end());
+    }
     Check(::mkdir(snapshot_dir.c_str(), 0755) == 0, "mkdir");
     for (unsigned back : days_back) {
       Spill(snapshot_dir + "/" + vexal::SnapshotFileName(vexal::DaysBefore(today, back)),
@@ -248,6 +303,45 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& name : vexal::testing::FileNamesIn(snapshot_dir)) {
       Check(vexal::DateOfSnapshotFileName(name).has_value(), "a file other than a snapshot left");
     }
+  }
+  // The FIVES bulletins: each one made is a whole bulletin of 24 lines; one
+  // of a period is made only with a snapshot folder, and without one the
+  // warning names the period bulletins in the words of those named.
+  const bool folder = !vexal::FieldText(period_block.snapshotdir).empty();
+  const bool names_period_fives = fives && (fives_bits & 12) != 0;
+  const bool names_week_or_month = period && tail != 0 &&
+                                   (!vexal::FieldText(period_block.weeklistfile).empty() ||
+                                    !vexal::FieldText(period_block.monthlistfile).empty());
+  if (code == 0) {
+    for (std::size_t i = 0; i < 3; ++i) {
+      const bool named = fives && (fives_bits & (2u << i)) != 0;
+      const bool made = named && (i == 0 || folder);
+      const std::optional<std::string> text = vexal::testing::ReadFile(fives_bulletins[i]);
+      Check(made == text.has_value(), "a FIVES bulletin made that is not named, or not made");
+      if (text) {
+        Check(IsDosText(*text), "a FIVES bulletin line without CR LF");
+        Check(ColoursHoldALineEnd(config) || CrLfLines(*text) == 24,
+              "a FIVES bulletin is not 24 lines");
+      }
+      if (web) {
+        static const char* const kPages[3] = {"fives.html", "weekfives.html", "monthfives.html"};
+        Check(made == vexal::testing::FileExists(web_dir + "/" + kPages[i]),
+              "a FIVES page without its bulletin, or a bulletin without its page");
+      }
+    }
+    if (web) Check(vexal::testing::FileExists(web_dir + "/index.html"), "no index page");
+    const bool warned_periods =
+        run.errors.find(
+            "WARNING: the period bulletins need a snapshot folder (key Q of vexalcfg); "
+            "not written\n") != std::string::npos;
+    const bool warned_week_month =
+        run.errors.find(
+            "WARNING: WEEK and MONTH need a snapshot folder (key Q of vexalcfg); not "
+            "written\n") != std::string::npos;
+    Check(warned_periods == (!folder && names_period_fives),
+          "the warning of the period bulletins without a folder is wrong");
+    Check(warned_week_month == (!folder && !names_period_fives && names_week_or_month),
+          "the warning of WEEK and MONTH without a folder is wrong");
   }
   if (periods && code == 0) {
     for (std::size_t i = 0; i < 2; ++i) {

@@ -47,10 +47,11 @@ def snapshot(entries):
     return out
 
 
-def period_input(days_back, snapshot_bytes):
+def period_input(days_back, snapshot_bytes, fives_bits=0):
     """What follows the configuration in a period variant: two days back, the
-    snapshots' length and their bytes."""
-    return bytes(days_back) + struct.pack("<H", len(snapshot_bytes)) + snapshot_bytes
+    snapshots' length and their bytes, and the byte of FIVES bits."""
+    return (bytes(days_back) + struct.pack("<H", len(snapshot_bytes)) + snapshot_bytes
+            + bytes([fives_bits]))
 
 
 def current_board():
@@ -152,6 +153,15 @@ def main():
     write("fuzz_generator", "period_month_only_273", bytes([0 + 8 * (2 | 4 | 16)]) + valid
           + period_input((31, 33), snapshot([("Ann Archer", (1, 2, 3, 4, 5, 6))]))
           + current_board())
+    # FIVES blocks: all three bulletins and a web folder over two snapshots;
+    # WEEK FIVES named without a snapshot folder; all three over the
+    # 273-byte board and a damaged snapshot.
+    write("fuzz_generator", "fives_all_web", bytes([0 + 8 * (1 | 4)]) + valid
+          + period_input((1, 8), earlier, 1 | 2 | 4 | 8 | 32) + board)
+    write("fuzz_generator", "fives_week_no_folder", bytes([0 + 8 * (1 | 4)]) + valid
+          + period_input((1, 8), earlier, 1 | 4 | 16) + board)
+    write("fuzz_generator", "fives_all_273", bytes([0 + 8 * (2 | 4)]) + valid
+          + period_input((7, 30), earlier[:-3], 1 | 2 | 4 | 8) + current_board())
 
     # fuzz_editor: file variant byte, the file's bytes, then the typed input.
     full_pass = (b"5\n1\n-1\n1\n1\n1\n-1\nusers.dat\napex.ans\ndregs.ans\ntally.ans\n"

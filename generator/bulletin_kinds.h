@@ -1,15 +1,20 @@
 // The bulletins that a run can write, in the order it writes them: APEX,
-// DREGS and TALLY, then the period bulletins WEEK and MONTH. The table here
-// is the one place where a bulletin's name, the configuration field of its
-// path, the log line of a path that cannot be opened and, for a period
-// bulletin, its period and its list are found; the run, the dry run and the
-// web pages take them from it by the bulletin, never by a place in a list.
+// DREGS and TALLY, the period bulletins WEEK and MONTH, then FIVES and the
+// period bulletins WEEK FIVES and MONTH FIVES. The table here is the one
+// place where a bulletin's name, its web page, the configuration field of its
+// path, the log line of a path that cannot be opened, its milestone lines in
+// the log and, for a period bulletin, its period are found; the run, the dry
+// run and the web pages take them from it by the bulletin, never by a place
+// in a list.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string_view>
+#include <variant>
 
 #include "common/confrec.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "generator/lists/list_writer.h"
 
@@ -19,32 +24,34 @@ namespace vexal {
 /// but TALLY's, and every web page's.
 inline constexpr char kLogBulletinOpen[] = "* ERROR: Can't open file %s for text write!\n";
 
-/// What a period bulletin adds to a bulletin: its list's layout, its period
-/// in days and the milestone lines before and after its list.
-struct PeriodKind {
-  const ListLayout* layout;
-  int days;
-  const char* begins;
-  const char* done;
-};
+/// Where the configuration names a bulletin's path: a field of its record, of
+/// its period block or of its FIVES block.
+using BulletinPathField =
+    std::variant<PathField Confrec::*, PathField PeriodBlock::*, PathField FivesBlock::*>;
 
 /// One bulletin of the table.
 struct BulletinKind {
-  const char* name;  // "APEX"; its web page is named after it ("apex.html")
-  /// The path field of the bulletin in the configuration's record or in its
-  /// period block: exactly one of the two is set.
-  PathField Confrec::*record_path;
-  PathField PeriodBlock::*period_path;
+  /// "APEX", "WEEK FIVES": its title, and its name on the web pages.
+  const char* name;
+  /// The file name of its web page: "apex.html", "weekfives.html".
+  const char* page_file;
+  BulletinPathField path;
   /// The log line of a path that cannot be opened for the bulletin.
   const char* open_log;
-  /// Null for APEX, DREGS and TALLY.
-  const PeriodKind* period;
+  /// Its milestone lines in the run log, before and after it is written.
+  const char* begins;
+  const char* done;
+  /// The days of the period it shows, for a period bulletin; none for a
+  /// bulletin of all the board's time.
+  std::optional<int> period_days;
+  /// The layout of a list (APEX, DREGS, WEEK, MONTH); null for TALLY and the
+  /// FIVES bulletins.
+  const ListLayout* list_layout;
 
-  /// The bulletin's path as the configuration names it.
-  std::string_view PathIn(const Confrec& record, const PeriodBlock& periods) const {
-    return record_path != nullptr ? FieldText(record.*record_path)
-                                  : FieldText(periods.*period_path);
-  }
+  /// The bulletin's path as the configuration of `record`, `periods` and
+  /// `fives` names it.
+  std::string_view PathIn(const Confrec& record, const PeriodBlock& periods,
+                          const FivesBlock& fives) const;
 };
 
 extern const BulletinKind kApex;
@@ -52,11 +59,11 @@ extern const BulletinKind kDregs;
 extern const BulletinKind kTally;
 extern const BulletinKind kWeek;
 extern const BulletinKind kMonth;
+extern const BulletinKind kFives;
+extern const BulletinKind kWeekFives;
+extern const BulletinKind kMonthFives;
 
 /// Every bulletin of the table, in the order a run writes them.
 std::span<const BulletinKind* const> AllBulletinKinds();
-
-/// Whether `periods` names a path of a period bulletin.
-bool NamesAPeriodBulletin(const PeriodBlock& periods);
 
 }  // namespace vexal

@@ -78,7 +78,7 @@ class Check {
     Line(kRead, user_path,
          Format(kUserFileWhat, static_cast<unsigned long long>(records_now), record_size));
 
-    RunOutputs outputs(config, configuration.periods, configuration.web);
+    RunOutputs outputs(config, configuration.periods, configuration.web, configuration.fives);
     const std::vector<const BulletinKind*> periods = outputs.PeriodBulletins();
     if (!periods.empty()) {
       if (std::optional<Failure> failure =
@@ -103,11 +103,13 @@ class Check {
     if (failure) return failure;
 
     std::optional<BoardReading> reading;
-    if (std::optional<Failure> read_failure = ReadTheBoard(
-            user_fd.get(), user_path, configuration.layout, config, nullptr, reading)) {
+    if (std::optional<Failure> read_failure =
+            ReadTheBoard(user_fd.get(), user_path, configuration.layout, config, {}, reading)) {
       return read_failure;
     }
-    if (NamesPeriodsWithoutFolder(configuration.periods)) Warn(kLogNoFolder);
+    if (const char* warning = NoFolderWarning(configuration.periods, configuration.fives)) {
+      Warn(warning);
+    }
     return std::nullopt;
   }
 

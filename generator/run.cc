@@ -21,6 +21,7 @@
 #include "generator/bulletin_file.h"
 #include "generator/bulletin_kinds.h"
 #include "generator/check.h"
+#include "generator/fives/fives_writer.h"
 #include "generator/input_files.h"
 #include "generator/lists/bulletin_colors.h"
 #include "generator/lists/list_bulletin.h"
@@ -36,17 +37,12 @@
 namespace vexal {
 namespace {
 
-// The texts of the run log and the console. Some carry old spelling mistakes
-// ("bulleting", "SUCCESSFULL", "USAGE: APEX"); they are kept as they are
-// because boards and their scripts already look for these exact lines.
+// The texts of the run log and the console; each bulletin's milestone lines
+// are in the bulletin table (bulletin_kinds.cc). Some carry old spelling
+// mistakes ("SUCCESSFULL", "USAGE: APEX"); they are kept as they are because
+// boards and their scripts already look for these exact lines.
 constexpr char kBanner[] = "--------------------  %d.%d.%d, %02d.%02d  -------------------\n";
 constexpr char kVersionLine[] = "* VEXAL version %s execution began\n";
-constexpr char kApexBegins[] = "* APEX bulletin is now being written\n";
-constexpr char kApexDone[] = "* APEX bulletin has been created\n";
-constexpr char kDregsBegins[] = "* DREGS bulleting is now being written\n";
-constexpr char kDregsDone[] = "* DREGS bulletin has been created\n";
-constexpr char kTallyBegins[] = "* TALLY bulletin is now being written\n";
-constexpr char kTallyDone[] = "* TALLY bulletin has been created\n";
 constexpr char kSuccess[] = "* VEXAL is terminating: Execution SUCCESSFULL\n";
 
 // What --help and --version print; neither reads the clock or touches a file.
@@ -86,6 +82,47 @@ std::optional<Failure> WriteBulletin(OutputEntry& entry,
   return std::nullopt;
 }
 
+/// What the bulletins that the reading alone makes are written with.
+struct ReadingBulletins {
+  const BoardReading& reading;
+  const Confrec& config;
+  UserrecLayout layout;
+  const BulletinColors& colors;
+  const GeneratorPlatform& platform;
+  ClockReading start;  // the run's date and time
+};
+
+/// Writes the bulletin of `entry`, one that the reading alone makes (APEX,
+/// DREGS, TALLY or FIVES), between its milestone lines in `log`. DREGS and
+/// TALLY show the time at which they are begun, APEX and FIVES the run's
+/// start. Returns the failure when it cannot be written or replaced; the old
+/// bulletin then stays.
+std::optional<Failure> WriteFromTheReading(OutputEntry& entry, const ReadingBulletins& with,
+                                           RunLog& log) {
+  const BulletinKind& kind = *entry.bulletin;
+  const BoardReading& reading = with.reading;
+  log.Milestone(kind.begins);
+  const ClockReading when =
+      &kind == &kDregs || &kind == &kTally ? with.platform.clock() : with.start;
+  if (std::optional<Failure> failure = WriteBulletin(entry, [&](TextOut& out) {
+        const ListOutput list = {with.config, with.colors, out, log.text(), with.layout};
+        if (&kind == &kApex) {
+          BuildList(reading.apex, when, list);
+        } else if (&kind == &kDregs) {
+          BuildList(reading.dregs, when, list);
+        } else if (&kind == &kTally) {
+          WriteTally(out, log.text(), reading.tally, with.colors, when);
+        } else {
+          WriteFivesBulletin(out, kind, with.colors, AllTimeTotals{reading.apex.counts(), when},
+                             *reading.fives);
+        }
+      })) {
+    return failure;
+  }
+  log.Milestone(kind.done);
+  return std::nullopt;
+}
+
 /// With a web folder, writes the page of each bulletin of `outputs` (all of
 /// them written by now) and the index page, dated `when`. Returns the
 /// failure of a page that cannot be written.
@@ -102,14 +139,16 @@ std::optional<Failure> WriteTheWebPages(RunOutputs& outputs, const ClockReading&
 /// The run after the log's banner and version line: reads the configuration
 /// named by `args[0]`, opens the user file (and the snapshot folder of the
 /// period bulletins), holds all bulletins and web pages, removes the
-/// temporary files of killed runs, reads the user file, and writes
-/// APEX, DREGS and TALLY in that order, then WEEK and MONTH when they are
-/// made, logging as it goes, and with a web folder last the web pages of the
-/// bulletins written; each bulletin replaces its old text once it is written
-/// whole. A bulletin that cannot be written ends the run at once: the ones
-/// written before it are new and complete, it and the ones after it keep
-/// their old text. A web page that cannot be written ends the run too, with
-/// every bulletin written. Returns the failure that ended the run, or nullopt
+/// temporary files of killed runs, reads the user file, and writes the
+/// bulletins in the order of the bulletin table: APEX, DREGS and TALLY, then
+/// those of WEEK, MONTH, FIVES, WEEK FIVES and MONTH FIVES that are made,
+/// logging as it goes; then the day's snapshot, and with a web folder last
+/// the web pages of the bulletins written. Each bulletin replaces its old
+/// text once it is written whole. A bulletin that cannot be written ends the
+/// run at once: the ones written before it are new and complete, it and the
+/// ones after it keep their old text, and the day's snapshot is not written.
+/// A web page that cannot be written ends the run too, with every bulletin
+/// written. Returns the failure that ended the run, or nullopt
 /// when every bulletin was written and the success line logged. Every file
 /// opened here is closed, and every temporary file removed, by the time it
 /// returns.
@@ -133,7 +172,7 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   // Every file the run writes is located, refused or held before any is
   // written: the snapshot folder (made when missing, and listed), the
   // bulletins, the web folder (made when missing) and the pages.
-  RunOutputs outputs(config, configuration.periods, configuration.web);
+  RunOutputs outputs(config, configuration.periods, configuration.web, configuration.fives);
   const std::vector<const BulletinKind*> periods = outputs.PeriodBulletins();
   std::optional<PeriodRun> period_run;
   if (!periods.empty()) {
@@ -166,41 +205,36 @@ std::optional<Failure> Generate(std::span<const std::string> args,
   // The user file is read while every output is held but none is replaced
   // yet, so that a reading that fails leaves yesterday's bulletins in place.
   std::optional<BoardReading> board;
-  if (std::optional<Failure> failure = ReadTheBoard(user_fd.get(), user_path, layout, config,
-                                                    period_run ? &*period_run : nullptr, board)) {
+  if (std::optional<Failure> failure = ReadTheBoard(
+          user_fd.get(), user_path, layout, config,
+          {.fives = outputs.Writes(kFives), .periods = period_run ? &*period_run : nullptr},
+          board)) {
     return failure;
   }
-  const BoardReading& reading = *board;
 
-  log.Milestone(kApexBegins);
-  if (std::optional<Failure> failure = WriteBulletin(outputs.Bulletin(kApex), [&](TextOut& out) {
-        BuildList(reading.apex, start, {config, colors, out, log.text(), layout});
-      })) {
-    return failure;
+  const ReadingBulletins from_reading = {.reading = *board,
+                                         .config = config,
+                                         .layout = layout,
+                                         .colors = colors,
+                                         .platform = platform,
+                                         .start = start};
+  for (OutputEntry& entry : outputs.bulletins()) {
+    const BulletinKind& kind = *entry.bulletin;
+    if (kind.period_days) {
+      if (std::optional<FailedWrite> failed = period_run->Write(entry, colors, log)) {
+        return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
+      }
+    } else if (std::optional<Failure> failure = WriteFromTheReading(entry, from_reading, log)) {
+      return failure;
+    }
+    // Period bulletins named without a snapshot folder are said to be left
+    // out right after TALLY, where the run has always said it.
+    if (&kind == &kTally) {
+      WarnOfPeriodsWithoutFolder(configuration.periods, configuration.fives, log);
+    }
   }
-  log.Milestone(kApexDone);
-
-  log.Milestone(kDregsBegins);
-  const ClockReading dregs_time = platform.clock();
-  if (std::optional<Failure> failure = WriteBulletin(outputs.Bulletin(kDregs), [&](TextOut& out) {
-        BuildList(reading.dregs, dregs_time, {config, colors, out, log.text(), layout});
-      })) {
-    return failure;
-  }
-  log.Milestone(kDregsDone);
-
-  log.Milestone(kTallyBegins);
-  const ClockReading tally_time = platform.clock();
-  if (std::optional<Failure> failure = WriteBulletin(outputs.Bulletin(kTally), [&](TextOut& out) {
-        WriteTally(out, log.text(), reading.tally, colors, tally_time);
-      })) {
-    return failure;
-  }
-  log.Milestone(kTallyDone);
-  WarnOfPeriodsWithoutFolder(configuration.periods, log);
-
   if (period_run) {
-    if (std::optional<FailedWrite> failed = period_run->Finish(outputs, colors, log)) {
+    if (std::optional<FailedWrite> failed = period_run->KeepTheDaysSnapshot(log)) {
       return FileFailure(kConsoleWrite, kLogWrite, failed->path, failed->error);
     }
   }

@@ -1,6 +1,7 @@
 #include "generator/run_outputs.h"
 
 #include <cstdlib>
+#include <variant>
 
 #include "common/path.h"
 #include "common/text_format.h"
@@ -27,22 +28,32 @@ std::string OutputEntry::What() const {
   return kIndexWhat;
 }
 
-RunOutputs::RunOutputs(const Confrec& record, const PeriodBlock& periods, const WebBlock& web)
+RunOutputs::RunOutputs(const Confrec& record, const PeriodBlock& periods, const WebBlock& web,
+                       const FivesBlock& fives)
     : web_folder_(FieldText(web.webfolder)) {
   const bool with_periods = !FieldText(periods.snapshotdir).empty();
   for (const BulletinKind* kind : AllBulletinKinds()) {
-    const std::string path(kind->PathIn(record, periods));
-    if (kind->period != nullptr && (!with_periods || path.empty())) continue;
+    const std::string path(kind->PathIn(record, periods, fives));
+    // APEX, DREGS and TALLY are always written, even to an empty path (whose
+    // open then fails).
+    const bool always = std::holds_alternative<PathField Confrec::*>(kind->path);
+    if (!always && (path.empty() || (kind->period_days && !with_periods))) continue;
     entries_.emplace_back(OutputRole::kBulletin, kind, path);
   }
   bulletin_count_ = entries_.size();
   if (web_folder_.empty()) return;
   for (std::size_t i = 0; i < bulletin_count_; ++i) {
     const BulletinKind* kind = entries_[i].bulletin;
-    entries_.emplace_back(OutputRole::kPage, kind,
-                          PathInFolder(web_folder_, PageFileName(kind->name)));
+    entries_.emplace_back(OutputRole::kPage, kind, PathInFolder(web_folder_, kind->page_file));
   }
   entries_.emplace_back(OutputRole::kIndexPage, nullptr, PathInFolder(web_folder_, kIndexFileName));
+}
+
+bool RunOutputs::Writes(const BulletinKind& kind) const {
+  for (const OutputEntry& entry : bulletins()) {
+    if (entry.bulletin == &kind) return true;
+  }
+  return false;
 }
 
 OutputEntry& RunOutputs::Bulletin(const BulletinKind& kind) {
@@ -62,7 +73,7 @@ const OutputEntry& RunOutputs::Bulletin(const BulletinKind& kind) const {
 std::vector<const BulletinKind*> RunOutputs::PeriodBulletins() const {
   std::vector<const BulletinKind*> kinds;
   for (const OutputEntry& entry : bulletins()) {
-    if (entry.bulletin->period != nullptr) kinds.push_back(entry.bulletin);
+    if (entry.bulletin->period_days) kinds.push_back(entry.bulletin);
   }
   return kinds;
 }

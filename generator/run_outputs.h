@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/confrec.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "common/replaced_file.h"
 #include "common/web_block.h"
@@ -46,11 +47,13 @@ struct OutputEntry {
 
 class RunOutputs {
  public:
-  /// The outputs of a run of the configuration made of `record`, `periods`
-  /// and `web`: APEX, DREGS and TALLY; WEEK and MONTH when the snapshot
-  /// folder and their paths are set; with a web folder, a page for each of
-  /// them and then the index page.
-  RunOutputs(const Confrec& record, const PeriodBlock& periods, const WebBlock& web);
+  /// The outputs of a run of the configuration made of `record`, `periods`,
+  /// `web` and `fives`: APEX, DREGS and TALLY; each other bulletin of the
+  /// table whose path is set, a period bulletin (WEEK, MONTH, WEEK FIVES,
+  /// MONTH FIVES) only when the snapshot folder is set too; with a web
+  /// folder, a page for each of them and then the index page.
+  RunOutputs(const Confrec& record, const PeriodBlock& periods, const WebBlock& web,
+             const FivesBlock& fives);
 
   std::span<OutputEntry> bulletins() { return std::span(entries_).first(bulletin_count_); }
   std::span<const OutputEntry> bulletins() const {
@@ -60,6 +63,9 @@ class RunOutputs {
   std::span<const OutputEntry> all() const { return entries_; }
   /// The pages and the index page, in that order; none without a web folder.
   std::span<OutputEntry> pages() { return std::span(entries_).subspan(bulletin_count_); }
+
+  /// Whether the run writes the bulletin `kind`.
+  bool Writes(const BulletinKind& kind) const;
 
   /// The entry of the bulletin `kind`. Precondition: the run writes it.
   OutputEntry& Bulletin(const BulletinKind& kind);

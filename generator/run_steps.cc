@@ -101,6 +101,7 @@ std::optional<Failure> ReadConfiguration(const std::string& path, RunConfigurati
   configuration.layout = *layout;
   configuration.periods = contents.periods.value_or(PeriodBlock{});
   configuration.web = contents.web.value_or(WebBlock{});
+  configuration.fives = contents.fives.value_or(FivesBlock{});
   return std::nullopt;
 }
 
@@ -287,10 +288,10 @@ void RemoveStaleTemporaries(const RunOutputs& outputs, const std::string& snapsh
 }
 
 std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, UserrecLayout layout,
-                                    const Confrec& config, PeriodRun* periods,
+                                    const Confrec& config, const OptionalCollectors& optional,
                                     std::optional<BoardReading>& reading) {
   UserScan scan(user_fd, layout);
-  reading.emplace(ReadBoard(scan, config, periods));
+  reading.emplace(ReadBoard(scan, config, optional));
   if (scan.read_error()) {
     return FileFailure(kConsoleUserRead, kLogUserRead, path, *scan.read_error());
   }

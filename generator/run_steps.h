@@ -15,6 +15,7 @@
 
 #include "common/confrec.h"
 #include "common/file_error.h"
+#include "common/fives_block.h"
 #include "common/period_block.h"
 #include "common/replaced_file.h"
 #include "common/unique_fd.h"
@@ -69,6 +70,7 @@ struct RunConfiguration {
   UserrecLayout layout = UserrecLayout::kOlder;
   PeriodBlock periods;
   WebBlock web;
+  FivesBlock fives;
 };
 
 /// Opens and reads the configuration file at `path` into `configuration`:
@@ -137,11 +139,11 @@ std::optional<Failure> HoldWebPages(RunOutputs& outputs, const BoardFiles& board
 void RemoveStaleTemporaries(const RunOutputs& outputs, const std::string& snapshot_folder);
 
 /// The run's one reading of the user file at `path`, open as `user_fd`, into
-/// `reading`: every bulletin is written from it, the period bulletins through
-/// `periods` when the run makes them. Returns the failure when a read of the
-/// file fails.
+/// `reading`: every bulletin is written from it, FIVES and the period
+/// bulletins through the collectors of `optional` when the run makes them.
+/// Returns the failure when a read of the file fails.
 std::optional<Failure> ReadTheBoard(int user_fd, const std::string& path, UserrecLayout layout,
-                                    const Confrec& config, PeriodRun* periods,
+                                    const Confrec& config, const OptionalCollectors& optional,
                                     std::optional<BoardReading>& reading);
 
 }  // namespace vexal

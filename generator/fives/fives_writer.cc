@@ -60,7 +60,7 @@ constexpr Block kBlocks[] = {
      {kMostKbDown, FivesFigure::kKbDown, &BulletinColors::kb_down}},
 };
 
-std::string TitleLine(const FivesKind& kind) {
+std::string TitleLine(const BulletinKind& kind) {
   const std::string text = Format(kTitleText, kind.name, kVersion, kCredit);
   return Format(kTitleLine, kTitleIndent, "", kTitleColumns - kTitleIndent, text.c_str());
 }
@@ -104,7 +104,7 @@ void WriteBlock(TextOut& out, const Block& block, const BulletinColors& c,
 
 }  // namespace
 
-void WriteFivesBulletin(TextOut& out, const FivesKind& kind, const BulletinColors& colors,
+void WriteFivesBulletin(TextOut& out, const BulletinKind& kind, const BulletinColors& colors,
                         const FivesTotals& totals, const FivesTables& tables) {
   WriteTitleBlock(out, colors, TitleLine(kind));
   WriteTotals(out, totals);

@@ -17,47 +17,17 @@
 // slot of the configuration; an empty slot writes nothing.
 #pragma once
 
-#include <optional>
 #include <variant>
 
-#include "common/confrec.h"
-#include "common/fives_block.h"
+#include "generator/bulletin_kinds.h"
 #include "generator/clock.h"
 #include "generator/fives/fives_tables.h"
 #include "generator/lists/bulletin_colors.h"
 #include "generator/lists/list_bulletin.h"
 #include "generator/lists/list_writer.h"
-#include "generator/periods/snapshot_dates.h"
 #include "generator/text_out.h"
 
 namespace vexal {
-
-// The run log's milestone lines before and after each FIVES bulletin.
-inline constexpr char kFivesBegins[] = "* FIVES bulletin is now being written\n";
-inline constexpr char kFivesDone[] = "* FIVES bulletin has been created\n";
-inline constexpr char kWeekFivesBegins[] = "* WEEK FIVES bulletin is now being written\n";
-inline constexpr char kWeekFivesDone[] = "* WEEK FIVES bulletin has been created\n";
-inline constexpr char kMonthFivesBegins[] = "* MONTH FIVES bulletin is now being written\n";
-inline constexpr char kMonthFivesDone[] = "* MONTH FIVES bulletin has been created\n";
-
-/// One of the three FIVES bulletins.
-struct FivesKind {
-  const char* name;                // its title, and its name on the web pages
-  const char* page_file;           // its web page
-  std::optional<int> period_days;  // the period it ranks; none: all time
-  PathField FivesBlock::*path;     // its path in the configuration
-  const char* begins;              // its milestone lines in the run log
-  const char* done;
-};
-
-/// FIVES, WEEK FIVES and MONTH FIVES, in the order a run writes them.
-inline constexpr FivesKind kFivesKinds[] = {
-    {"FIVES", "fives.html", std::nullopt, &FivesBlock::fivesfile, kFivesBegins, kFivesDone},
-    {"WEEK FIVES", "weekfives.html", kWeekDays, &FivesBlock::weekfivesfile, kWeekFivesBegins,
-     kWeekFivesDone},
-    {"MONTH FIVES", "monthfives.html", kMonthDays, &FivesBlock::monthfivesfile, kMonthFivesBegins,
-     kMonthFivesDone},
-};
 
 /// What the totals line of FIVES shows: APEX's counters of the reading and
 /// the date and time of the run.
@@ -70,8 +40,9 @@ struct AllTimeTotals {
 /// totals for WEEK FIVES and MONTH FIVES.
 using FivesTotals = std::variant<AllTimeTotals, PeriodTotals>;
 
-/// Writes the whole bulletin of `kind` with the rows of `tables` into `out`.
-void WriteFivesBulletin(TextOut& out, const FivesKind& kind, const BulletinColors& colors,
+/// Writes the whole bulletin of `kind` (FIVES, WEEK FIVES or MONTH FIVES), titled
+/// with its name, with the rows of `tables` into `out`.
+void WriteFivesBulletin(TextOut& out, const BulletinKind& kind, const BulletinColors& colors,
                         const FivesTotals& totals, const FivesTables& tables);
 
 }  // namespace vexal

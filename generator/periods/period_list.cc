@@ -2,9 +2,7 @@
 
 namespace vexal {
 
-PeriodList::PeriodList(const Snapshot* base, const Confrec& config)
-    : weights_(WeightsOf(config)), selection_(ListBulletin::kApex, config.userstoshow) {
-  if (base != nullptr) figures_.emplace(*base);
-}
+PeriodList::PeriodList(const Confrec& config)
+    : weights_(WeightsOf(config)), selection_(ListBulletin::kApex, config.userstoshow) {}
 
 }  // namespace vexal

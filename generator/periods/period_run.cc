@@ -1,11 +1,12 @@
 #include "generator/periods/period_run.h"
 
 #include <algorithm>
-#include <iterator>
+#include <cstdlib>
 #include <utility>
 
 #include "common/text_format.h"
 #include "generator/bulletin_file.h"
+#include "generator/fives/fives_writer.h"
 #include "generator/lists/list_bulletin.h"
 #include "generator/lists/list_writer.h"
 #include "generator/periods/snapshot_dates.h"
@@ -60,19 +61,28 @@ std::optional<CalendarDate> SnapshotToRemove(std::vector<CalendarDate> dates,
 
 }  // namespace
 
-bool NamesPeriodsWithoutFolder(const PeriodBlock& block) {
-  return NamesAPeriodBulletin(block) && FieldText(block.snapshotdir).empty();
+const char* NoFolderWarning(const PeriodBlock& periods, const FivesBlock& fives) {
+  if (!FieldText(periods.snapshotdir).empty()) return nullptr;
+  const char* warning = nullptr;
+  for (const BulletinKind* kind : AllBulletinKinds()) {
+    if (!kind->period_days || kind->PathIn({}, periods, fives).empty()) continue;
+    // The warning of WEEK and MONTH names them; once a FIVES bulletin of a
+    // period is named too, it speaks of all period bulletins.
+    if (kind == &kWeekFives || kind == &kMonthFives) return kLogNoFolderForPeriods;
+    warning = kLogNoFolder;
+  }
+  return warning;
 }
 
-void WarnOfPeriodsWithoutFolder(const PeriodBlock& block, RunLog& log) {
-  if (NamesPeriodsWithoutFolder(block)) log.Warn(kLogNoFolder);
+void WarnOfPeriodsWithoutFolder(const PeriodBlock& periods, const FivesBlock& fives, RunLog& log) {
+  if (const char* warning = NoFolderWarning(periods, fives)) log.Warn("%s", warning);
 }
 
 std::optional<PeriodRun> PeriodRun::Start(SnapshotFolder folder, const PeriodRunSetup& setup,
                                           FileError& error) {
   std::optional<SnapshotListing> listing = folder.List(error);
   if (!listing) return std::nullopt;
-  PeriodRun run(std::move(folder), setup.config, setup.layout, setup.start);
+  PeriodRun run(std::move(folder), setup);
   const CalendarDate today = DateOf(setup.start);
   std::vector<CalendarDate>& dates = listing->dates;
   const auto later = std::upper_bound(dates.begin(), dates.end(), today);
@@ -80,8 +90,9 @@ std::optional<PeriodRun> PeriodRun::Start(SnapshotFolder folder, const PeriodRun
   dates.erase(later, dates.end());
   run.listing_ = std::move(*listing);
 
-  // Each snapshot that a list chooses is read once, however many choose it;
-  // one that cannot be used is passed over by each list that chooses it.
+  // Each snapshot that a period chooses is read once, however many choose
+  // it; one that cannot be used is passed over by each period that chooses
+  // it.
   struct Chosen {
     CalendarDate date;
     const Snapshot* snapshot;
@@ -98,23 +109,39 @@ std::optional<PeriodRun> PeriodRun::Start(SnapshotFolder folder, const PeriodRun
     return read.emplace_back(Chosen{date, snapshot, got.refused});
   };
 
+  // One period for each length that a bulletin shows, in the order of the
+  // bulletins that first show it.
   run.periods_.reserve(setup.bulletins.size());
   for (const BulletinKind* bulletin : setup.bulletins) {
-    std::vector<CalendarDate> left = run.listing_.dates;
-    std::vector<PassedOver> passed_over;
-    std::optional<CalendarDate> base_date;
-    const Snapshot* base = nullptr;
-    while ((base_date = BaseDate(left, today, bulletin->period->days))) {
-      const Chosen& chosen = read_once(*base_date);
-      if (chosen.snapshot != nullptr) {
-        base = chosen.snapshot;
-        break;
+    const int days = *bulletin->period_days;
+    auto same_days = [&](const Period& p) { return p.days == days; };
+    auto found = std::find_if(run.periods_.begin(), run.periods_.end(), same_days);
+    Period* period = found != run.periods_.end() ? &*found : nullptr;
+    if (period == nullptr) {
+      std::vector<CalendarDate> left = run.listing_.dates;
+      std::vector<PassedOver> passed_over;
+      std::optional<CalendarDate> base_date;
+      const Snapshot* base = nullptr;
+      while ((base_date = BaseDate(left, today, days))) {
+        const Chosen& chosen = read_once(*base_date);
+        if (chosen.snapshot != nullptr) {
+          base = chosen.snapshot;
+          break;
+        }
+        passed_over.push_back({*base_date, chosen.refused});
+        left.erase(std::find(left.begin(), left.end(), *base_date));
       }
-      passed_over.push_back({*base_date, chosen.refused});
-      left.erase(std::find(left.begin(), left.end(), *base_date));
+      period = &run.periods_.emplace_back();
+      period->days = days;
+      period->base_date = base_date;
+      period->passed_over = std::move(passed_over);
+      if (base != nullptr) period->figures.emplace(*base);
     }
-    run.periods_.push_back(
-        {bulletin, base_date, std::move(passed_over), PeriodList(base, setup.config)});
+    if (bulletin->list_layout != nullptr) {
+      period->list.emplace(setup.config);
+    } else {
+      period->fives.emplace();
+    }
   }
 
   // The first reading of the day is the day's snapshot; a run that finds one,
@@ -126,9 +153,17 @@ std::optional<PeriodRun> PeriodRun::Start(SnapshotFolder folder, const PeriodRun
   return run;
 }
 
+const PeriodRun::Period& PeriodRun::PeriodOf(int days) const {
+  for (const Period& period : periods_) {
+    if (period.days == days) return period;
+  }
+  std::abort();  // the precondition: a period that no bulletin of the setup shows
+}
+
 PeriodRun::Foreseen PeriodRun::Foresee() const {
   Foreseen foreseen;
-  for (const Period& period : periods_) {
+  for (const BulletinKind* bulletin : bulletins_) {
+    const Period& period = PeriodOf(*bulletin->period_days);
     for (const PassedOver& snapshot : period.passed_over) {
       foreseen.warnings.push_back(
           PassedOverWarning(folder_.PathOf(snapshot.date), snapshot.refused));
@@ -146,44 +181,49 @@ PeriodRun::Foreseen PeriodRun::Foresee() const {
   return foreseen;
 }
 
-std::optional<FailedWrite> PeriodRun::Finish(RunOutputs& outputs, const BulletinColors& colors,
-                                             RunLog& log) {
-  const CalendarDate today = DateOf(start_);
-  for (std::size_t i = 0; i < periods_.size(); ++i) {
-    const Period& period = periods_[i];
-    const PeriodKind& kind = *period.kind->period;
-    OutputEntry& bulletin = outputs.Bulletin(*period.kind);
-    for (const PassedOver& snapshot : period.passed_over) {
-      log.Warn("%s", PassedOverWarning(folder_.PathOf(snapshot.date), snapshot.refused).c_str());
-    }
-    log.Milestone(kind.begins);
-    if (i == 0) {
-      for (const CalendarDate& date : later_) {
-        log.Warn(kLogLaterSnapshot, folder_.PathOf(date).c_str());
-      }
-    }
-    if (period.base_date) {
-      log.text().Printf(kComparedWith, folder_.PathOf(*period.base_date).c_str());
-    } else {
-      log.text().Write(kComparedWithReading);
-    }
-    const PeriodTotals totals = {.active_users = period.list.active_users(),
-                                 .since = ReadingOfDate(period.base_date.value_or(today)),
-                                 .when = start_};
-    FileError error;
-    if (!WriteWhole(
-            *bulletin.file,
-            [&](TextOut& out) {
-              BuildPeriodList(period.list.selection(), *kind.layout, totals,
-                              {*config_, colors, out, log.text(), layout_});
-            },
-            error)) {
-      return FailedWrite{bulletin.path, error};
-    }
-    log.Milestone(kind.done);
+std::optional<FailedWrite> PeriodRun::Write(OutputEntry& entry, const BulletinColors& colors,
+                                            RunLog& log) {
+  const BulletinKind& kind = *entry.bulletin;
+  const Period& period = PeriodOf(*kind.period_days);
+  for (const PassedOver& snapshot : period.passed_over) {
+    log.Warn("%s", PassedOverWarning(folder_.PathOf(snapshot.date), snapshot.refused).c_str());
   }
+  log.Milestone(kind.begins);
+  if (!later_named_) {
+    for (const CalendarDate& date : later_) {
+      log.Warn(kLogLaterSnapshot, folder_.PathOf(date).c_str());
+    }
+    later_named_ = true;
+  }
+  if (period.base_date) {
+    log.text().Printf(kComparedWith, folder_.PathOf(*period.base_date).c_str());
+  } else {
+    log.text().Write(kComparedWithReading);
+  }
+  const PeriodTotals totals = {.active_users = period.active_users,
+                               .since = ReadingOfDate(period.base_date.value_or(DateOf(start_))),
+                               .when = start_};
+  FileError error;
+  if (!WriteWhole(
+          *entry.file,
+          [&](TextOut& out) {
+            if (kind.list_layout != nullptr) {
+              BuildPeriodList(period.list->selection(), *kind.list_layout, totals,
+                              {*config_, colors, out, log.text(), layout_});
+            } else {
+              WriteFivesBulletin(out, kind, colors, totals, *period.fives);
+            }
+          },
+          error)) {
+    return FailedWrite{entry.path, error};
+  }
+  log.Milestone(kind.done);
+  return std::nullopt;
+}
 
+std::optional<FailedWrite> PeriodRun::KeepTheDaysSnapshot(RunLog& log) {
   if (!day_snapshot_) return std::nullopt;
+  const CalendarDate today = DateOf(start_);
   const std::string path = folder_.PathOf(today);
   FileError error;
   if (!folder_.Write(today, day_snapshot_->file_bytes(), error)) return FailedWrite{path, error};

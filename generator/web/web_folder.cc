@@ -12,8 +12,6 @@
 namespace vexal {
 namespace {
 
-constexpr std::string_view kPageSuffix = ".html";
-
 /// The whole content of the bulletin at `path` into `bytes`; false, with
 /// `error` set, when it cannot be read. A bulletin written to a device (such
 /// as /dev/null) has nothing to read back: its page shows no line.
@@ -37,17 +35,10 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, FileError& error
 
 }  // namespace
 
-std::string PageFileName(std::string_view name) {
-  std::string file;
-  for (char c : name) file += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  file += kPageSuffix;
-  return file;
-}
-
 bool IsPageFileName(std::string_view file_name) {
   if (file_name == kIndexFileName) return true;
   for (const BulletinKind* kind : AllBulletinKinds()) {
-    if (file_name == PageFileName(kind->name)) return true;
+    if (file_name == kind->page_file) return true;
   }
   return false;
 }
@@ -67,7 +58,7 @@ bool WriteWebPages(RunOutputs& outputs, const ClockReading& when, std::string& f
         !page.file->ReplaceWith(BulletinPage(bytes, name), error)) {
       return false;
     }
-    links.push_back({name, PageFileName(name)});
+    links.push_back({name, page.bulletin->page_file});
   }
   failed_path.clear();
   return true;

@@ -20,9 +20,6 @@ namespace vexal {
 /// The file name of the index page.
 inline constexpr char kIndexFileName[] = "index.html";
 
-/// The file name of the page of the bulletin `name`: "apex.html" for "APEX".
-std::string PageFileName(std::string_view name);
-
 /// Whether `file_name` is the name of a page that a run writes: a bulletin's
 /// of the table, or the index page's.
 bool IsPageFileName(std::string_view file_name);

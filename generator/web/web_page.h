@@ -25,8 +25,8 @@
 namespace vexal {
 
 /// The page of the bulletin whose file holds `bulletin`, titled `name`
-/// ("APEX", "DREGS", "TALLY", "WEEK" or "MONTH"), with a link back to the
-/// index page after the bulletin.
+/// ("APEX", "WEEK FIVES": a bulletin's name in the bulletin table), with a
+/// link back to the index page after the bulletin.
 std::string BulletinPage(std::string_view bulletin, std::string_view name);
 
 /// A page that the index links: the bulletin's name and its page's file name.

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The web pages of a sample run, checked in a real browser (headless Chromium).
 
-Runs vexal on the sample board (examples/) with the WEEK and MONTH bulletins
-and a web folder, then for each page of the run:
+Runs vexal on the sample board (examples/) with all eight bulletins (WEEK,
+MONTH and the three FIVES bulletins too) and a web folder, then for each page
+of the run:
 - dumps the page's DOM and compares the text of its <pre>, line by line and
   cell by cell, with the bulletin decoded here from its own bytes (code page
   437, colour sequences left out, CR LF line ends), and finds the one link,
@@ -31,7 +32,8 @@ import tempfile
 SKIP = 77
 CHROMIUM = "chromium"
 PAGES = [("apex", "APEX"), ("dregs", "DREGS"), ("tally", "TALLY"), ("week", "WEEK"),
-         ("month", "MONTH")]
+         ("month", "MONTH"), ("fives", "FIVES"), ("weekfives", "WEEK FIVES"),
+         ("monthfives", "MONTH FIVES")]
 # The VGA palette of the callers' terminals, in ANSI order, then bright.
 PALETTE = [(0, 0, 0), (170, 0, 0), (0, 170, 0), (170, 85, 0), (0, 0, 170), (170, 0, 170),
            (0, 170, 170), (170, 170, 170), (85, 85, 85), (255, 85, 85), (85, 255, 85),
@@ -56,14 +58,16 @@ def path_field(text):
 
 
 def make_board(examples, board):
-    """The sample board in `board`, its configuration with all three blocks."""
+    """The sample board in `board`, its configuration with all four blocks."""
     shutil.copy(os.path.join(examples, "users.dat"), board)
     with open(os.path.join(examples, "sample.cfg"), "rb") as f:
         config = f.read()[:691]
     config += b"VXE1" + (239).to_bytes(2, "little") + b"\0\0"  # at 691
     config += b"VXH1" + path_field("week.ans") + path_field("month.ans") + path_field("snaps")
     config += b"VXW1" + path_field("web")  # at 1003
-    assert len(config) == 1107
+    config += (b"VXF1" + path_field("fives.ans") + path_field("weekfives.ans") +  # at 1107
+               path_field("monthfives.ans"))
+    assert len(config) == 1411
     with open(os.path.join(board, "sample.cfg"), "wb") as f:
         f.write(config)
 
@@ -270,7 +274,7 @@ def run_pages(vexal, examples, out, scratch):
         passed, failed = (passed + 1, failed) if len(failures) == before else (passed,
                                                                                failed + 1)
     index = chromium(["--dump-dom", "file://" + os.path.join(web, "index.html")], profile)
-    links = re.findall(r'<a href="([a-z]+\.html)">([A-Z]+)</a>', index)
+    links = re.findall(r'<a href="([a-z]+\.html)">([A-Z ]+)</a>', index)
     if links != [(n + ".html", t) for n, t in PAGES]:
         fail("index links %r" % links)
         failed += 1

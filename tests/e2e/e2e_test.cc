@@ -145,6 +145,41 @@ TEST(EndToEnd, KeyRGivesTheRunItsWebPages) {
   EXPECT_NE(ReadFile(dir.File("site/apex.html")).value_or("").find("Bob"), std::string::npos);
 }
 
+TEST(EndToEnd, KeysTUAndVGiveTheRunItsFivesBulletins) {
+  // FIVES and WEEK FIVES set with keys T and U, MONTH FIVES left empty with
+  // V, and a snapshot folder for WEEK FIVES (key Q).
+  TempDir dir;
+  WriteFile(dir.File("users.dat"),
+            UserFile({{.username = "Bob", .calls = 1}, {.username = "Alice", .calls = 10}}));
+  std::string session = kSession;
+  session.insert(session.size() - 1, "Tfives.ans\nuweekfives.ans\nV\nQsnaps\n");
+  RunResult edit = RunProgram({kVexalcfg, "board.cfg"}, {.input = session, .dir = dir.path()});
+  ASSERT_EQ(edit.exit_code, 0) << edit.output;
+  EXPECT_EQ(ReadFile(dir.File("board.cfg")).value_or("").size(), 1411u);
+
+  RunResult run =
+      RunProgram({testing::CopyProgram(VEXAL_PATH, dir.path()), "board.cfg"}, {.dir = dir.path()});
+  ASSERT_EQ(run.exit_code, 0) << run.output << run.errors;
+  EXPECT_EQ(run.errors, "");
+  const std::string fives = ReadFile(dir.File("fives.ans")).value_or("");
+  EXPECT_NE(fives.find(RANK "1. " NAME "Alice                  " CALLS "10            "),
+            std::string::npos)
+      << fives;
+  EXPECT_NE(ReadFile(dir.File("weekfives.ans")).value_or("").find("WEEK FIVES v1.0beta"),
+            std::string::npos);
+  EXPECT_FALSE(testing::FileExists(dir.File("monthfives.ans")));
+  const std::string log = ReadFile(dir.File("vexal.log")).value_or("");
+  EXPECT_NE(log.find("* TALLY bulletin has been created\r\n"
+                     "* FIVES bulletin is now being written\r\n"
+                     "* FIVES bulletin has been created\r\n"
+                     "* WEEK FIVES bulletin is now being written\r\n"
+                     "compared with this run's reading\r\n"
+                     "* WEEK FIVES bulletin has been created\r\n"
+                     "* Snapshot snaps/"),
+            std::string::npos)
+      << log;
+}
+
 TEST(EndToEnd, VexalRefusedWhileTheEditorHoldsTheFile) {
   TempDir dir;
   WriteFile(dir.File("users.dat"), UserFile({{.username = "Bob", .calls = 1}}));

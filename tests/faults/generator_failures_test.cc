@@ -64,6 +64,9 @@ struct Case {
   /// Runs after the board has been given to nobody, when something must
   /// belong to yet another account.
   std::function<void(const TempDir&, Board&)> after_give = nullptr;
+  /// Bulletins beyond APEX, DREGS and TALLY that the run must have written
+  /// whole and new: each file (in the board's folder) with its title.
+  std::vector<std::pair<const char*, const char*>> written_too = {};
 };
 
 /// An account that is neither root nor nobody, for a file of another user.
@@ -100,6 +103,15 @@ testing::PeriodPaths& WithPeriods(const TempDir& dir, Board& b) {
   b.periods = testing::PeriodPaths{
       .week = dir.File("week.ans"), .month = dir.File("month.ans"), .snapshots = dir.File("snaps")};
   return *b.periods;
+}
+
+/// Gives the board the FIVES bulletins fives.ans, weekfives.ans and
+/// monthfives.ans in `dir`.
+testing::FivesPaths& WithFives(const TempDir& dir, Board& b) {
+  b.fives = testing::FivesPaths{.fives = dir.File("fives.ans"),
+                                .week_fives = dir.File("weekfives.ans"),
+                                .month_fives = dir.File("monthfives.ans")};
+  return *b.fives;
 }
 
 /// Gives the board a web folder `web` (within `dir` unless absolute, made
@@ -510,6 +522,51 @@ const Case kCases[] =
                 "usercounter=0" CRLF "WEEK header written" CRLF "WEEK footer written" CRLF
                 "* ERROR: Can't write file %s!" CRLF,
      "vexal: %s: No space left on device\n", L::kWritten, L::kWritten, L::kWritten},
+    // The FIVES bulletins are held and refused as every bulletin is.
+    {"FIVES path is the user file", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithFives(dir, b).fives = b.user_path;
+       b.WriteConfig();
+       return b.user_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: the BBBS user file, not a bulletin\n", L::kOld,
+     L::kOld, L::kOld},
+    {"WEEK FIVES path is the APEX file", Needs::kNothing,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithPeriods(dir, b);
+       WithFives(dir, b).week_fives = b.apex_path;
+       b.WriteConfig();
+       return b.apex_path;
+     },
+     kBulletinOpen, kBulletinOpenLog, "vexal: %s: also the APEX bulletin\n", L::kOld, L::kOld,
+     L::kOld},
+    // The last bulletin: all before it are written, the day's snapshot is not.
+    {"MONTH FIVES on a full device", Needs::kFullDevice,
+     [](const TempDir& dir, Board& b, auto&) {
+       WithPeriods(dir, b);
+       WithFives(dir, b).month_fives = testing::kFullDevice;
+       b.WriteConfig();
+       return std::string(testing::kFullDevice);
+     },
+     "Can't write file %s!\n",
+     APEX_BLOCK "* APEX bulletin has been created" CRLF DREGS_AND_TALLY_BLOCKS
+                "* TALLY bulletin has been created" CRLF "* WEEK bulletin is now being written" CRLF
+                "compared with this run's reading" CRLF "confrec.userstoshow=1" CRLF
+                "usercounter=0" CRLF "WEEK header written" CRLF "WEEK footer written" CRLF
+                "* WEEK bulletin has been created" CRLF "* MONTH bulletin is now being written" CRLF
+                "compared with this run's reading" CRLF "confrec.userstoshow=1" CRLF
+                "usercounter=0" CRLF "MONTH header written" CRLF "MONTH footer written" CRLF
+                "* MONTH bulletin has been created" CRLF "* FIVES bulletin is now being written" CRLF
+                "* FIVES bulletin has been created" CRLF
+                "* WEEK FIVES bulletin is now being written" CRLF
+                "compared with this run's reading" CRLF "* WEEK FIVES bulletin has been created" CRLF
+                "* MONTH FIVES bulletin is now being written" CRLF
+                "compared with this run's reading" CRLF "* ERROR: Can't write file %s!" CRLF,
+     "vexal: %s: No space left on device\n", L::kWritten, L::kWritten, L::kWritten, nullptr,
+     {{"week.ans", "WEEK v1.0beta"},
+      {"month.ans", "MONTH v1.0beta"},
+      {"fives.ans", "FIVES v1.0beta"},
+      {"weekfives.ans", "WEEK FIVES v1.0beta"}}},
     // The web pages go through the bulletins' refusals before anything is
     // written: a board file, an earlier output, a link of another account.
     {"web index page is the user file", Needs::kNothing,
@@ -786,6 +843,10 @@ TEST_P(GeneratorFailure, ReportsAndLeavesTheRightFiles) {
   } bulletins[] = {{board.apex_path, kOldApex, "Points given:", c.apex},
                    {board.dregs_path, kOldDregs, "Points given:", c.dregs},
                    {board.tally_path, kOldTally, "Total calls", c.tally}};
+  for (const auto& [file, title] : c.written_too) {
+    EXPECT_NE(ReadFile(dir.File(file)).value_or("").find(title), std::string::npos)
+        << file << " not written";
+  }
   for (const auto& b : bulletins) {
     SCOPED_TRACE(b.path);
     switch (b.left) {

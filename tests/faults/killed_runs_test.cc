@@ -1,4 +1,4 @@
-// Runs with period bulletins and web pages killed at many moments spread over
+// Runs with all eight bulletins and web pages killed at many moments spread over
 // a whole run: every bulletin and every page is either as it was or complete
 // and new, whatever moment the kill came at; the next run removes the
 // temporary files that the killed runs left (in the bulletins' folder, the
@@ -40,8 +40,9 @@ std::vector<std::string> MaskedBulletins(const std::vector<std::string>& paths) 
   return texts;
 }
 
-constexpr const char* kPages[] = {"apex.html", "dregs.html", "tally.html",
-                                  "week.html", "month.html", "index.html"};
+constexpr const char* kPages[] = {"apex.html",      "dregs.html",      "tally.html",
+                                  "week.html",      "month.html",      "fives.html",
+                                  "weekfives.html", "monthfives.html", "index.html"};
 
 /// The pages of the web folder `web`, the run's date and time masked.
 std::vector<std::string> MaskedPages(const std::string& web) {
@@ -68,11 +69,14 @@ TEST(KilledRuns, EveryBulletinIsOldOrNewAndTheNextRunCleansUp) {
   TempDir dir;
   Board board(dir);
   board.config.userstoshow = 20;
-  const std::vector<std::string> paths = {board.apex_path, board.dregs_path, board.tally_path,
-                                          dir.File("week.ans"), dir.File("month.ans")};
+  const std::vector<std::string> paths = {board.apex_path,           board.dregs_path,
+                                          board.tally_path,          dir.File("week.ans"),
+                                          dir.File("month.ans"),     dir.File("fives.ans"),
+                                          dir.File("weekfives.ans"), dir.File("monthfives.ans")};
   const std::string web = dir.File("web");
   board.periods = testing::PeriodPaths{paths[3], paths[4], dir.File("snapshots")};
   board.web_folder = web;
+  board.fives = testing::FivesPaths{paths[5], paths[6], paths[7]};
   board.WriteConfig();
 
   // Yesterday's bulletins (and the day's snapshot, which every later run of

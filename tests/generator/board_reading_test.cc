@@ -17,7 +17,8 @@ TEST(BoardReading, EveryCollectorCountsTheSameRecords) {
   // Two slots name the same user (counted once), one names the built-in DREGS
   // name, which DREGS passes over before its exclusion test; the two empty
   // slots exclude the empty name. Deleted accounts of the current layout
-  // count nowhere, whatever their name.
+  // count nowhere, whatever their name. FIVES ranks the records not
+  // excluded.
   Confrec config;
   config.userstoshow = 10;
   testing::SetPointWeights(config, {.call = 1.0f});
@@ -37,12 +38,23 @@ TEST(BoardReading, EveryCollectorCountsTheSameRecords) {
     std::string user_file;
     UserrecLayout layout;
     std::uint32_t total, rejected;
-    float calls;  // the counted users' calls
+    float calls;                          // the counted users' calls
+    std::vector<std::string> most_calls;  // FIVES' table of calls: name and calls
   } cases[] = {
-      {"older layout: every record counts", testing::UserFile(older), UserrecLayout::kOlder, 8, 4,
-       2 + 8 + 32 + 128},
-      {"current layout: deleted accounts count nowhere", testing::CurrentUserFile(board),
-       UserrecLayout::kCurrent, 6, 3, 2 + 8 + 128},
+      {"older layout: every record counts",
+       testing::UserFile(older),
+       UserrecLayout::kOlder,
+       8,
+       4,
+       2 + 8 + 32 + 128,
+       {"Cid 128", "Bob 32", "sysop  8", "Ann 2"}},
+      {"current layout: deleted accounts count nowhere",
+       testing::CurrentUserFile(board),
+       UserrecLayout::kCurrent,
+       6,
+       3,
+       2 + 8 + 128,
+       {"Cid 128", "sysop  8", "Ann 2"}},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
@@ -57,7 +69,7 @@ TEST(BoardReading, EveryCollectorCountsTheSameRecords) {
         {.bulletins = {}, .config = config, .layout = c.layout, .start = {1, 3, 2027, 4, 30}},
         error);
     ASSERT_TRUE(periods);
-    const BoardReading reading = ReadBoard(scan, config, &*periods);
+    const BoardReading reading = ReadBoard(scan, config, {.fives = true, .periods = &*periods});
     EXPECT_EQ(reading.apex.counts().total, c.total) << c.what;
     EXPECT_EQ(reading.dregs.counts().total, c.total) << c.what;
     EXPECT_EQ(reading.tally.records, static_cast<float>(c.total)) << c.what;
@@ -66,6 +78,12 @@ TEST(BoardReading, EveryCollectorCountsTheSameRecords) {
     // The built-in name is not rejected in DREGS.
     EXPECT_EQ(reading.dregs.counts().rejected, c.rejected - 1) << c.what;
     EXPECT_EQ(reading.tally.calls, c.calls) << c.what;
+    ASSERT_TRUE(reading.fives) << c.what;
+    std::vector<std::string> most_calls;
+    for (const FivesRow& row : reading.fives->table(FivesFigure::kCalls).rows()) {
+      most_calls.push_back(std::string(row.name()) + " " + std::to_string(row.figure));
+    }
+    EXPECT_EQ(most_calls, c.most_calls) << c.what;
     // The day's snapshot holds every record counted, the excluded ones too.
     ASSERT_TRUE(periods->day_snapshot()) << c.what;
     EXPECT_EQ(periods->day_snapshot()->size(), c.total) << c.what;

@@ -34,9 +34,9 @@ std::map<std::string, std::string> Tree(const std::string& dir) {
   return tree;
 }
 
-/// The board of tests/support in `dir` with WEEK, MONTH and web pages
-/// switched on, one snapshot of an earlier day and yesterday's APEX bulletin;
-/// its log is `dir`/vexal.log, the clock 26.12.2026, 04.30.
+/// The board of tests/support in `dir` with WEEK, MONTH, the three FIVES
+/// bulletins and web pages switched on, one snapshot of an earlier day and yesterday's APEX
+/// bulletin; its log is `dir`/vexal.log, the clock 26.12.2026, 04.30.
 struct CheckedBoard {
   explicit CheckedBoard(const TempDir& dir)
       : board(dir), run(dir.File("vexal.log"), ClockReading{26, 12, 2026, 4, 30}) {
@@ -44,6 +44,7 @@ struct CheckedBoard {
     board.config.userstoshow = 2;
     board.periods = {dir.File("week.ans"), dir.File("month.ans"), dir.File("snaps")};
     board.web_folder = dir.File("www");
+    board.fives = {dir.File("fives.ans"), dir.File("weekfives.ans"), dir.File("monthfives.ans")};
     board.WriteUsers(std::vector<testing::User>{testing::UserWithCalls("Ann", 3),
                                                 testing::UserWithCalls("Bob", 1)});
     testing::WriteFile(dir.File("apex.ans"), "yesterday\r\n");
@@ -75,11 +76,16 @@ TEST(Check, NamesEveryFileARunWouldTouchAndWritesNothing) {
                               "read %s/snaps (snapshot folder)\n"
                               "read %s/snaps/2026-12-20.snapshot (WEEK compares with it)\n"
                               "read %s/snaps/2026-12-20.snapshot (MONTH compares with it)\n"
+                              "read %s/snaps/2026-12-20.snapshot (WEEK FIVES compares with it)\n"
+                              "read %s/snaps/2026-12-20.snapshot (MONTH FIVES compares with it)\n"
                               "write %s/apex.ans (APEX bulletin)\n"
                               "write %s/dregs.ans (DREGS bulletin, new)\n"
                               "write %s/tally.ans (TALLY bulletin, new)\n"
                               "write %s/week.ans (WEEK bulletin, new)\n"
                               "write %s/month.ans (MONTH bulletin, new)\n"
+                              "write %s/fives.ans (FIVES bulletin, new)\n"
+                              "write %s/weekfives.ans (WEEK FIVES bulletin, new)\n"
+                              "write %s/monthfives.ans (MONTH FIVES bulletin, new)\n"
                               "write %s/snaps/2026-12-26.snapshot (the day's snapshot)\n"
                               "make %s/www (web folder)\n"
                               "write %s/www/apex.html (APEX bulletin page)\n"
@@ -87,6 +93,9 @@ TEST(Check, NamesEveryFileARunWouldTouchAndWritesNothing) {
                               "write %s/www/tally.html (TALLY bulletin page)\n"
                               "write %s/www/week.html (WEEK bulletin page)\n"
                               "write %s/www/month.html (MONTH bulletin page)\n"
+                              "write %s/www/fives.html (FIVES bulletin page)\n"
+                              "write %s/www/weekfives.html (WEEK FIVES bulletin page)\n"
+                              "write %s/www/monthfives.html (MONTH FIVES bulletin page)\n"
                               "write %s/www/index.html (web index page)\n",
                               dir.path()));
   EXPECT_EQ(board.run.errors,

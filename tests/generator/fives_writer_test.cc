@@ -28,17 +28,13 @@ FivesTables TablesOf(const std::vector<User>& board) {
   return tables;
 }
 
-std::string Bulletin(const FivesKind& kind, const Confrec& config, const FivesTotals& totals,
+std::string Bulletin(const BulletinKind& kind, const Confrec& config, const FivesTotals& totals,
                      const FivesTables& tables) {
   testing::StringSink sink;
   TextOut out(sink);
   WriteFivesBulletin(out, kind, ColorsOf(config), totals, tables);
   return sink.text;
 }
-
-const FivesKind& kFives = kFivesKinds[0];
-const FivesKind& kWeekFives = kFivesKinds[1];
-const FivesKind& kMonthFives = kFivesKinds[2];
 
 const ClockReading kWhen{5, 3, 2026, 7, 9};
 
@@ -126,7 +122,7 @@ TEST(FivesWriter, APeriodBulletinWithNobodyActive) {
 
 TEST(FivesWriter, TheTitleLineOfEachKind) {
   const struct {
-    const FivesKind& kind;
+    const BulletinKind& kind;
     std::string line;
   } cases[] = {
       {kFives, BOLD_WHITE
@@ -180,7 +176,7 @@ TEST(FivesWriter, EveryBulletinIs24LinesOfAtMost79Columns) {
   const FivesTables tables = TablesOf(board);
   const ClockReading widest{31, 12, 2026, 23, 59};
   const struct {
-    const FivesKind& kind;
+    const BulletinKind& kind;
     FivesTotals totals;
   } cases[] = {
       {kFives, AllTimeTotals{{32767, 99}, widest}},
@@ -205,30 +201,6 @@ TEST(FivesWriter, EveryBulletinIs24LinesOfAtMost79Columns) {
     EXPECT_EQ(testing::Plain(lines[1]).size(), 79u) << "the title line";
     EXPECT_EQ(testing::Plain(lines[4]).size(), 79u) << "the totals line";
     EXPECT_EQ(testing::Plain(lines[7]).size(), 40u + 36u) << "a full row";
-  }
-}
-
-TEST(FivesWriter, EachKindNamesItsPageItsPeriodAndItsPath) {
-  const struct {
-    const FivesKind& kind;
-    const char* page;
-    std::optional<int> days;
-    const char* path;  // the field of the block that names the bulletin
-  } cases[] = {
-      {kFives, "fives.html", std::nullopt, "f"},
-      {kWeekFives, "weekfives.html", 7, "w"},
-      {kMonthFives, "monthfives.html", 30, "m"},
-  };
-  FivesBlock block;
-  SetFieldText(block.fivesfile, "f");
-  SetFieldText(block.weekfivesfile, "w");
-  SetFieldText(block.monthfivesfile, "m");
-  for (const auto& c : cases) {
-    EXPECT_STREQ(c.kind.page_file, c.page) << c.kind.name;
-    EXPECT_EQ(c.kind.period_days, c.days) << c.kind.name;
-    EXPECT_EQ(FieldText(block.*c.kind.path), c.path) << c.kind.name;
-    EXPECT_EQ(std::string(c.kind.begins), "* "s + c.kind.name + " bulletin is now being written\n");
-    EXPECT_EQ(std::string(c.kind.done), "* "s + c.kind.name + " bulletin has been created\n");
   }
 }
 

@@ -46,7 +46,7 @@ ListRun BuildOverFile(const std::string& user_file, UserrecLayout records, ListB
   config.userstoshow = userstoshow;
   if (config.callpoints == 0.0f) config.callpoints = 1.0f;
   UserScan scan(fd.get(), records);
-  const BoardReading reading = ReadBoard(scan, config, nullptr);
+  const BoardReading reading = ReadBoard(scan, config, {});
   testing::StringSink bulletin_sink, log_sink;
   TextOut bulletin(bulletin_sink), log(log_sink);
   const BulletinColors colors = ColorsOf(config);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,8 @@ using testing::Unix;
 
 /// A board with both period bulletins and its snapshot folder (made by the
 /// first run) in a directory of its own, run in-process one day at a time at
-/// 04.30. `userstoshow` is 10 and every call is one point.
+/// 04.30. `userstoshow` is 10 and every call is one point. With SetFives its
+/// configuration has the FIVES block too.
 class History {
  public:
   explicit History(std::uint16_t record_size = 239)
@@ -71,8 +73,17 @@ class History {
   std::string SnapshotPath(int k) const { return paths_.snapshots + "/" + SnapshotName(k); }
 
   void WriteConfig(std::uint16_t record_size = 239) {
-    testing::WriteFile(dir_.File("cfg"),
-                       testing::EncodeConfigWithPeriods(config_, paths_, record_size));
+    testing::WriteFile(
+        dir_.File("cfg"),
+        fives_ ? testing::EncodeConfigWithFives(config_, paths_, "", *fives_, record_size)
+               : testing::EncodeConfigWithPeriods(config_, paths_, record_size));
+  }
+  /// Gives the configuration the FIVES block with `paths`, each a file name in
+  /// the board's directory (or empty).
+  void SetFives(const testing::FivesPaths& paths) {
+    auto in_dir = [&](const std::string& name) { return name.empty() ? name : dir_.File(name); };
+    fives_ = {in_dir(paths.fives), in_dir(paths.week_fives), in_dir(paths.month_fives)};
+    WriteConfig();
   }
   void SetUsers(std::initializer_list<User> users) {
     testing::WriteFile(dir_.File("users.dat"), testing::UserFile(users));
@@ -115,6 +126,7 @@ class History {
   testing::TempDir dir_;
   Confrec config_;
   testing::PeriodPaths paths_;
+  std::optional<testing::FivesPaths> fives_;
   std::string console_;
   std::string errors_;
   std::string block_;
@@ -513,9 +525,12 @@ TEST(PeriodRun, WithoutFolderOrBulletinsARunIsWhatItWasBeforeTheBlock) {
   const struct {
     const char* what;
     bool week, month, folder;
+    bool fives_block;  // a FIVES block follows, its three paths empty
   } cases[] = {
-      {"no folder", true, true, false},
-      {"no bulletin", false, false, true},
+      {"no folder", true, true, false, false},
+      {"no bulletin", false, false, true, false},
+      {"no folder, a FIVES block of empty paths", true, true, false, true},
+      {"no bulletin, a FIVES block of empty paths", false, false, true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -524,6 +539,7 @@ TEST(PeriodRun, WithoutFolderOrBulletinsARunIsWhatItWasBeforeTheBlock) {
     if (!c.month) with_block.paths().month.clear();
     if (!c.folder) with_block.paths().snapshots.clear();
     with_block.WriteConfig();
+    if (c.fives_block) with_block.SetFives({});
     with_block.SetUsers({Calls("Ann", 1), Calls("Bob", 2)});
     with_block.RunDays({0});
 
@@ -558,6 +574,271 @@ TEST(PeriodRun, WithoutFolderOrBulletinsARunIsWhatItWasBeforeTheBlock) {
     EXPECT_EQ(testing::FileNamesIn(with_block.dir().path()),
               (std::vector<std::string>{"apex.ans", "cfg", "dregs.ans", "tally.ans", "users.dat",
                                         "vexal.log"}));
+  }
+}
+
+// The first four lines of a FIVES bulletin written without colours, with the
+// title `title`.
+std::string FivesHead(const std::string& title) {
+  std::string head =
+      LIST_RULE CRLF BOLD_WHITE "                     " + title + " v1.0beta by VEXAL bulletins";
+  head.resize(head.size() + (79 - 21 - title.size() - 28), ' ');
+  return head + CRLF LIST_RULE CRLF CRLF;
+}
+
+#define FIVES_TOTALS(total, rejected, when)                                          \
+  "    " BOLD_CYAN "Total users: " BOLD_GREEN total "    " BOLD_CYAN                 \
+  "Users rejected: " BOLD_GREEN rejected "    " BOLD_CYAN "Last updated:" BOLD_GREEN \
+  " " when CRLF CRLF
+#define PERIOD_TOTALS(active, since, when)                                                 \
+  "    " BOLD_CYAN "Active users: " BOLD_GREEN active "    " BOLD_CYAN "Since:" BOLD_GREEN \
+  " " since "    " BOLD_CYAN "Last updated:" BOLD_GREEN " " when CRLF CRLF
+
+// All eight bulletins, on the tenth day of a history whose newest base for
+// WEEK is damaged: WEEK and WEEK FIVES pass it over and compare with day 1,
+// MONTH and MONTH FIVES with day 0. Each period's figures are those of WEEK
+// and MONTH: counters reset, the k-th record of a name paired with the k-th,
+// the excluded name left out, new users whole. FIVES ranks the figures of
+// all time; DREGS' built-in name is ranked as any other.
+TEST(PeriodRun, AllEightBulletinsAndTheFivesOfEachPeriod) {
+  History h;
+  h.SetFives({"fives.ans", "weekfives.ans", "monthfives.ans"});
+  h.SetUsers({{.username = "Ann", .calls = 10, .msgsleft = 5, .filesup = 2, .kbup = 100},
+              {.username = "Bob", .calls = 50, .filesdown = 3, .kbdown = 40},
+              Calls("Sysop", 100),
+              Calls("Dup", 1),
+              Calls("Dup", 5)});
+  h.RunDays({0});
+  h.SetUsers({{.username = "Ann", .calls = 11, .msgsleft = 6, .filesup = 2, .kbup = 120},
+              {.username = "Bob", .calls = 60, .filesdown = 3, .kbdown = 45},
+              Calls("Sysop", 100),
+              Calls("Dup", 1),
+              Calls("Dup", 5)});
+  h.RunDays({1, 2});
+  testing::WriteFile(h.SnapshotPath(2), "VXS1\x01");
+  h.SetUsers({{.username = "Ann", .calls = 15, .msgsleft = 9, .filesup = 2, .kbup = 160},
+              {.username = "Bob", .calls = 4, .filesdown = 5, .kbdown = 10},  // reset
+              Calls("Sysop", 130),                                            // excluded
+              Calls("Dup", 3),
+              Calls("Dup", 5),  // idle
+              {.username = "Cid", .calls = 7, .msgsleft = 1, .filesup = 1},
+              Calls("Ida", 0),
+              {.username = "Ilse Marrow", .kbdown = 1}});
+  ASSERT_EQ(h.RunOn(9), kExitSuccess) << h.block();
+
+  // clang-format off
+  EXPECT_EQ(testing::ReadFile(h.dir().File("weekfives.ans")),
+            FivesHead("WEEK FIVES") +
+            PERIOD_TOTALS("5", "2.3.2027", "10.3.2027, 04.30")
+            "Most calls                              Most messages" CRLF
+            "1. Cid                    7             1. Ann                    3         " CRLF
+            "2. Ann                    4             2. Cid                    1         " CRLF
+            "3. Bob                    4             " CRLF
+            "4. Dup                    2             " CRLF
+            CRLF
+            "Most files up                           Most KB up" CRLF
+            "1. Cid                    1             1. Ann                    40        " CRLF
+            CRLF CRLF CRLF CRLF
+            "Most files down                         Most KB down" CRLF
+            "1. Bob                    2             1. Bob                    10        " CRLF
+            "                                        2. Ilse Marrow            1         " CRLF
+            CRLF CRLF CRLF);
+  EXPECT_EQ(testing::ReadFile(h.dir().File("monthfives.ans")),
+            FivesHead("MONTH FIVES") +
+            PERIOD_TOTALS("5", "1.3.2027", "10.3.2027, 04.30")
+            "Most calls                              Most messages" CRLF
+            "1. Cid                    7             1. Ann                    4         " CRLF
+            "2. Ann                    5             2. Cid                    1         " CRLF
+            "3. Bob                    4             " CRLF
+            "4. Dup                    2             " CRLF
+            CRLF
+            "Most files up                           Most KB up" CRLF
+            "1. Cid                    1             1. Ann                    60        " CRLF
+            CRLF CRLF CRLF CRLF
+            "Most files down                         Most KB down" CRLF
+            "1. Bob                    2             1. Bob                    10        " CRLF
+            "                                        2. Ilse Marrow            1         " CRLF
+            CRLF CRLF CRLF);
+  EXPECT_EQ(testing::ReadFile(h.dir().File("fives.ans")),
+            FivesHead("FIVES") +
+            FIVES_TOTALS("8", "1", "10.3.2027, 04.30")
+            "Most calls                              Most messages" CRLF
+            "1. Ann                    15            1. Ann                    9         " CRLF
+            "2. Cid                    7             2. Cid                    1         " CRLF
+            "3. Dup                    5             " CRLF
+            "4. Bob                    4             " CRLF
+            "5. Dup                    3             " CRLF
+            "Most files up                           Most KB up" CRLF
+            "1. Ann                    2             1. Ann                    160       " CRLF
+            "2. Cid                    1             " CRLF
+            CRLF CRLF CRLF
+            "Most files down                         Most KB down" CRLF
+            "1. Bob                    5             1. Bob                    10        " CRLF
+            "                                        2. Ilse Marrow            1         " CRLF
+            CRLF CRLF CRLF);
+  // clang-format on
+  // The lists of the same periods, figures and active users.
+  EXPECT_EQ(RowsOf(h.Week()),
+            (std::vector<std::string>{"Cid 7 0 0 1 0 1 7", "Ann 4 0 0 0 40 3 4",
+                                      "Dup 2 0 0 0 0 0 2", "Ilse Marrow 0 0 1 0 0 0 0"}));
+  EXPECT_EQ(TotalsOf(h.Week()),
+            "Active users: 5    Since: 2.3.2027    Last updated: 10.3.2027, 04.30");
+  EXPECT_EQ(RowsOf(h.Month()), (std::vector<std::string>{"Cid 7 0 0 1 0 1 7", "Ann 5 0 0 0 60 4 5",
+                                                         "Bob 4 2 10 0 0 0 4", "Dup 2 0 0 0 0 0 2",
+                                                         "Ilse Marrow 0 0 1 0 0 0 0"}));
+  EXPECT_EQ(TotalsOf(h.Month()),
+            "Active users: 5    Since: 1.3.2027    Last updated: 10.3.2027, 04.30");
+
+  const std::string damaged = "* WARNING: damaged snapshot " + h.SnapshotPath(2) + " ignored\n";
+  const std::string tally_done = "* TALLY bulletin has been created\n";
+  ASSERT_NE(h.block().find(tally_done), std::string::npos) << h.block();
+  EXPECT_EQ(h.block().substr(h.block().find(tally_done) + tally_done.size()),
+            damaged +
+                "* WEEK bulletin is now being written\n"
+                "compared with " +
+                h.SnapshotPath(1) +
+                "\n"
+                "confrec.userstoshow=10\n"
+                "usercounter=0\n"
+                "WEEK header written\n"
+                "User added to bulletin\nusercounter=1\n"
+                "User added to bulletin\nusercounter=2\n"
+                "User added to bulletin\nusercounter=3\n"
+                "User added to bulletin\nusercounter=4\n"
+                "WEEK footer written\n"
+                "* WEEK bulletin has been created\n"
+                "* MONTH bulletin is now being written\n"
+                "compared with " +
+                h.SnapshotPath(0) +
+                "\n"
+                "confrec.userstoshow=10\n"
+                "usercounter=0\n"
+                "MONTH header written\n"
+                "User added to bulletin\nusercounter=1\n"
+                "User added to bulletin\nusercounter=2\n"
+                "User added to bulletin\nusercounter=3\n"
+                "User added to bulletin\nusercounter=4\n"
+                "User added to bulletin\nusercounter=5\n"
+                "MONTH footer written\n"
+                "* MONTH bulletin has been created\n"
+                "* FIVES bulletin is now being written\n"
+                "* FIVES bulletin has been created\n" +
+                damaged +
+                "* WEEK FIVES bulletin is now being written\n"
+                "compared with " +
+                h.SnapshotPath(1) +
+                "\n"
+                "* WEEK FIVES bulletin has been created\n"
+                "* MONTH FIVES bulletin is now being written\n"
+                "compared with " +
+                h.SnapshotPath(0) +
+                "\n"
+                "* MONTH FIVES bulletin has been created\n"
+                "* Snapshot " +
+                h.SnapshotPath(9) +
+                " written\n"
+                "* VEXAL is terminating: Execution SUCCESSFULL\n");
+  const std::string on_stderr = damaged.substr(2);
+  EXPECT_EQ(h.errors(), on_stderr + on_stderr) << "once before each bulletin of the week";
+  EXPECT_EQ(h.console(), "");
+}
+
+// A run with WEEK FIVES and MONTH FIVES alone still has both periods: their
+// bases chosen and read, the snapshots dated after the run named once, after
+// the first period bulletin's begin line, and the day's snapshot kept.
+TEST(PeriodRun, FivesOfThePeriodsWithoutWeekAndMonth) {
+  History h;
+  h.paths().week.clear();
+  h.paths().month.clear();
+  h.SetFives({"", "weekfives.ans", "monthfives.ans"});
+  h.SetUsers({Calls("Ann", 10)});
+  h.RunDays({0, 1});
+  h.SetUsers({Calls("Ann", 12)});
+  h.RunDays({-1});
+  const std::string later0 =
+      "* WARNING: snapshot " + h.SnapshotPath(0) + " is dated after this run; ignored\n";
+  const std::string later1 =
+      "* WARNING: snapshot " + h.SnapshotPath(1) + " is dated after this run; ignored\n";
+  const std::string tally_done = "* TALLY bulletin has been created\n";
+  ASSERT_NE(h.block().find(tally_done), std::string::npos) << h.block();
+  EXPECT_EQ(h.block().substr(h.block().find(tally_done) + tally_done.size()),
+            "* WEEK FIVES bulletin is now being written\n" + later0 + later1 +
+                "compared with this run's reading\n"
+                "* WEEK FIVES bulletin has been created\n"
+                "* MONTH FIVES bulletin is now being written\n"
+                "compared with this run's reading\n"
+                "* MONTH FIVES bulletin has been created\n"
+                "* Snapshot " +
+                h.SnapshotPath(-1) +
+                " written\n"
+                "* VEXAL is terminating: Execution SUCCESSFULL\n");
+  EXPECT_EQ(h.Week(), "<none>");
+  EXPECT_EQ(h.Month(), "<none>");
+
+  h.SetUsers({Calls("Ann", 20)});
+  h.RunDays({2});
+  const std::string week_fives = testing::ReadFile(h.dir().File("weekfives.ans")).value_or("");
+  EXPECT_NE(week_fives.find(PERIOD_TOTALS("1", "28.2.2027", "3.3.2027, 04.30")), std::string::npos)
+      << week_fives;
+  EXPECT_NE(week_fives.find(CRLF "1. Ann                    8             " CRLF),
+            std::string::npos)
+      << "20 calls less the 12 of the oldest snapshot\n"
+      << week_fives;
+}
+
+// Period bulletins named without a snapshot folder are not written, and the
+// run says so once, after TALLY, in the words of the bulletins it names; so
+// does the dry run. FIVES needs no folder.
+TEST(PeriodRun, PeriodBulletinsWithoutAFolderAreNamedInOneWarning) {
+  const std::string week_and_month =
+      "* WARNING: WEEK and MONTH need a snapshot folder (key Q of vexalcfg); not written\n";
+  const std::string period_bulletins =
+      "* WARNING: the period bulletins need a snapshot folder (key Q of vexalcfg); not written\n";
+  const struct {
+    const char* what;
+    testing::PeriodPaths periods;
+    testing::FivesPaths fives;
+    std::string warning;
+  } cases[] = {
+      {"WEEK only", {"week.ans", "", ""}, {}, week_and_month},
+      {"MONTH only", {"", "month.ans", ""}, {}, week_and_month},
+      {"WEEK FIVES only", {}, {"", "weekfives.ans", ""}, period_bulletins},
+      {"MONTH FIVES only", {}, {"", "", "monthfives.ans"}, period_bulletins},
+      {"WEEK and WEEK FIVES", {"week.ans", "", ""}, {"", "weekfives.ans", ""}, period_bulletins},
+      {"all four and FIVES",
+       {"week.ans", "month.ans", ""},
+       {"fives.ans", "weekfives.ans", "monthfives.ans"},
+       period_bulletins},
+      {"WEEK and FIVES", {"week.ans", "", ""}, {"fives.ans", "", ""}, week_and_month},
+      {"FIVES alone", {}, {"fives.ans", "", ""}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    History h;
+    h.paths() = {c.periods.week.empty() ? "" : h.dir().File(c.periods.week),
+                 c.periods.month.empty() ? "" : h.dir().File(c.periods.month), ""};
+    h.SetFives(c.fives);
+    h.SetUsers({Calls("Ann", 1)});
+    testing::RecordedPlatform check(h.dir().File("vexal.log"), ClockReading{1, 3, 2027, 4, 30});
+    const std::vector<std::string> args = {"--check", h.dir().File("cfg")};
+    EXPECT_EQ(RunGenerator(args, check.platform), kExitSuccess) << check.errors;
+    const std::string on_stderr = c.warning.empty() ? "" : c.warning.substr(2);
+    EXPECT_EQ(check.errors, on_stderr) << "--check";
+
+    h.RunDays({0});
+    EXPECT_EQ(h.errors(), on_stderr);
+    const std::string tally_done = "* TALLY bulletin has been created\n";
+    std::string after_tally = c.warning;
+    if (!c.fives.fives.empty()) {
+      after_tally += "* FIVES bulletin is now being written\n* FIVES bulletin has been created\n";
+    }
+    after_tally += "* VEXAL is terminating: Execution SUCCESSFULL\n";
+    ASSERT_NE(h.block().find(tally_done), std::string::npos) << h.block();
+    EXPECT_EQ(h.block().substr(h.block().find(tally_done) + tally_done.size()), after_tally);
+    std::vector<std::string> files = {"apex.ans", "cfg", "dregs.ans"};
+    if (!c.fives.fives.empty()) files.push_back("fives.ans");
+    files.insert(files.end(), {"tally.ans", "users.dat", "vexal.log"});
+    EXPECT_EQ(testing::FileNamesIn(h.dir().path()), files) << "no period bulletin, no snapshot";
   }
 }
 

@@ -25,7 +25,7 @@ TallySums SumOverFile(const std::string& user_file, const Confrec& config) {
   testing::WriteFile(dir.File("users.dat"), user_file);
   UniqueFd fd(::open(dir.File("users.dat").c_str(), O_RDONLY));
   UserScan scan(fd.get(), UserrecLayout::kOlder);
-  return ReadBoard(scan, config, nullptr).tally;
+  return ReadBoard(scan, config, {}).tally;
 }
 
 TallySums SumOver(const std::vector<testing::User>& users, const Confrec& config) {

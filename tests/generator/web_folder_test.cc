@@ -28,11 +28,16 @@ using testing::TempDir;
 using testing::WriteFile;
 
 /// The board of tests/support in a folder of its own with the web folder
-/// "web" in it and, when `periods`, the WEEK and MONTH bulletins, run
-/// in-process.
+/// "web" in it and, when `periods`, the WEEK and MONTH bulletins, and when
+/// `fives` the three FIVES bulletins, run in-process.
 struct WebBoard {
-  explicit WebBoard(std::initializer_list<testing::User> users, bool periods = false) : board(dir) {
+  explicit WebBoard(std::initializer_list<testing::User> users, bool periods = false,
+                    bool fives = false)
+      : board(dir) {
     if (periods) board.periods = {dir.File("week.ans"), dir.File("month.ans"), dir.File("snaps")};
+    if (fives) {
+      board.fives = {dir.File("fives.ans"), dir.File("weekfives.ans"), dir.File("monthfives.ans")};
+    }
     board.web_folder = Web();
     board.WriteConfig();
     board.WriteUsers(std::vector<testing::User>(users));
@@ -65,20 +70,43 @@ std::set<std::string> TagsOf(const std::string& page) {
 }
 
 TEST(WebFolder, EachBulletinWrittenGetsItsPageAndTheIndexLinksThem) {
-  for (bool periods : {false, true}) {
-    SCOPED_TRACE(periods ? "with WEEK and MONTH" : "APEX, DREGS and TALLY");
-    WebBoard board({testing::UserWithCalls("Ann", 5)}, periods);
+  const struct {
+    const char* what;
+    bool periods, fives;
+    std::vector<std::string> pages;
+    const char* links;
+  } cases[] = {
+      {"APEX, DREGS and TALLY",
+       false,
+       false,
+       {"apex.html", "dregs.html", "index.html", "tally.html"},
+       "  <a href=\"apex.html\">APEX</a>\n  <a href=\"dregs.html\">DREGS</a>\n"
+       "  <a href=\"tally.html\">TALLY</a>\n"},
+      {"with WEEK and MONTH",
+       true,
+       false,
+       {"apex.html", "dregs.html", "index.html", "month.html", "tally.html", "week.html"},
+       "  <a href=\"apex.html\">APEX</a>\n  <a href=\"dregs.html\">DREGS</a>\n"
+       "  <a href=\"tally.html\">TALLY</a>\n  <a href=\"week.html\">WEEK</a>\n"
+       "  <a href=\"month.html\">MONTH</a>\n"},
+      {"all eight",
+       true,
+       true,
+       {"apex.html", "dregs.html", "fives.html", "index.html", "month.html", "monthfives.html",
+        "tally.html", "week.html", "weekfives.html"},
+       "  <a href=\"apex.html\">APEX</a>\n  <a href=\"dregs.html\">DREGS</a>\n"
+       "  <a href=\"tally.html\">TALLY</a>\n  <a href=\"week.html\">WEEK</a>\n"
+       "  <a href=\"month.html\">MONTH</a>\n  <a href=\"fives.html\">FIVES</a>\n"
+       "  <a href=\"weekfives.html\">WEEK FIVES</a>\n"
+       "  <a href=\"monthfives.html\">MONTH FIVES</a>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WebBoard board({testing::UserWithCalls("Ann", 5)}, c.periods, c.fives);
     ASSERT_EQ(board.Run(), kExitSuccess) << board.console << board.Log();
-    std::vector<std::string> expected = {"apex.html", "dregs.html", "index.html", "tally.html"};
-    if (periods)
-      expected = {"apex.html", "dregs.html", "index.html", "month.html", "tally.html", "week.html"};
-    EXPECT_EQ(testing::FileNamesIn(board.Web()), expected);  // no temporary file left
+    EXPECT_EQ(testing::FileNamesIn(board.Web()), c.pages);  // no temporary file left
     const std::string index = ReadFile(board.Web() + "/index.html").value_or("");
-    std::string links =
-        "  <a href=\"apex.html\">APEX</a>\n  <a href=\"dregs.html\">DREGS</a>\n"
-        "  <a href=\"tally.html\">TALLY</a>\n";
-    if (periods) links += "  <a href=\"week.html\">WEEK</a>\n  <a href=\"month.html\">MONTH</a>\n";
-    EXPECT_NE(index.find(links + "\n"), std::string::npos) << index;
+    EXPECT_NE(index.find(c.links + std::string("\n")), std::string::npos) << index;
     EXPECT_NE(index.find("9.8.2027, 23.10"), std::string::npos) << index;
     // Each page shows its bulletin.
     const std::string apex = ReadFile(board.Web() + "/apex.html").value_or("");
@@ -86,6 +114,11 @@ TEST(WebFolder, EachBulletinWrittenGetsItsPageAndTheIndexLinksThem) {
     EXPECT_NE(apex.find("Ann"), std::string::npos);
     EXPECT_NE(ReadFile(board.Web() + "/tally.html").value_or("").find("TALLY v1.0beta"),
               std::string::npos);
+    if (c.fives) {
+      const std::string fives = ReadFile(board.Web() + "/weekfives.html").value_or("");
+      EXPECT_NE(fives.find("<title>WEEK FIVES bulletin</title>"), std::string::npos) << fives;
+      EXPECT_NE(fives.find("WEEK FIVES v1.0beta"), std::string::npos) << fives;
+    }
   }
 }
 
@@ -129,7 +162,7 @@ TEST(WebFolder, WriterNamesThePageThatFailed) {
   WebBlock web;
   SetFieldText(web.webfolder, dir.File("web"));
   {
-    RunOutputs outputs(config, PeriodBlock{}, web);
+    RunOutputs outputs(config, PeriodBlock{}, web, FivesBlock{});
     bool missing = false;
     ASSERT_EQ(HoldWebPages(outputs, BoardFiles{}, StepMode::kRun, missing), std::nullopt);
     std::string failed;
@@ -141,7 +174,6 @@ TEST(WebFolder, WriterNamesThePageThatFailed) {
   // The page before it is in place, the others are not written, and no
   // temporary file is left once the run lets its pages go.
   EXPECT_EQ(testing::FileNamesIn(dir.File("web")), std::vector<std::string>{"apex.html"});
-  EXPECT_EQ(PageFileName("MONTH"), "month.html");
 }
 
 TEST(WebFolder, ABulletinWrittenToADeviceHasAnEmptyPage) {
@@ -152,7 +184,7 @@ TEST(WebFolder, ABulletinWrittenToADeviceHasAnEmptyPage) {
   }
   WebBlock web;
   SetFieldText(web.webfolder, dir.File("web"));
-  RunOutputs outputs(config, PeriodBlock{}, web);
+  RunOutputs outputs(config, PeriodBlock{}, web, FivesBlock{});
   bool missing = false;
   ASSERT_EQ(HoldWebPages(outputs, BoardFiles{}, StepMode::kRun, missing), std::nullopt);
   std::string failed;

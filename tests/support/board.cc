@@ -31,6 +31,10 @@ Board::Board(const TempDir& dir)
 }
 
 std::string Board::ConfigImage() const {
+  if (fives) {
+    return EncodeConfigWithFives(config, periods.value_or(PeriodPaths{}), web_folder.value_or(""),
+                                 *fives);
+  }
   if (web_folder)
     return EncodeConfigWithWebFolder(config, periods.value_or(PeriodPaths{}), *web_folder);
   if (periods) return EncodeConfigWithPeriods(config, *periods);

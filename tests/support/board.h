@@ -1,8 +1,8 @@
 // Test support: a board in a folder of its own, as the tests of whole runs
 // use it: a configuration record whose paths name the user file and the three
 // bulletins in the folder, its point weights set in one place, and the WEEK
-// and MONTH bulletins, the snapshot folder and the web folder when a test
-// sets them. WriteConfig stores the configuration file with just the blocks
+// and MONTH bulletins, the snapshot folder, the web folder and the FIVES
+// bulletins when a test sets them. WriteConfig stores the configuration file with just the blocks
 // that the board sets, so a board without them is byte for byte the
 // configuration of an older editor.
 #pragma once
@@ -31,8 +31,9 @@ struct Board {
   /// Writes the configuration file at config_path.
   void WriteConfig() const;
   /// The configuration file as WriteConfig stores it: the record, and the
-  /// period block (with the tail block before it) when `periods` or
-  /// `web_folder` is set, and the web block when `web_folder` is.
+  /// period block (with the tail block before it) when `periods`,
+  /// `web_folder` or `fives` is set, the web block when `web_folder` or
+  /// `fives` is, and the FIVES block when `fives` is.
   std::string ConfigImage() const;
   void WriteUsers(std::span<const User> users) const;
 
@@ -41,6 +42,8 @@ struct Board {
   std::optional<PeriodPaths> periods;
   /// The web folder; none when unset.
   std::optional<std::string> web_folder;
+  /// The FIVES, WEEK FIVES and MONTH FIVES bulletins; none when unset.
+  std::optional<FivesPaths> fives;
   std::string config_path;
   std::string user_path;
   std::string apex_path;

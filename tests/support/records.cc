@@ -125,6 +125,21 @@ std::string EncodeConfigWithWebFolder(const Confrec& config, const PeriodPaths& 
   return file;
 }
 
+std::string EncodeConfigWithFives(const Confrec& config, const PeriodPaths& periods,
+                                  const std::string& web_folder, const FivesPaths& paths,
+                                  std::uint16_t record_size) {
+  std::string file = EncodeConfigWithWebFolder(config, periods, web_folder, record_size);
+  file.resize(1411, '\0');
+  file.replace(1107, 4, "VXF1");
+  for (const auto& [at, path] : {std::pair<std::size_t, const std::string&>{1111, paths.fives},
+                                 {1211, paths.week_fives},
+                                 {1311, paths.month_fives}}) {
+    if (path.size() >= 100) throw std::out_of_range("a FIVES path of 100 bytes or more");
+    file.replace(at, path.size(), path);
+  }
+  return file;
+}
+
 void SetPointWeights(Confrec& config, const PointWeights& weights) {
   config.kbuppoints = weights.kbup;
   config.kbdownpoints = weights.kbdown;

@@ -93,6 +93,20 @@ std::string EncodeConfigWithWebFolder(const Confrec& config, const PeriodPaths& 
                                       const std::string& web_folder,
                                       std::uint16_t record_size = 239);
 
+/// The three paths of a configuration's FIVES block.
+struct FivesPaths {
+  std::string fives;
+  std::string week_fives;
+  std::string month_fives;
+};
+
+/// A 1411-byte configuration file: EncodeConfigWithWebFolder and the FIVES
+/// block holding `paths`, written at the literal offset 1107 (the paths at
+/// 1111, 1211 and 1311).
+std::string EncodeConfigWithFives(const Confrec& config, const PeriodPaths& periods,
+                                  const std::string& web_folder, const FivesPaths& paths,
+                                  std::uint16_t record_size = 239);
+
 /// The six point weights of a configuration.
 struct PointWeights {
   float kbup = 0.0f;
