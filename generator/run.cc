@@ -50,12 +50,14 @@ constexpr char kSuccess[] = "* VEXAL is terminating: Execution SUCCESSFULL\n";
 constexpr char kUsage[] = "Usage: vexal CFGFILE\n";
 constexpr char kHelpAfterUsage[] =
     "Writes the APEX, DREGS and TALLY bulletins of a BBBS board from its user\n"
-    "file, as the configuration file CFGFILE (made with vexalcfg) says.\n"
+    "file, as the configuration file CFGFILE (made with vexalcfg) says, and\n"
+    "those it names besides: WEEK, MONTH, FIVES, WEEK FIVES and MONTH FIVES,\n"
+    "and the bulletins as web pages.\n"
     "Each run appends a block to vexal.log in the folder of CFGFILE, or to\n"
     "the file that the environment variable VEXAL_LOG names when it is set\n"
     "and not empty. A successful run prints nothing.\n"
-    "Exit codes: 0 all three bulletins were written; 99 any failure (the\n"
-    "console shows the message, the log its error line).\n"
+    "Exit codes: 0 every bulletin was written; 99 any failure (the console\n"
+    "shows the message, the log its error line).\n"
     "  -h, --help     show this text\n"
     "  -V, --version  show the program's name and version\n"
     "  --check CFGFILE  say what a run would read and write, and every\n"

@@ -86,7 +86,8 @@ TEST(Run, HelpAndVersionPrintAndTouchNothing) {
       "Usage: vexal CFGFILE\n",
       "vexal.log in the folder of CFGFILE",
       "VEXAL_LOG",
-      "Exit codes: 0 all three bulletins were written; 99 any failure",
+      "WEEK, MONTH, FIVES, WEEK FIVES and MONTH FIVES",
+      "Exit codes: 0 every bulletin was written; 99 any failure",
       "  -h, --help  ",
       "  -V, --version  ",
       "man vexal\n"};
