@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes a sample board with a few weeks of history into OUTDIR (default
 build-sample/history): the sample board's users.dat, history.cfg (the sample
-configuration with the WEEK and MONTH bulletins switched on: week.ans,
-month.ans and the snapshot folder snapshots/) and in snapshots/ the daily
+configuration with the WEEK and MONTH bulletins switched on, week.ans,
+month.ans and the snapshot folder snapshots/, and the FIVES bulletins,
+fives.ans, weekfives.ans and monthfives.ans) and in snapshots/ the daily
 snapshots of the 40 days before today, as vexal would have kept them.
 
 The snapshots are made up from today's figures, going back: every user has a
@@ -61,8 +62,11 @@ def snapshot(users, days):
 
 
 def period_config(sample):
+    # The FIVES block counts only after a web block; this one names no folder.
     return (sample[:691] + vexal_records.tail_block(239)
-            + vexal_records.period_block("week.ans", "month.ans", "snapshots"))
+            + vexal_records.period_block("week.ans", "month.ans", "snapshots")
+            + vexal_records.web_block("")
+            + vexal_records.fives_block("fives.ans", "weekfives.ans", "monthfives.ans"))
 
 
 def main():

@@ -55,6 +55,18 @@ def period_block(weeklistfile="", monthlistfile="", snapshotdir=""):
                               for path in (weeklistfile, monthlistfile, snapshotdir))
 
 
+def web_block(webfolder=""):
+    """The block after the period block: "VXW1" and the folder of the web pages."""
+    return b"VXW1" + text(webfolder, PATH_WIDTH)
+
+
+def fives_block(fivesfile="", weekfivesfile="", monthfivesfile=""):
+    """The block after the web block: "VXF1" and the paths of the FIVES, WEEK
+    FIVES and MONTH FIVES bulletins."""
+    return b"VXF1" + b"".join(text(path, PATH_WIDTH)
+                              for path in (fivesfile, weekfivesfile, monthfivesfile))
+
+
 def older_userrec(name, calls=0, msgs=0, fup=0, fdown=0, timeinbank=0, resume=0, bytesup=0,
                   bytesdown=0):
     """A 239-byte user record: the name in the 155 bytes before the 16-bit

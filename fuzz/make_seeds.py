@@ -14,7 +14,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # The records are encoded by the module that also writes the sample boards.
 sys.path.insert(0, os.path.join(HERE, "..", "examples"))
 import vexal_records  # noqa: E402
-from vexal_records import period_block, tail_block, older_userrec, current_userrec  # noqa: E402
+from vexal_records import (current_userrec, fives_block, older_userrec, period_block,  # noqa: E402
+                           tail_block, web_block)
 
 
 def confrec(userstoshow=10, weights=(1.0, -0.5, 2.0, 5.0, -1.0, 3.0),
@@ -24,18 +25,6 @@ def confrec(userstoshow=10, weights=(1.0, -0.5, 2.0, 5.0, -1.0, 3.0),
                         "\x1b[33m", "\x1b[1;37m", "\x1b[1;34m", "\x1b[1;32m", "\x1b[1;36m",
                         "\x1b[0;37m"]
     return vexal_records.confrec(userstoshow, weights, paths, colors, excluded)
-
-
-def web_block(webfolder=""):
-    """The block after the period block: "VXW1" and the folder of the web pages."""
-    return b"VXW1" + vexal_records.text(webfolder, vexal_records.PATH_WIDTH)
-
-
-def fives_block(fivesfile="", weekfivesfile="", monthfivesfile=""):
-    """The block after the web block: "VXF1" and the paths of the FIVES, WEEK
-    FIVES and MONTH FIVES bulletins."""
-    return b"VXF1" + b"".join(vexal_records.text(path, vexal_records.PATH_WIDTH)
-                              for path in (fivesfile, weekfivesfile, monthfivesfile))
 
 
 def snapshot(entries):
