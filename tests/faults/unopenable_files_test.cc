@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "tests/faults/fault_env.h"
+#include "tests/support/board.h"
 #include "tests/support/process.h"
 
 namespace vexal::faults {
@@ -69,16 +70,9 @@ TEST(UnopenableFiles, EditorFailsWith99AndLeavesTheFile) {
 
     RunResult r = RunProgram({editor, path}, {.input = c.input, .as_nobody = true});
     EXPECT_EQ(r.exit_code, 99);
-    std::string expected = c.output;
-    for (std::size_t at; (at = expected.find("%s")) != std::string::npos;) {
-      expected.replace(at, 2, path);
-    }
-    EXPECT_EQ(r.output, expected + "\x1b[0m");  // the end colours, however the editor ends
-    std::string errors = c.errors;
-    for (std::size_t at; (at = errors.find("%s")) != std::string::npos;) {
-      errors.replace(at, 2, path);
-    }
-    EXPECT_EQ(r.errors, errors);
+    // The end colours, however the editor ends.
+    EXPECT_EQ(r.output, testing::WithPath(c.output, path) + "\x1b[0m");
+    EXPECT_EQ(r.errors, testing::WithPath(c.errors, path));
     struct stat st;
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
     EXPECT_EQ(ReadFile(path), before);
