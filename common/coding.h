@@ -1,9 +1,15 @@
 // Fixed-width little-endian numbers, encoded and decoded byte by byte so that
-// the file's byte order never depends on the machine's.
+// the file's byte order never depends on the machine's; fixed-width text
+// fields, copied whole; and the four-byte marks that open the blocks after
+// the configuration record.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace vexal {
 
@@ -35,6 +41,28 @@ inline void EncodeFloat(unsigned char* dst, float value) {
 
 inline float DecodeFloat(const unsigned char* src) {
   return std::bit_cast<float>(DecodeFixed32(src));
+}
+
+/// A text field of N bytes, copied whole: its NUL and the bytes after it too.
+template <std::size_t N>
+void DecodeText(const unsigned char* src, std::array<char, N>& field) {
+  std::copy_n(src, N, reinterpret_cast<unsigned char*>(field.data()));
+}
+
+template <std::size_t N>
+void EncodeText(unsigned char* dst, const std::array<char, N>& field) {
+  std::copy_n(reinterpret_cast<const unsigned char*>(field.data()), N, dst);
+}
+
+/// Whether the bytes at `src` begin with `mark` (as many bytes as it has).
+inline bool HasMark(const unsigned char* src, std::string_view mark) {
+  return std::equal(mark.begin(), mark.end(), src,
+                    [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; });
+}
+
+/// Writes `mark` at `dst`.
+inline void EncodeMark(unsigned char* dst, std::string_view mark) {
+  std::copy(mark.begin(), mark.end(), dst);
 }
 
 }  // namespace vexal

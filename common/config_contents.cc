@@ -1,6 +1,6 @@
 #include "common/config_contents.h"
 
-#include <algorithm>
+#include "common/coding.h"
 
 namespace vexal {
 
@@ -9,8 +9,7 @@ std::variant<ConfigContents, NotAConfiguration> DecodeConfigFile(
   if (bytes.size() < kConfrecSize) return NotAConfiguration{NotAConfiguration::Why::kTooShort};
   const std::span<const unsigned char> magic = bytes.subspan(kTailBlockAt);
   if (bytes.size() > kConfrecSize &&
-      (magic.size() < kTailBlockMagic.size() ||
-       !std::equal(kTailBlockMagic.begin(), kTailBlockMagic.end(), magic.begin()))) {
+      (magic.size() < kTailBlockMagic.size() || !HasMark(magic.data(), kTailBlockMagic))) {
     return NotAConfiguration{NotAConfiguration::Why::kForeign};
   }
   ConfigContents contents;

@@ -5,19 +5,6 @@
 #include "common/coding.h"
 
 namespace vexal {
-namespace {
-
-template <std::size_t N>
-void DecodeText(const unsigned char* src, TextField<N>& field) {
-  std::copy_n(src, N, reinterpret_cast<unsigned char*>(field.data()));
-}
-
-template <std::size_t N>
-void EncodeText(unsigned char* dst, const TextField<N>& field) {
-  std::copy_n(reinterpret_cast<const unsigned char*>(field.data()), N, dst);
-}
-
-}  // namespace
 
 Confrec DecodeConfrec(std::span<const unsigned char, kConfrecSize> image) {
   namespace off = confrec_offset;

@@ -1,6 +1,6 @@
 #include "common/web_block.h"
 
-#include <algorithm>
+#include "common/coding.h"
 
 namespace vexal {
 
@@ -10,22 +10,17 @@ std::optional<WebBlock> DecodeWebBlock(std::span<const unsigned char> after_reco
   if (!DecodePeriodBlock(after_record)) return std::nullopt;
   if (after_record.size() < kAt + kWebBlockSize) return std::nullopt;
   const unsigned char* p = after_record.data() + kAt;
-  if (!std::equal(kWebBlockMagic.begin(), kWebBlockMagic.end(), p + off::kMagic,
-                  [](char a, unsigned char b) { return static_cast<unsigned char>(a) == b; })) {
-    return std::nullopt;
-  }
+  if (!HasMark(p + off::kMagic, kWebBlockMagic)) return std::nullopt;
   WebBlock block;
-  std::copy_n(p + off::kWebfolder, kPathWidth,
-              reinterpret_cast<unsigned char*>(block.webfolder.data()));
+  DecodeText(p + off::kWebfolder, block.webfolder);
   return block;
 }
 
 WebBlockImage EncodeWebBlock(const WebBlock& block) {
   namespace off = web_block_offset;
   WebBlockImage image{};
-  std::copy(kWebBlockMagic.begin(), kWebBlockMagic.end(), image.begin() + off::kMagic);
-  std::copy_n(reinterpret_cast<const unsigned char*>(block.webfolder.data()), kPathWidth,
-              image.begin() + off::kWebfolder);
+  EncodeMark(image.data() + off::kMagic, kWebBlockMagic);
+  EncodeText(image.data() + off::kWebfolder, block.webfolder);
   return image;
 }
 
