@@ -199,7 +199,9 @@ TEST(KilledConfigSaves, ASaveNeedsNoRightToTheFolder) {
     WriteFile(dir.File("new.txt"), NewText());
     ASSERT_EQ(::chown(path.c_str(), kNobodyUid, kNobodyGid), 0);
     const ino_t inode = InodeOf(path);
-    std::vector<std::string> argv = {VEXALCFG_PROGRAM};
+    // nobody may not reach the build tree (a clone in root's home), so the
+    // editor runs from a copy in the test's own folder.
+    std::vector<std::string> argv = {testing::CopyProgram(VEXALCFG_PROGRAM, dir.File("bin"))};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     RunResult r = RunProgram(argv, {.input = c.input, .dir = dir.path(), .as_nobody = true});
     EXPECT_EQ(r.exit_code, 0) << r.errors;
