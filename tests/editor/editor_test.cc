@@ -318,15 +318,22 @@ TEST(Editor, TailBlockIsShownWithKeyNAndSavedWhenNeeded) {
   }
 }
 
-/// A period block: "VXH1" and the three 100-byte paths, each given as its raw
-/// bytes (a NUL and what follows it included) and filled up with NULs.
-std::string PeriodBlockBytes(std::string_view week, std::string_view month,
-                             std::string_view snapshots) {
-  std::string block = "VXH1";
-  for (std::string_view field : {week, month, snapshots}) {
+/// A block of three 100-byte paths after its four-byte mark, each path given
+/// as its raw bytes (a NUL and what follows it included) and filled up with
+/// NULs.
+std::string ThreePathBlock(std::string_view mark, std::string_view first, std::string_view second,
+                           std::string_view third) {
+  std::string block(mark);
+  for (std::string_view field : {first, second, third}) {
     block += std::string(field) + std::string(100 - field.size(), '\0');
   }
   return block;
+}
+
+/// A period block: "VXH1" and the WEEK, MONTH and snapshot folder paths.
+std::string PeriodBlockBytes(std::string_view week, std::string_view month,
+                             std::string_view snapshots) {
+  return ThreePathBlock("VXH1", week, month, snapshots);
 }
 
 TEST(Editor, PeriodBlockIsShownWithKeysOPQAndSavedWhenNeeded) {
@@ -502,15 +509,11 @@ TEST(Editor, WebBlockIsShownWithKeyRAndSavedWhenNeeded) {
   }
 }
 
-/// The FIVES block as the file holds it: "VXF1" and the three 100-byte
-/// paths, each given as its raw bytes and filled up with NULs.
+/// The FIVES block as the file holds it: "VXF1" and the FIVES, WEEK FIVES and
+/// MONTH FIVES paths.
 std::string FivesBlockBytes(std::string_view fives, std::string_view week_fives,
                             std::string_view month_fives) {
-  std::string block = "VXF1";
-  for (std::string_view field : {fives, week_fives, month_fives}) {
-    block += std::string(field) + std::string(100 - field.size(), '\0');
-  }
-  return block;
+  return ThreePathBlock("VXF1", fives, week_fives, month_fives);
 }
 
 TEST(Editor, FivesBlockIsShownWithKeysTUVAndSavedWhenNeeded) {
